@@ -1,0 +1,54 @@
+#pragma once
+
+// Text services of the platform: case mapping, the one locale-aware comparison, number formatting
+// and conversions between UTF-16 and 8-bit encodings. Windows uses the Win32 calls; elsewhere ICU
+// and iconv stand in with the same contracts.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Norvik::Platform {
+
+// Lower-cases under the thread locale, one code unit at a time, so the length never changes.
+std::u16string LowerCase(std::u16string_view text);
+
+// True when at least one code unit is a lowercase letter (category Ll).
+bool ContainsLowerLetter(std::u16string_view text) noexcept;
+
+// The locale-aware, case-sensitive comparison under the user's default locale (-1, 0, +1). Every
+// ordering and equality that must follow the user's language goes through this function.
+int CompareLocale(std::u16string_view a, std::u16string_view b);
+
+// The same comparison ignoring case; orders the right-hand list of the review.
+int CompareLocaleIgnoreCase(std::u16string_view a, std::u16string_view b);
+
+// Exact string match ignoring case, as a list control's exact-string search does.
+bool SameTextIgnoreCase(std::u16string_view a, std::u16string_view b);
+
+// A whole number with the user's thousands separator and no decimals ("1,500,000").
+std::u16string FormatThousands(double value);
+
+// The user's thousands separator (may be empty).
+std::u16string ThousandsSeparator();
+
+// Code page 0 is the system ANSI code page; 65001 is UTF-8. Characters that the target cannot
+// represent become the conversion's replacement character; invalid input never throws.
+constexpr std::uint32_t CP_SystemAnsi = 0;
+constexpr std::uint32_t CP_Utf8 = 65001;
+
+std::u16string ToUtf16(std::string_view bytes, std::uint32_t codePage);
+std::string FromUtf16(std::u16string_view text, std::uint32_t codePage);
+
+inline std::u16string Utf8ToUtf16(std::string_view s) { return ToUtf16(s, CP_Utf8); }
+inline std::string Utf16ToUtf8(std::u16string_view s) { return FromUtf16(s, CP_Utf8); }
+inline std::u16string AnsiToUtf16(std::string_view s) { return ToUtf16(s, CP_SystemAnsi); }
+inline std::string Utf16ToAnsi(std::u16string_view s) { return FromUtf16(s, CP_SystemAnsi); }
+
+// UTF-8 to the given code page (0: system ANSI), as the dictionary wants its words.
+std::string Utf8ToCodePage(std::string_view utf8, std::uint32_t codePage);
+
+// Length of a NUL-terminated UTF-16 text.
+std::size_t StrLen16(const char16_t* text) noexcept;
+
+}  // namespace Norvik::Platform
