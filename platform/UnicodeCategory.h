@@ -8,15 +8,46 @@
 namespace Norvik::Platform {
 
 enum class GeneralCategory : std::uint8_t {
-  Cn, Lu, Ll, Lt, Lm, Lo, Mn, Mc, Me, Nd, Nl, No,
-  Pc, Pd, Ps, Pe, Pi, Pf, Po, Sm, Sc, Sk, So,
-  Zs, Zl, Zp, Cc, Cf, Cs, Co
+  Cn,
+  Lu,
+  Ll,
+  Lt,
+  Lm,
+  Lo,
+  Mn,
+  Mc,
+  Me,
+  Nd,
+  Nl,
+  No,
+  Pc,
+  Pd,
+  Ps,
+  Pe,
+  Pi,
+  Pf,
+  Po,
+  Sm,
+  Sc,
+  Sk,
+  So,
+  Zs,
+  Zl,
+  Zp,
+  Cc,
+  Cf,
+  Cs,
+  Co
 };
 
 GeneralCategory GetGeneralCategory(char16_t unit) noexcept;
 
-inline bool IsLowerLetter(char16_t u) noexcept { return GetGeneralCategory(u) == GeneralCategory::Ll; }
-inline bool IsUpperLetter(char16_t u) noexcept { return GetGeneralCategory(u) == GeneralCategory::Lu; }
+inline bool IsLowerLetter(char16_t u) noexcept {
+  return GetGeneralCategory(u) == GeneralCategory::Ll;
+}
+inline bool IsUpperLetter(char16_t u) noexcept {
+  return GetGeneralCategory(u) == GeneralCategory::Lu;
+}
 
 // Lu, Ll, Lt, Lm, Lo.
 inline bool IsLetter(char16_t u) noexcept {
@@ -25,7 +56,9 @@ inline bool IsLetter(char16_t u) noexcept {
 }
 
 // Nd.
-inline bool IsDecimalDigit(char16_t u) noexcept { return GetGeneralCategory(u) == GeneralCategory::Nd; }
+inline bool IsDecimalDigit(char16_t u) noexcept {
+  return GetGeneralCategory(u) == GeneralCategory::Nd;
+}
 
 // Nd, Nl, No.
 inline bool IsNumber(char16_t u) noexcept {

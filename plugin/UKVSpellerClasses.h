@@ -112,7 +112,8 @@ class IKVSpeller {
   // Reports every unknown occurrence of the segment's target text to OnUnknownWord and returns
   // their number; WordCount receives the number of words looked up.
   virtual std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
-                                    std::int32_t& WordCount, const TOnUnknownWord& OnUnknownWord) = 0;
+                                    std::int32_t& WordCount,
+                                    const TOnUnknownWord& OnUnknownWord) = 0;
   virtual std::int32_t GetSuggestions(const std::u16string& Word, TStringArray& List) = 0;
 };
 

@@ -1,0 +1,141 @@
+// ICU stands in for the Windows text services: simple per-code-unit lowercase mapping, a collator
+// of the environment's locale at tertiary strength, and the locale's grouping separator.
+
+#include "platform/Text.h"
+
+#include <unicode/coll.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace Norvik::Platform {
+namespace {
+
+// The environment's locale (LC_ALL, LC_COLLATE, LANG), as a host that never called setlocale
+// still expects the user's language.
+icu::Locale UserLocale() {
+  const char* names[] = {"LC_ALL", "LC_COLLATE", "LANG"};
+  for (const char* name : names) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != 0) {
+      std::string s(v);
+      s = s.substr(0, s.find('.'));
+      if (s == "C" || s == "POSIX") return icu::Locale::getRoot();
+      return icu::Locale::createCanonical(s.c_str());
+    }
+  }
+  return icu::Locale::getRoot();
+}
+
+struct Collators {
+  std::unique_ptr<icu::Collator> caseSensitive;
+  std::unique_ptr<icu::Collator> ignoreCase;
+  icu::Locale locale;
+};
+
+Collators& GetCollators() {
+  static Collators collators = [] {
+    Collators c;
+    c.locale = UserLocale();
+    UErrorCode status = U_ZERO_ERROR;
+    c.caseSensitive.reset(icu::Collator::createInstance(c.locale, status));
+    if (U_FAILURE(status)) c.caseSensitive.reset();
+    if (c.caseSensitive) {
+      c.caseSensitive->setStrength(icu::Collator::TERTIARY);
+      c.ignoreCase.reset(c.caseSensitive->clone());
+      if (c.ignoreCase) c.ignoreCase->setStrength(icu::Collator::SECONDARY);
+    }
+    return c;
+  }();
+  return collators;
+}
+
+int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+int CodeUnitCompare(std::u16string_view a, std::u16string_view b) { return Sign(a.compare(b)); }
+
+int Collate(icu::Collator* collator, std::u16string_view a, std::u16string_view b) {
+  if (collator == nullptr) return CodeUnitCompare(a, b);
+  UErrorCode status = U_ZERO_ERROR;
+  UCollationResult r = collator->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                         static_cast<int32_t>(b.size()), status);
+  if (U_FAILURE(status)) return CodeUnitCompare(a, b);
+  return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+}  // namespace
+
+std::u16string LowerCase(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& u : out) {
+    if (u < 0x80) {
+      if (u >= u'A' && u <= u'Z') u = static_cast<char16_t>(u + 32);
+      continue;
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    UChar32 l = u_tolower(u);
+    if (l <= 0xFFFF) u = static_cast<char16_t>(l);
+  }
+  return out;
+}
+
+int CompareLocale(std::u16string_view a, std::u16string_view b) {
+  return Collate(GetCollators().caseSensitive.get(), a, b);
+}
+
+int CompareLocaleIgnoreCase(std::u16string_view a, std::u16string_view b) {
+  return Collate(GetCollators().ignoreCase.get(), a, b);
+}
+
+bool SameTextIgnoreCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  int r = u_strCaseCompare(a.data(), static_cast<int32_t>(a.size()), b.data(),
+                           static_cast<int32_t>(b.size()), U_FOLD_CASE_DEFAULT, &status);
+  return U_SUCCESS(status) && r == 0;
+}
+
+std::u16string ThousandsSeparator() {
+  static const std::u16string separator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale loc = GetCollators().locale;
+    // The root locale has no grouping of its own; English conventions are the neutral choice.
+    if (std::string(loc.getName()).empty()) loc = icu::Locale::getUS();
+    icu::DecimalFormatSymbols symbols(loc, status);
+    if (U_FAILURE(status)) return std::u16string(u",");
+    icu::UnicodeString s = symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol);
+    return std::u16string(s.getBuffer(), static_cast<std::size_t>(s.length()));
+  }();
+  return separator;
+}
+
+std::u16string FormatThousands(double value) {
+  double r = std::round(value);
+  bool negative = r < 0;
+  if (negative) r = -r;
+  std::u16string digits;
+  if (!(r < 1e300)) r = 0;  // NaN or infinite: nothing sensible to show
+  do {
+    double q = std::floor(r / 10);
+    int d = static_cast<int>(r - q * 10);
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + d));
+    r = q;
+  } while (r >= 1);
+  const std::u16string sep = ThousandsSeparator();
+  std::u16string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += sep;
+    out += digits[i];
+  }
+  return negative && out != u"0" ? u"-" + out : out;
+}
+
+}  // namespace Norvik::Platform

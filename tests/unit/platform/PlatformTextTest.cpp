@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "platform/Text.h"
+#include "platform/UnicodeCategory.h"
+
+using namespace Norvik::Platform;
+
+TEST(UnicodeCategory, ClassifiesCodeUnitsOnTheirOwn) {
+  struct Case {
+    char16_t unit;
+    GeneralCategory category;
+  } cases[] = {
+      {u'a', GeneralCategory::Ll},   {u'Z', GeneralCategory::Lu},   {u'7', GeneralCategory::Nd},
+      {u'.', GeneralCategory::Po},   {u'_', GeneralCategory::Pc},   {u'-', GeneralCategory::Pd},
+      {u'+', GeneralCategory::Sm},   {u'$', GeneralCategory::Sc},   {u' ', GeneralCategory::Zs},
+      {0x010D, GeneralCategory::Ll}, {0x010C, GeneralCategory::Lu}, {0x00B7, GeneralCategory::Po},
+      {0x2019, GeneralCategory::Pf}, {0x00A0, GeneralCategory::Zs}, {0x2028, GeneralCategory::Zl},
+      {0xD83D, GeneralCategory::Cs}, {0xDE00, GeneralCategory::Cs}, {0xE000, GeneralCategory::Co},
+      {0x0378, GeneralCategory::Cn}, {0x4E00, GeneralCategory::Lo}, {0x01C5, GeneralCategory::Lt},
+      {0x0301, GeneralCategory::Mn}, {0x00BD, GeneralCategory::No}, {0x0000, GeneralCategory::Cc},
+      {0x200B, GeneralCategory::Cf}, {0xAC00, GeneralCategory::Lo}, {0xFFFF, GeneralCategory::Cn},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetGeneralCategory(c.unit), c.category) << std::hex << int(c.unit);
+  }
+}
+
+TEST(TextServices, LowerCaseKeepsLengthAndFoldsNonAscii) {
+  EXPECT_EQ(LowerCase(u"ŠČž"), u"ščž");
+  EXPECT_EQ(LowerCase(u"QWERZ Črka"), u"qwerz črka");
+  // A surrogate pair is left alone and the length never changes.
+  std::u16string withPair = u"A\xD801\xDC00Z";
+  EXPECT_EQ(LowerCase(withPair).size(), withPair.size());
+  EXPECT_TRUE(ContainsLowerLetter(u"ŠČž"));
+  EXPECT_FALSE(ContainsLowerLetter(u"ČRKA-12"));
+}
+
+TEST(TextServices, LocaleComparisonIsLinguisticAndCaseSensitive) {
+  EXPECT_LT(CompareLocale(u"apple", u"Banana"), 0);  // not code-unit order
+  EXPECT_LT(CompareLocale(u"c", u"č"), 0);
+  EXPECT_LT(CompareLocale(u"č", u"d"), 0);
+  EXPECT_NE(CompareLocale(u"qwerz", u"Qwerz"), 0);
+  EXPECT_EQ(CompareLocale(u"pear", u"pear"), 0);
+  EXPECT_EQ(CompareLocaleIgnoreCase(u"qwerz", u"QWERZ"), 0);
+  EXPECT_TRUE(SameTextIgnoreCase(u"Črka", u"čRKA"));
+  EXPECT_FALSE(SameTextIgnoreCase(u"word", u"words"));
+}
+
+TEST(TextServices, ConvertsBetweenUtf16AndCodePages) {
+  const std::u16string slovene = u"čšž ČŠŽ";
+  const std::string latin2 = "\xE8\xB9\xBE \xC8\xA9\xAE";
+  EXPECT_EQ(FromUtf16(slovene, 28592), latin2);
+  EXPECT_EQ(ToUtf16(latin2, 28592), slovene);
+  EXPECT_EQ(Utf8ToCodePage(Utf16ToUtf8(slovene), 28592), latin2);
+  // Outside the code page: replaced, never an error.
+  EXPECT_EQ(FromUtf16(u"a\u20ACb", 28592).size(), 3u);
+  EXPECT_EQ(FromUtf16(u"a\u20ACb", 28592)[1], '?');
+  // UTF-8 round trip including a supplementary character.
+  const std::u16string mixed = u"Ž\xD83D\xDE00x";
+  EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(mixed)), mixed);
+  EXPECT_EQ(Utf16ToUtf8(u"č"), "\xC4\x8D");
+}
+
+TEST(TextServices, FormatsWholeNumbersWithThousandsSeparators) {
+  const std::u16string sep = ThousandsSeparator();
+  EXPECT_EQ(FormatThousands(0), u"0");
+  EXPECT_EQ(FormatThousands(999), u"999");
+  EXPECT_EQ(FormatThousands(1500000), u"1" + sep + u"500" + sep + u"000");
+  EXPECT_EQ(FormatThousands(10004.4), u"10" + sep + u"004");
+}
