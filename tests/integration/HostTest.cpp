@@ -1,6 +1,7 @@
 // korvo-host driving the built library on fixture files of each format.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,9 @@ TRun Host(const std::string& args) {
   static const std::string scratch =
       Norvik::Platform::NativePath(Norvik::Platform::GetTempFolder()) + "host-test";
   Norvik::Platform::ForceDirectories(Norvik::Platform::GetTempFolder() + u"host-test");
-  const std::string out = scratch + "/out.txt", err = scratch + "/err.txt";
+  // Tests run in parallel processes: each keeps its own output files.
+  const std::string tag = std::to_string(getpid());
+  const std::string out = scratch + "/out-" + tag + ".txt", err = scratch + "/err-" + tag + ".txt";
   // Stored settings of these jobs stay in the scratch folder.
   const std::string command = "cd " KORVO_FIXTURES " && TMPDIR=" + scratch + " " KORVO_HOST " " +
                               args + " >" + out + " 2>" + err;

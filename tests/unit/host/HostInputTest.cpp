@@ -10,20 +10,6 @@
 
 using namespace KorvoHost;
 
-namespace {
-
-std::string WriteScratch(const std::string& name, const std::string& contents) {
-  const std::string path =
-      Norvik::Platform::NativePath(Norvik::Platform::GetTempFolder()) + "host-input-" + name;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  EXPECT_NE(f, nullptr);
-  std::fwrite(contents.data(), 1, contents.size(), f);
-  std::fclose(f);
-  return path;
-}
-
-}  // namespace
-
 TEST(TsvReader, ReadsFieldsAndUndoesEscapes) {
   std::vector<THostSegment> s;
   TInputError e;
@@ -83,6 +69,20 @@ TEST(BilingualFile, FormatFromExtensionAndName) {
 }
 
 #ifdef KORVO_HOST_FULL_FORMATS
+namespace {
+
+std::string WriteScratch(const std::string& name, const std::string& contents) {
+  const std::string path =
+      Norvik::Platform::NativePath(Norvik::Platform::GetTempFolder()) + "host-input-" + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(f, nullptr);
+  std::fwrite(contents.data(), 1, contents.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+}  // namespace
+
 TEST(PoReader, ReadsTranslatedEntriesWithPluralsAndLines) {
   const std::string path = WriteScratch("ok.po",
                                         "msgid \"\"\n"
