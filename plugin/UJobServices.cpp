@@ -1,0 +1,19 @@
+#include "plugin/UJobServices.h"
+
+#if __has_include("spelling/USpellerSpanish.h")
+#include "spelling/UHunSpellLib.h"
+#include "spelling/USpellerSpanish.h"
+
+IKVSpellerRef CreateJobSpeller() { return std::make_shared<TSpellerSpanish>(); }
+void ReleaseSpellingLibrary() { UnloadHunspellLibrary(); }
+#endif
+
+#if __has_include("review/USpellerConfirmDialog.h")
+#include "review/USpellerConfirmDialog.h"
+
+std::int32_t ShowJobConfirmDialog(std::uint16_t& Settings, TSegmentList& Segments,
+                                  TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
+                                  const IKVSpellerRef& Speller) {
+  return ShowSpellerConfirmDialog(nullptr, Settings, Segments, ReportList, DiscardedList, Speller);
+}
+#endif

@@ -1,0 +1,160 @@
+#include "plugin/UKVSpeller.h"
+
+#include "plugin/UJobServices.h"
+
+namespace {
+
+void KORVO_STDCALL ProcessBeginHandler(void* UserData, std::int32_t Value) {
+  static_cast<TDeclareSpeller*>(UserData)->ProcessBegin(Value);
+}
+void KORVO_STDCALL ProcessEndHandler(void* UserData) {
+  static_cast<TDeclareSpeller*>(UserData)->ProcessEnd();
+}
+std::int32_t KORVO_STDCALL ProcessSegmentHandler(void* UserData, const char* SourceText8,
+                                                 const char* TargetText8,
+                                                 const char16_t* SourceText,
+                                                 const char16_t* TargetText,
+                                                 std::int32_t SegmentId) {
+  return static_cast<TDeclareSpeller*>(UserData)->ProcessSegment(SourceText8, TargetText8,
+                                                                 SourceText, TargetText, SegmentId);
+}
+void* KORVO_STDCALL GetFirstResultHandler(void* UserData) {
+  return static_cast<TDeclareSpeller*>(UserData)->GetFirstResult();
+}
+void* KORVO_STDCALL GetNextResultHandler(void* UserData) {
+  return static_cast<TDeclareSpeller*>(UserData)->GetNextResult();
+}
+
+}  // namespace
+
+TDeclareSpeller::TServices TDeclareSpeller::DefaultServices() {
+  return TServices{&CreateJobSpeller, &ShowJobConfirmDialog};
+}
+
+TDeclareSpeller::TDeclareSpeller(TServices Services)
+    : TDeclareInfo(u"Spellcheck", u"Spell checker", u"Spelling, spell check"),
+      Segments(std::make_unique<TSegmentList>(true)),
+      ReportList(std::make_unique<TUnknownWordList>()),
+      DiscardedList(std::make_unique<TUnknownWordList>()),
+      Services_(std::move(Services)) {
+  SetBlockValue(DeclareBlock::Value408, 0);
+  SetBlockValue(DeclareBlock::Value40C, -1);
+  SetWorkingMode(1);
+  SetOptions(7);
+  AddFunction("Slovenian", {&ProcessBeginHandler, this}, {&ProcessEndHandler, this},
+              {&ProcessSegmentHandler, this}, {&GetFirstResultHandler, this},
+              {&GetNextResultHandler, this});
+}
+
+TDeclareSpeller::~TDeclareSpeller() {
+  // The lists before the speller: words refer to segments, nothing refers to the speller.
+  DiscardedList.reset();
+  ReportList.reset();
+  Segments.reset();
+  Speller.reset();
+}
+
+TUnknownWordList& TDeclareSpeller::RememberedList() {
+  return WorkingMode() != 0 ? *ReportList : *DiscardedList;
+}
+
+void TDeclareSpeller::ProcessBegin(std::int32_t /*Value*/) {
+  // A job begun without the previous one's end still starts clean.
+  ReleaseProgressDialog();
+  Speller = Services_.CreateSpeller ? Services_.CreateSpeller() : nullptr;
+  if (Segments) {
+    Segments->Clear();
+  } else {
+    Segments = std::make_unique<TSegmentList>(true);
+  }
+  const std::u16string settingsFile = GetSettingsFileName();
+  std::uint8_t mode = WorkingMode(), options = Options();
+  if (!settingsFile.empty()) LoadSettings(settingsFile, mode, options);
+  SetWorkingMode(mode);
+  SetOptions(options);
+  if (!ReportList) ReportList = std::make_unique<TUnknownWordList>();
+  if (!DiscardedList) DiscardedList = std::make_unique<TUnknownWordList>();
+  ReportList->Words.Clear();
+  DiscardedList->Words.Clear();
+  if (!settingsFile.empty()) LoadWords(settingsFile, RememberedList());
+  ReviewResult = 0;
+  WordIndex = 0;
+  InstanceIndex = 0;
+  CreateProgressDialog();
+}
+
+std::int32_t TDeclareSpeller::ProcessSegment(const char* SourceText8, const char* TargetText8,
+                                             const char16_t* SourceText, const char16_t* TargetText,
+                                             std::int32_t SegmentId) {
+  TProgressDialog* progress = CurrentProgressDialog();
+  if (progress != nullptr && progress->Cancelled()) return 0;
+  if (!Segments) Segments = std::make_unique<TSegmentList>(true);
+  Segments->Add(new TSegmentData(SourceText8, TargetText8, SourceText, TargetText, SegmentId));
+  if (progress != nullptr) progress->SegmentAdded();
+  return 0;
+}
+
+TSpellerResult* TDeclareSpeller::GetFirstResult() {
+  TProgressDialog* progress = CurrentProgressDialog();
+  if (progress != nullptr && progress->Cancelled()) return nullptr;
+  if (!Segments || !ReportList || !DiscardedList || !Services_.ShowConfirmDialog) {
+    ReleaseProgressDialog();
+    return nullptr;
+  }
+  ReviewResult =
+      Services_.ShowConfirmDialog(Settings, *Segments, *ReportList, *DiscardedList, Speller);
+  TSpellerResult* result = nullptr;
+  if (ReviewResult == 1) {
+    Result.Detail0 = 0;
+    Result.Detail1 = -1;
+    Result.Detail2 = -1;
+    Result.Detail = &Result.Detail0;
+    WordIndex = 0;
+    InstanceIndex = 0;
+    result = GetNextResult();
+  }
+  ReleaseProgressDialog();
+  return result;
+}
+
+TSpellerResult* TDeclareSpeller::GetNextResult() {
+  // Only a confirmed review has results; any other call order answers null.
+  if (!ReportList || ReviewResult != 1 || WordIndex < 0 || WordIndex >= ReportList->Words.Count()) {
+    return nullptr;
+  }
+  TUnknownWord* word = ReportList->Words.Objects(WordIndex);
+  // Remembered words carry no segment and are never reported.
+  while (InstanceIndex < word->Instances.Count() && word->Instances.Get(InstanceIndex) == nullptr) {
+    ++InstanceIndex;
+  }
+  if (InstanceIndex >= word->Instances.Count()) {
+    InstanceIndex = 0;
+    ++WordIndex;
+    return GetNextResult();
+  }
+  Result.Word = ReportList->Words.Strings(WordIndex).c_str();
+  Result.SegmentId = word->Instances.Get(InstanceIndex)->SegmentId;
+  ++InstanceIndex;
+  if (InstanceIndex >= word->Instances.Count()) {
+    InstanceIndex = 0;
+    ++WordIndex;
+  }
+  return &Result;
+}
+
+void TDeclareSpeller::ProcessEnd() {
+  if (ReviewResult == 1 && ShouldStoreDecisions()) {
+    const std::u16string settingsFile = GetSettingsFileName();
+    if (!settingsFile.empty() && ReportList && DiscardedList) {
+      StoreSettings(settingsFile, WorkingMode(), Options());
+      StoreWords(settingsFile, RememberedList());
+    }
+  }
+  ReleaseProgressDialog();
+  DiscardedList.reset();
+  ReportList.reset();
+  Segments.reset();
+  ReviewResult = 0;
+  WordIndex = 0;
+  InstanceIndex = 0;
+}
