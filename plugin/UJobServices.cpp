@@ -8,7 +8,7 @@ IKVSpellerRef CreateJobSpeller() { return std::make_shared<TSpellerSpanish>(); }
 void ReleaseSpellingLibrary() { UnloadHunspellLibrary(); }
 #endif
 
-#if __has_include("review/USpellerConfirmDialog.h")
+#ifdef KORVO_HAVE_REVIEW
 #include "review/USpellerConfirmDialog.h"
 
 std::int32_t ShowJobConfirmDialog(std::uint16_t& Settings, TSegmentList& Segments,

@@ -63,7 +63,7 @@ IKVSpellerRef CreateJobSpeller() { return std::make_shared<TStandInSpeller>(); }
 void ReleaseSpellingLibrary() {}
 #endif
 
-#if !__has_include("review/USpellerConfirmDialog.h")
+#ifndef KORVO_HAVE_REVIEW
 // Reports every unknown word found, as a review in which nothing was moved.
 std::int32_t ShowJobConfirmDialog(std::uint16_t& Settings, TSegmentList& Segments,
                                   TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
