@@ -1,6 +1,6 @@
 #include "plugin/UJobServices.h"
 
-#if __has_include("spelling/USpellerSpanish.h")
+#ifdef KORVO_HAVE_SPELLING
 #include "spelling/UHunSpellLib.h"
 #include "spelling/USpellerSpanish.h"
 
