@@ -101,7 +101,8 @@ class TSpellerConfirmDialog {
     std::u16string FileDescription;  // from the version resource; empty keeps the caption
   };
 
-  explicit TSpellerConfirmDialog(TEnvironment Environment = {});
+  TSpellerConfirmDialog() : TSpellerConfirmDialog(TEnvironment{}) {}
+  explicit TSpellerConfirmDialog(TEnvironment Environment);
   ~TSpellerConfirmDialog();
   TSpellerConfirmDialog(const TSpellerConfirmDialog&) = delete;
   TSpellerConfirmDialog& operator=(const TSpellerConfirmDialog&) = delete;
