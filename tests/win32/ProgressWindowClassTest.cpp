@@ -15,22 +15,32 @@
 
 namespace {
 
-BOOL CALLBACK CountProgressWindow(HWND hwnd, LPARAM lParam) {
+// Windows of this process only: other tests may have theirs on the same desktop.
+struct TSearch {
+  int Count = 0;
+  HWND Last = nullptr;
+};
+
+BOOL CALLBACK MatchProgressWindow(HWND hwnd, LPARAM lParam) {
   wchar_t cls[64] = {};
   GetClassNameW(hwnd, cls, 64);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (pid == GetCurrentProcessId() && std::wstring(cls) == ProgressWindowIds::ClassName) {
-    ++*reinterpret_cast<int*>(lParam);
+    auto* search = reinterpret_cast<TSearch*>(lParam);
+    ++search->Count;
+    search->Last = hwnd;
   }
   return TRUE;
 }
 
-int ProgressWindows() {
-  int count = 0;
-  EnumWindows(&CountProgressWindow, reinterpret_cast<LPARAM>(&count));
-  return count;
+TSearch FindProgressWindows() {
+  TSearch search;
+  EnumWindows(&MatchProgressWindow, reinterpret_cast<LPARAM>(&search));
+  return search;
 }
+
+int ProgressWindows() { return FindProgressWindows().Count; }
 
 std::unique_ptr<TProgressDialog> WindowedDialog() {
   return std::make_unique<TProgressDialog>(
@@ -66,8 +76,12 @@ TEST(ProgressWindowClass, TwoWindowsAtOnceAndTheClassGoesWithTheLast) {
 TEST(ProgressWindowClass, ShowHideAndCancelReachTheWindow) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (xvfb-run)";
   auto dialog = WindowedDialog();
-  HWND window = FindWindowW(ProgressWindowIds::ClassName, L"Norvik Korvo Spell Checker");
-  ASSERT_NE(window, nullptr);
+  TSearch found = FindProgressWindows();
+  ASSERT_EQ(found.Count, 1);
+  HWND window = found.Last;
+  wchar_t caption[64] = {};
+  GetWindowTextW(window, caption, 64);
+  EXPECT_STREQ(caption, L"Norvik Korvo Spell Checker");
   EXPECT_FALSE(IsWindowVisible(window));
   dialog->Show();
   EXPECT_TRUE(IsWindowVisible(window));
