@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plugin/UKVSpellerClasses.h"
@@ -100,7 +101,8 @@ class TSpellerConfirmDialog {
     std::u16string FileDescription;  // from the version resource; empty keeps the caption
   };
 
-  explicit TSpellerConfirmDialog(TEnvironment Environment = {});
+  TSpellerConfirmDialog() : TSpellerConfirmDialog(TEnvironment{}) {}
+  explicit TSpellerConfirmDialog(TEnvironment Environment);
   ~TSpellerConfirmDialog();
   TSpellerConfirmDialog(const TSpellerConfirmDialog&) = delete;
   TSpellerConfirmDialog& operator=(const TSpellerConfirmDialog&) = delete;
@@ -194,6 +196,9 @@ class TSpellerConfirmDialog {
   std::int32_t WordListViewDataFind(TSearchDirection Direction, const std::u16string& Text) const;
   void RefitSampleColumn();
   void WordListViewHeaderNotify(std::int32_t Code);  // HDN_ENDTRACKW, HDN_DIVIDERDBLCLICKW
+  // The idle update's share: fits the Sample column again after a header notification or a
+  // change of the list's client width.
+  void RefitIfNeeded();
 
   // ---- Instance panel --------------------------------------------------------------------------
   TInstanceRef GetCurrentInstance();
@@ -205,6 +210,12 @@ class TSpellerConfirmDialog {
   void ActionInstanceNextExecute();
   void ActionLayoutIncFontSizeExecute();
   void ActionLayoutDecFontSizeExecute();
+  // The idle update's share: Enlarge Font below 14 points, Reduce Font above 8.
+  void UpdateFontActions();
+  // Applies a new font size to the form; the binding sets the font and reads back the sizes the
+  // layout needs (Geometry's label height, Label3Width, the selector row). Unset, the sizes
+  // follow a model of the form's font at 96 dots per inch.
+  std::function<void(std::int32_t Size)> OnFontSizeChange;
 
   // ---- Export ----------------------------------------------------------------------------------
   std::u16string ExportText(TExportList List, TExportTarget Target) const;
@@ -258,6 +269,7 @@ class TSpellerConfirmDialog {
   bool RepaintRequested = false;  // the list view must be repainted (focused row changed n)
   // Geometry that the layout computes (pixels).
   struct TGeometry {
+    std::int32_t OptionsFrameTop = 8;
     std::int32_t Label1Top = 0, Label1Height = 13, ExcludedLabelTop = 0, ExcludedLabelWidth = 0;
     std::int32_t WordListViewTop = 55, WordListViewHeight = 200, ExcludedListBoxTop = 55,
                  ExcludedListBoxHeight = 200, ExcludedListBoxWidth = 140;
@@ -304,8 +316,9 @@ class TSpellerConfirmDialog {
                         bool SelectFocusedWhenNoneRemembered);
   void AssignListShortcuts(bool Left, bool Enter);
   std::uint32_t Now() const;
+  std::int32_t ListTextWidth(std::u16string_view Text) const;  // in the list's font
   TEnvironment Environment_;
-  TFixedWidthMeasurer DefaultMeasurer_;
+  mutable TFixedWidthMeasurer DefaultMeasurer_;  // measuring changes no state of the dialog
 };
 
 // The review entry: checks every segment, shows the review modally (through the platform's

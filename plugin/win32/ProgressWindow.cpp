@@ -217,6 +217,15 @@ LRESULT TProgressWindow::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       }
       return 0;
     }
+    case WM_WINDOWPOSCHANGING: {
+      // Nor may anyone else resize it.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (FixedSize_.cx > 0 && (pos->flags & SWP_NOSIZE) == 0) {
+        pos->cx = FixedSize_.cx;
+        pos->cy = FixedSize_.cy;
+      }
+      break;
+    }
     case WM_CLOSE:
       // Only Cancel ends the dialog's part in the job.
       return 0;
