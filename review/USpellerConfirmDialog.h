@@ -236,7 +236,7 @@ class TSpellerConfirmDialog {
   std::unique_ptr<TUnknownWordSortedList> UnknownWords;
   TWordListViewState WordListView;
   TExcludedListBox ExcludedListBox;
-  TFocus Focus = TFocus::Other;     // the control with the keyboard focus
+  TFocus Focus = TFocus::Other;       // the control with the keyboard focus
   TFocus ActiveList = TFocus::Other;  // WordListView, ExcludedListBox or Other (none)
 
   // ---- Check run -------------------------------------------------------------------------------
