@@ -214,3 +214,28 @@ TEST(JobStorage, AnUnusableSettingsFolderLeavesTheJobWithItsCurrentSettings) {
   EXPECT_TRUE(seen.Discarded.empty());
 }
 #endif
+
+#if defined(KORVO_HAVE_SPELLING) && !defined(_WIN32)
+// The job as the library runs it natively: the real speller with the dictionary beside the
+// program, and the review of this build (which reports what it finds).
+TEST(JobStorage, WithTheRealSpellerHandWrittenOptionsEightStopTheReportOfWordsInCapitals) {
+  TScratchFolder dir("job-real-speller");
+  TTempFolderOverride tmp(dir.Path());
+  ASSERT_TRUE(ForceDirectories(dir + u"Korvo"));
+  const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
+  for (std::uint8_t options : {std::uint8_t{7}, std::uint8_t{8}}) {
+    SCOPED_TRACE(options);
+    WriteBytes(settings, SettingsRecord(1, options));
+    TDeclareSpeller job;
+    job.ProcessBegin(0);
+    job.ProcessSegment(nullptr, nullptr, u"", u"QWERZX in qwerzx", 1);
+    std::vector<std::u16string> reported = Reported(job);
+    job.ProcessEnd();
+    std::sort(reported.begin(), reported.end());
+    std::vector<std::u16string> expected{u"qwerzx"};
+    if (options != 8) expected.push_back(u"QWERZX");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(reported, expected);
+  }
+}
+#endif
