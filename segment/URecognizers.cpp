@@ -193,8 +193,8 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
   if (WithScheme) {
     if (P >= Last || !IsAsciiLetter(*P)) return First;
     ++P;
-    while (P < Last && (IsAsciiLetter(*P) || IsAsciiDigit(*P) || *P == u'+' || *P == u'-' ||
-                        *P == u'.')) {
+    while (P < Last &&
+           (IsAsciiLetter(*P) || IsAsciiDigit(*P) || *P == u'+' || *P == u'-' || *P == u'.')) {
       ++P;
     }
     if (P >= Last || *P != u':') return First;
@@ -302,7 +302,8 @@ const char16_t* ScanExtension(const char16_t* First, const char16_t* Last,
   return E;
 }
 
-const char16_t* ScanEntity(const char16_t* First, const char16_t* Last, TNvLScanValues& W) noexcept {
+const char16_t* ScanEntity(const char16_t* First, const char16_t* Last,
+                           TNvLScanValues& W) noexcept {
   if (First >= Last || *First != u'&') return First;
   const char16_t* P = First + 1;
   const char16_t* E = P;
@@ -360,8 +361,8 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
     return E;
   };
   const char16_t* E;
-  if (First < Last && (IsAsciiDigit(*First) || ((W.WFlags & wfDigit) != 0 &&
-                                                (W.WFlags & wfPunctuation) != 0))) {
+  if (First < Last &&
+      (IsAsciiDigit(*First) || ((W.WFlags & wfDigit) != 0 && (W.WFlags & wfPunctuation) != 0))) {
     if (E = ScanIPAddress(First, Last, W); Fits(E, false, false)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u'.', u',', W); Fits(E, true, true)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u',', u'.', W); Fits(E, true, true)) return Accept(E);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "segment/USegment.h"
@@ -97,6 +98,11 @@ std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
 // The five refinement passes over the entries from N on. Every part cut off is inserted with
 // InsertWord, which refines it in turn before the pass goes on; that nesting runs on an explicit
 // stack, so a long run of break characters cannot exhaust the (host's) thread stack.
+//
+// A pass does nothing to an entry that is not splittable, and such an entry never becomes
+// splittable again (only the entry being cut changes). So the passes step only over the positions
+// of the splittable entries, kept sorted in Split; otherwise every cut would make every pass walk
+// all the parts of the run again.
 void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N) {
   struct TFrame {
     std::int32_t N;
@@ -106,11 +112,24 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N) {
     std::int32_t MiddleLength;  // after the closing delimiter has been refined
   };
   std::vector<TFrame> Stack;
-  Stack.push_back({N, 1, N, 0, 0});
+  std::vector<std::int32_t> Split;
+  for (auto I = static_cast<std::size_t>(N); I < Words.size(); ++I) {
+    if (Splittable(Words[I])) Split.push_back(static_cast<std::int32_t>(I));
+  }
   auto Nest = [&](TNvLWord Entry, std::int32_t Index) {
     const std::int32_t C = Place(Words, Text, Entry, Index);
-    if (Splittable(Words[C])) Stack.push_back({C, 1, C, 0, 0});
+    auto It = std::lower_bound(Split.begin(), Split.end(), C);
+    for (auto J = It; J != Split.end(); ++J) ++*J;
+    if (Splittable(Words[C])) {
+      Split.insert(It, C);
+      Stack.push_back({C, 1, C, 0, 0});
+    }
   };
+  auto Unsplittable = [&](std::int32_t I) {
+    auto It = std::lower_bound(Split.begin(), Split.end(), I);
+    if (It != Split.end() && *It == I) Split.erase(It);
+  };
+  Stack.push_back({N, 1, N, 0, 0});
   while (!Stack.empty()) {
     TFrame& F = Stack.back();
     if (F.MiddleLength > 0) {
@@ -120,7 +139,9 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N) {
       Nest(Middle, F.I);
       continue;
     }
-    if (static_cast<std::size_t>(F.I) >= Words.size()) {
+    // The next splittable entry at or after F.I, or the end of the pass.
+    const auto Next = std::lower_bound(Split.begin(), Split.end(), F.I);
+    if (Next == Split.end()) {
       if (++F.Pass > 5) {
         Stack.pop_back();
       } else {
@@ -128,11 +149,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N) {
       }
       continue;
     }
+    F.I = *Next;
     TNvLWord& E = Words[F.I];
-    if (!Splittable(E)) {
-      ++F.I;
-      continue;
-    }
     const TPassAction A = RunPass(F.Pass, E, Text);
     const std::int32_t Start = E.Start;
     const std::int32_t End = E.Start + E.Length;
@@ -143,12 +161,14 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N) {
       case TPassAction::Cut:
         E.Length = A.At - Start;
         Classify(E, Text);
+        if (!Splittable(E)) Unsplittable(F.I);
         F.I += 1;
         Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, F.I);
         break;
       case TPassAction::Enclose:
         E.Length = A.At;
         Classify(E, Text);
+        if (!Splittable(E)) Unsplittable(F.I);
         F.MiddleStart = Start + A.At;
         F.MiddleLength = End - Start - 2 * A.At;
         Nest(TNvLWord{this, End - A.At, A.At, wkWord, 0, 0}, F.I + 1);

@@ -89,11 +89,11 @@ inline constexpr std::array<std::u16string_view, 9> CloseDelimiters = {
 
 // Longer texts stand before their prefixes, so the first row that matches is the longest operator.
 inline constexpr std::array<TMapping, 24> OperatorMappings = {{
-    {u"...", 16},    {u"<>", 2},      {u"<=", 4},      {u">=", 6},      {u"==", 1},
-    {u"=", 1},       {u"<", 3},       {u">", 5},       {u"\u2260", 2},  {u"\u2264", 4},
-    {u"\u2265", 6},  {u"\u2248", 7},  {u"\u2261", 8},  {u"/", 9},       {u"\u2215", 9},
-    {u"\u00F7", 9},  {u"-", 10},      {u"\u2212", 10}, {u"\u2310", 11}, {u"\u00B1", 12},
-    {u"\u221E", 13}, {u"x", 14},      {u"*", 14},      {u"+", 15},
+    {u"...", 16},    {u"<>", 2},     {u"<=", 4},      {u">=", 6},      {u"==", 1},
+    {u"=", 1},       {u"<", 3},      {u">", 5},       {u"\u2260", 2},  {u"\u2264", 4},
+    {u"\u2265", 6},  {u"\u2248", 7}, {u"\u2261", 8},  {u"/", 9},       {u"\u2215", 9},
+    {u"\u00F7", 9},  {u"-", 10},     {u"\u2212", 10}, {u"\u2310", 11}, {u"\u00B1", 12},
+    {u"\u221E", 13}, {u"x", 14},     {u"*", 14},      {u"+", 15},
 }};
 
 // Punctuation or symbol, but not one of NonBreakingChars.

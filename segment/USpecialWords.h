@@ -64,7 +64,7 @@ std::optional<TNvLSpecialWordMatch> SpecialWordAt(const TNvLSpecialWordList& Lis
                                                   std::u16string_view Text, std::int32_t P);
 
 struct TNvLSplitResult {
-  bool Taken;         // the run is consumed: the scanner goes on at Resume
+  bool Taken;           // the run is consumed: the scanner goes on at Resume
   std::int32_t Resume;  // where the scanner goes on (taken) or adds the rest itself (not taken)
 };
 
