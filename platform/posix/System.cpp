@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,11 +148,35 @@ void SleepMs(std::uint32_t ms) noexcept {
   }
 }
 
+// The file mapped at an address, from the kernel's own (absolute) record of the mappings.
+std::string MappedFileAt(std::uintptr_t address) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    std::istringstream fields(line);
+    std::string range, perms, offset, device, inode;
+    if (!(fields >> range >> perms >> offset >> device >> inode)) continue;
+    const std::size_t dash = range.find('-');
+    if (dash == std::string::npos) continue;
+    const auto from = std::stoull(range.substr(0, dash), nullptr, 16);
+    const auto to = std::stoull(range.substr(dash + 1), nullptr, 16);
+    if (address < from || address >= to) continue;
+    std::string path;
+    std::getline(fields >> std::ws, path);
+    return !path.empty() && path[0] == '/' ? path : std::string();
+  }
+  return {};
+}
+
 std::u16string GetModuleFileName16() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&GetModuleFileName16), &info) == 0 ||
-      info.dli_fname == nullptr) {
-    return {};
+  const auto* self = reinterpret_cast<void*>(&GetModuleFileName16);
+  if (dladdr(self, &info) == 0 || info.dli_fname == nullptr) return {};
+  // dladdr gives the name as the program was started or the library was opened, which may be
+  // relative to a current directory that has changed since; it must not decide where the
+  // plug-in's own files are looked for.
+  if (info.dli_fname[0] != '/') {
+    const std::string mapped = MappedFileAt(reinterpret_cast<std::uintptr_t>(self));
+    if (!mapped.empty()) return FromNative(mapped);
   }
   return ExpandFileName(FromNative(info.dli_fname));
 }

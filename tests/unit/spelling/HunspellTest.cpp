@@ -1,0 +1,140 @@
+// Our spelling library over the real Hunspell: the Slovenian dictionary beside the program, read
+// exactly as the plug-in reads it, and small fixtures in the three encoding situations.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/System.h"
+#include "spelling/UHunSpell.h"
+#include "spelling/UHunSpellLib.h"
+#include "tests/unit/spelling/SpellingTestSupport.h"
+
+using Norvik::Lang::THunSpell;
+using SpellingTest::TTempFolder;
+using SpellingTest::WriteDictionary;
+
+namespace {
+
+// The plug-in's own configuration: default folder, default library name.
+THunSpell& Slovenian() {
+  static THunSpell dictionary(u"sl_SI", u"", u"");
+  return dictionary;
+}
+
+struct TWordCase {
+  const char* Word;
+  bool Known;
+};
+
+class SlovenianDictionary : public testing::TestWithParam<TWordCase> {};
+
+TEST_P(SlovenianDictionary, KnowsSlovenianWords) {
+  EXPECT_EQ(Slovenian().Spell(GetParam().Word), GetParam().Known) << GetParam().Word;
+  EXPECT_EQ(Slovenian().State(), THunSpell::TState::Opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, SlovenianDictionary,
+                         testing::Values(TWordCase{"hiša", true}, TWordCase{"računalnik", true},
+                                         TWordCase{"slovenščina", true}, TWordCase{"žaba", true},
+                                         TWordCase{"Ljubljana", true}, TWordCase{"čebela", true},
+                                         TWordCase{"datoteke", true}, TWordCase{"računalnk", false},
+                                         TWordCase{"hišaa", false}, TWordCase{"slovenscina", false},
+                                         TWordCase{"qwerz", false}, TWordCase{"ljubljana", false}));
+
+TEST(SlovenianDictionaryFile, IsLatin2AsTheAffNamesIt) {
+  ASSERT_TRUE(Slovenian().Spell("hiša"));
+  EXPECT_EQ(Slovenian().EncodingName(), "ISO8859-2");
+  EXPECT_EQ(Slovenian().CodePage(), 28592u);
+  EXPECT_EQ(Slovenian().GetAffFileName(), SpellingTest::ProgramFolder() + u"sl_SI.aff");
+}
+
+TEST(SlovenianDictionaryFile, SuggestsTheCorrectSpellingFirst) {
+  THunSpell::TStringArray list;
+  const std::int32_t n = Slovenian().Suggest("računalnk", list);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(static_cast<std::size_t>(n), list.size());
+  EXPECT_EQ(list.front(), u"računalnik");
+  list.clear();
+  ASSERT_GT(Slovenian().Suggest("hišaa", list), 0);
+  EXPECT_NE(std::find(list.begin(), list.end(), u"hiša"), list.end());
+}
+
+TEST(FixtureDictionary, Latin2Fixture) {
+  TTempFolder folder;
+  WriteDictionary(folder, "xx", "ISO8859-2",
+                  {"\xE8"
+                   "ebela",
+                   "\xB9"
+                   "ola"});
+  THunSpell dictionary(u"xx", folder.Path(), u"");
+  EXPECT_TRUE(dictionary.Spell("čebela"));
+  EXPECT_TRUE(dictionary.Spell("šola"));
+  EXPECT_FALSE(dictionary.Spell("cebela"));
+  EXPECT_EQ(dictionary.CodePage(), 28592u);
+  THunSpell::TStringArray list;
+  ASSERT_GT(dictionary.Suggest("čebla", list), 0);
+  EXPECT_EQ(list.front(), u"čebela");
+}
+
+TEST(FixtureDictionary, Utf8Fixture) {
+  TTempFolder folder;
+  WriteDictionary(folder, "xx", "UTF-8", {"čebela", "šola"});
+  THunSpell dictionary(u"xx", folder.Path(), u"");
+  EXPECT_TRUE(dictionary.Spell("čebela"));
+  EXPECT_TRUE(dictionary.Spell("šola"));
+  EXPECT_FALSE(dictionary.Spell("sola"));
+  EXPECT_EQ(dictionary.EncodingName(), "UTF-8");
+  EXPECT_EQ(dictionary.CodePage(), 65001u);
+}
+
+TEST(FixtureDictionary, NameIsReportedAsWritten) {
+  TTempFolder folder;
+  WriteDictionary(folder, "xx", "iso8859-2",
+                  {"\xB9"
+                   "ola"});
+  THunSpell dictionary(u"xx", folder.Path(), u"");
+  EXPECT_TRUE(dictionary.Spell("šola"));
+  EXPECT_EQ(dictionary.EncodingName(), "iso8859-2");
+  EXPECT_EQ(dictionary.CodePage(), 28592u);
+}
+
+TEST(FixtureDictionary, UnknownEncodingNameFallsBackToAnsi) {
+  TTempFolder folder;
+  WriteDictionary(folder, "xx", "windows-1250", {"sola"});
+  THunSpell dictionary(u"xx", folder.Path(), u"");
+  EXPECT_TRUE(dictionary.Spell("sola"));
+  EXPECT_EQ(dictionary.EncodingName(), "windows-1250");
+  EXPECT_EQ(dictionary.CodePage(), 0u);
+}
+
+// The entry points the plug-in binds but never calls, and the library's own refusals.
+TEST(SpellingLibrary, EntryPointsBeyondThePluginsUse) {
+  ASSERT_TRUE(LoadHunspellLibrary(u""));
+  EXPECT_EQ(hunspell_initialize("/no/such.aff", "/no/such.dic"), nullptr);
+  TTempFolder folder;
+  WriteDictionary(folder, "xx", "UTF-8", {"čebela"});
+  const std::string aff = Norvik::Platform::NativePath(folder.Path() + u"xx.aff");
+  const std::string dic = Norvik::Platform::NativePath(folder.Path() + u"xx.dic");
+  EXPECT_EQ(hunspell_initialize(aff.c_str(), "/no/such.dic"), nullptr);
+  void* handle = hunspell_initialize(aff.c_str(), dic.c_str());
+  ASSERT_NE(handle, nullptr);
+  char** list = nullptr;
+  EXPECT_EQ(hunspell_suggest_auto(handle, "čebela", &list), 0);
+  EXPECT_EQ(list, nullptr);
+  const int n = hunspell_suggest_auto(handle, "čebla", &list);
+  ASSERT_GT(n, 0);
+  EXPECT_STREQ(list[0], "čebela");
+  hunspell_suggest_free(handle, list, n);
+  EXPECT_EQ(hunspell_spell(handle, "korvo"), 0);
+  EXPECT_NE(hunspell_put_word(handle, "korvo"), 0);
+  EXPECT_NE(hunspell_spell(handle, "korvo"), 0);
+  hunspell_uninitialize(handle);
+  // The files are untouched by put_word: a fresh dictionary does not know the word.
+  handle = hunspell_initialize(aff.c_str(), dic.c_str());
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(hunspell_spell(handle, "korvo"), 0);
+  hunspell_uninitialize(handle);
+}
+
+}  // namespace
