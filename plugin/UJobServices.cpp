@@ -16,4 +16,6 @@ std::int32_t ShowJobConfirmDialog(std::uint16_t& Settings, TSegmentList& Segment
                                   const IKVSpellerRef& Speller) {
   return ShowSpellerConfirmDialog(nullptr, Settings, Segments, ReportList, DiscardedList, Speller);
 }
+
+bool ShouldStoreDecisions() { return ReviewStoresDecisions(); }
 #endif

@@ -68,9 +68,6 @@ bool TSpellerConfirmDialog::TLocaleLess::operator()(const std::u16string& A,
 
 // ---- Creation -----------------------------------------------------------------------------------
 
-// A default argument cannot name the nested type's defaults before the class is complete.
-TSpellerConfirmDialog::TSpellerConfirmDialog() : TSpellerConfirmDialog(TEnvironment{}) {}
-
 TSpellerConfirmDialog::TSpellerConfirmDialog(TEnvironment Environment)
     : OptionsFrame(Environment.Measurer, Environment.Windows2000),
       Environment_(std::move(Environment)) {

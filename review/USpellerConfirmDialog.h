@@ -103,7 +103,7 @@ class TSpellerConfirmDialog {
 
   // Creates the lists, the options frame and the actions, then runs FormCreate as the form's
   // creation does; the binding does not call FormCreate again.
-  TSpellerConfirmDialog();
+  TSpellerConfirmDialog() : TSpellerConfirmDialog(TEnvironment{}) {}
   explicit TSpellerConfirmDialog(TEnvironment Environment);
   ~TSpellerConfirmDialog();
   TSpellerConfirmDialog(const TSpellerConfirmDialog&) = delete;

@@ -35,8 +35,7 @@ struct TControlState {
 class TSpellerConfirmOptionsFrame {
  public:
   // Measurer: widths of texts in the frame's font; LabelHeight: height of SettingsLabel.
-  explicit TSpellerConfirmOptionsFrame(ITextMeasurer* Measurer = nullptr,
-                                       bool Windows2000 = false);
+  explicit TSpellerConfirmOptionsFrame(ITextMeasurer* Measurer = nullptr, bool Windows2000 = false);
 
   void UpdateLayout(std::int32_t LabelHeight);
   void SetCheckBoxes(TExclusionOptions Value);

@@ -26,3 +26,8 @@ if(KORVO_CONVERT)
   set_tests_properties(progress_window_screenshot_png PROPERTIES DEPENDS progress_window_tests
                        FIXTURES_CLEANUP wine_decorated)
 endif()
+
+# The window class on its own.
+korvo_add_unit_test(progress_window_class_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgressWindowClassTest.cpp
+  LIBS korvo_settings)
