@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 #include "tools/host/HostInput.h"
@@ -57,9 +58,11 @@ std::vector<std::size_t> MsgidLines(const std::string& text) {
 }
 
 std::string Charset(po_file_t file, const char* domain) {
-  const char* header = po_file_domain_header(file, domain);
+  // The library hands back a fresh copy of the header, despite the const.
+  char* header = const_cast<char*>(po_file_domain_header(file, domain));
   if (header == nullptr) return "UTF-8";
   char* contentType = po_header_field(header, "Content-Type");
+  std::free(header);
   if (contentType == nullptr) return "UTF-8";
   std::string ct = contentType;
   std::free(contentType);

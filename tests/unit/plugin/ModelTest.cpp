@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "platform/Text.h"
+#include "plugin/UKVSpellerClasses.h"
+
+namespace {
+
+std::vector<std::u16string> Keys(const TUnknownWordList& list) {
+  std::vector<std::u16string> keys;
+  for (std::int32_t i = 0; i < list.Words.Count(); ++i) keys.push_back(list.Words.Strings(i));
+  return keys;
+}
+
+}  // namespace
+
+TEST(UnknownWord, KeyFoldsOnlyWordsWithALowercaseLetter) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* key;
+  } cases[] = {
+      {u"Qwerz", u"qwerz"}, {u"QWERZ", u"QWERZ"}, {u"ČRKA", u"ČRKA"},     {u"Črka", u"črka"},
+      {u"ŠČž", u"ščž"},     {u"MP3", u"MP3"},     {u"iPhone", u"iphone"}, {u"123-", u"123-"},
+  };
+  for (const auto& c : cases) {
+    TUnknownWord w(c.text);
+    EXPECT_EQ(w.GetKey(), c.key);
+    w.Text = u"changed";
+    EXPECT_EQ(w.GetKey(), c.key) << "the key stays fixed once asked for";
+  }
+}
+
+TEST(UnknownWordList, AddKeepsFirstSpellingUntilASecondOneIsSeen) {
+  TSegmentData s1(1, u"", u""), s2(2, u"", u""), s3(3, u"", u""), s4(4, u"", u"");
+  TUnknownWordList list;
+  TUnknownWord* w = list.Add(u"Qwerz", &s1);
+  list.Add(u"Qwerz", &s2);
+  EXPECT_EQ(w->Text, u"Qwerz");
+  EXPECT_EQ(list.Add(u"qwerz", &s3), w);
+  EXPECT_EQ(w->Text, u"qwerz");
+  list.Add(u"Qwerz", &s1);
+  EXPECT_EQ(w->Text, u"qwerz") << "the key is the text for good";
+  TUnknownWord* upper = list.Add(u"QWERZ", &s4);
+  EXPECT_NE(upper, w);
+  ASSERT_EQ(list.Words.Count(), 2);
+  ASSERT_EQ(w->Instances.Count(), 4);
+  EXPECT_EQ(w->Instances.Get(0), &s1);
+  EXPECT_EQ(w->Instances.Get(2), &s3);
+  EXPECT_EQ(upper->Instances.Get(0), &s4);
+  // A remembered word has a null occurrence.
+  TUnknownWord* remembered = list.Add(u"alfa", nullptr);
+  ASSERT_EQ(remembered->Instances.Count(), 1);
+  EXPECT_EQ(remembered->Instances.Get(0), nullptr);
+}
+
+TEST(UnknownWordList, KeepsKeysInLocaleOrderWithCaseSensitiveEquality) {
+  TUnknownWordList list;
+  for (const char16_t* w : {u"pear", u"dan", u"čaj", u"Banana", u"cvet", u"apple", u"Apple"}) {
+    list.Add(w, nullptr);
+  }
+  std::vector<std::u16string> keys = Keys(list);
+  ASSERT_EQ(keys.size(), 6u) << "Apple and apple share the key apple";
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    EXPECT_LT(Norvik::Platform::CompareLocale(keys[i - 1], keys[i]), 0) << i;
+  }
+  // Linguistic, not code-unit order: "banana" sorts before "dan", "čaj" before "dan".
+  std::int32_t banana = -1, caj = -1, dan = -1;
+  ASSERT_TRUE(list.Words.Find(u"banana", banana));
+  ASSERT_TRUE(list.Words.Find(u"čaj", caj));
+  ASSERT_TRUE(list.Words.Find(u"dan", dan));
+  EXPECT_LT(banana, dan);
+  EXPECT_LT(caj, dan);
+  // Entry texts are the keys.
+  EXPECT_EQ(list.Words.Strings(0), list.Words.Objects(0)->GetKey());
+  std::int32_t at = -1;
+  EXPECT_FALSE(list.Words.Find(u"PEAR", at));
+}
+
+TEST(UnknownWordList, ExtractHandsOverOwnership) {
+  TSegmentData s1(1, u"", u"");
+  auto list = std::make_unique<TUnknownWordList>();
+  list->Add(u"alfa", &s1);
+  list->Add(u"beta", &s1);
+  list->Add(u"beta", &s1);
+  std::int32_t index = -1;
+  ASSERT_TRUE(list->Words.Find(u"beta", index));
+  std::unique_ptr<TUnknownWord> beta(list->Extract(index));
+  ASSERT_NE(beta, nullptr);
+  EXPECT_FALSE(list->Words.Find(u"beta", index));
+  EXPECT_EQ(list->Words.Count(), 1);
+  list.reset();  // destroys alfa only; beta and the segment live on (ASan watches this)
+  EXPECT_EQ(beta->Instances.Count(), 2);
+  EXPECT_EQ(beta->Instances.Get(1)->SegmentId, 1);
+}
+
+TEST(UnknownWordList, ClearingDestroysWordsButNotSegments) {
+  TSegmentList segments(true);
+  segments.Add(new TSegmentData(5, u"src", u"tgt"));
+  TUnknownWordList list;
+  list.Add(u"word", segments.Get(0));
+  list.Words.Clear();
+  EXPECT_EQ(list.Words.Count(), 0);
+  EXPECT_EQ(segments.Get(0)->Target, u"tgt");
+}
+
+TEST(SegmentData, WideTextWinsAndNullGivesEmpty) {
+  TSegmentData both("ansi src", "ansi tgt", u"wide src", u"wide tgt", 42);
+  EXPECT_EQ(both.SegmentId, 42);
+  EXPECT_EQ(both.Source, u"wide src");
+  EXPECT_EQ(both.Target, u"wide tgt");
+  TSegmentData ansi("plain source", "plain target", nullptr, nullptr, -7);
+  EXPECT_EQ(ansi.Source, u"plain source");
+  EXPECT_EQ(ansi.Target, Norvik::Platform::AnsiToUtf16("plain target"));
+  EXPECT_EQ(ansi.SegmentId, -7);
+  TSegmentData none(nullptr, nullptr, nullptr, nullptr, 0);
+  EXPECT_TRUE(none.Source.empty());
+  EXPECT_TRUE(none.Target.empty());
+}
+
+TEST(SegmentList, IndexOutsideTheListIsAnError) {
+  TSegmentList list(true);
+  list.Add(new TSegmentData(1, u"", u""));
+  EXPECT_NO_THROW(list.Get(0));
+  for (std::int32_t bad : {-1, 1, 100}) {
+    try {
+      list.Get(bad);
+      ADD_FAILURE() << bad;
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), "Argument out of range");
+    }
+  }
+}

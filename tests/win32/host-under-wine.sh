@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# korvo-host.exe under Wine: the declaration, then a job on a TSV fixture.
+# usage: host-under-wine.sh HOST_EXE FIXTURES_DIR
+set -euo pipefail
+host=$1
+fixtures=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+info=$(wine "$host" --info | tr -d '\r')
+expected='Declaration: Spellcheck
+Title: Spell checker
+Description: Spelling, spell check
+Value at 0x408: 0
+Value at 0x40C: -1
+Function 1: Slovenian'
+if [ "$info" != "$expected" ]; then
+  echo "FAIL: --info printed:"
+  echo "$info"
+  exit 1
+fi
+
+cd "$fixtures"
+status=0
+TMP=$(winepath -w "$scratch") wine "$host" job.tsv >"$scratch/out.txt" || status=$?
+if [ "$status" -ne 1 ]; then
+  echo "FAIL: the job exited with $status, expected 1 (words reported)"
+  exit 1
+fi
+for line in $'blorfik\t1\tjob.tsv:1' $'qwerzx\t1\tjob.tsv:1' $'qwerzx\t2\tjob.tsv:2'; do
+  if ! grep -qxF "$line" "$scratch/out.txt"; then
+    echo "FAIL: missing result line: $line"
+    cat "$scratch/out.txt"
+    exit 1
+  fi
+done
+
+status=0
+wine "$host" malformed.tsv >/dev/null 2>"$scratch/err.txt" || status=$?
+if [ "$status" -ne 2 ] || ! grep -q 'malformed.tsv:1: expected three tab-separated fields' "$scratch/err.txt"; then
+  echo "FAIL: a malformed file did not give exit 2 and a message"
+  exit 1
+fi
+echo "ok: korvo-host.exe under Wine"
