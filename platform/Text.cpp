@@ -11,6 +11,10 @@ bool ContainsLowerLetter(std::u16string_view text) noexcept {
   return false;
 }
 
+bool SameTextIgnoreCase(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && LowerCase(a) == LowerCase(b);
+}
+
 std::size_t StrLen16(const char16_t* text) noexcept {
   std::size_t n = 0;
   if (text != nullptr) {

@@ -23,7 +23,8 @@ int CompareLocale(std::u16string_view a, std::u16string_view b);
 // The same comparison ignoring case; orders the right-hand list of the review.
 int CompareLocaleIgnoreCase(std::u16string_view a, std::u16string_view b);
 
-// Exact string match ignoring case, as a list control's exact-string search does.
+// Exact string match ignoring case, as a list control's exact-string search does: equal once
+// both are lower-cased, so LowerCase gives a key that hashes the same equivalence.
 bool SameTextIgnoreCase(std::u16string_view a, std::u16string_view b);
 
 // A whole number with the user's thousands separator and no decimals ("1,500,000").

@@ -1,6 +1,6 @@
 #include "plugin/UJobServices.h"
 
-#if __has_include("spelling/USpellerSpanish.h")
+#ifdef KORVO_HAVE_SPELLING
 #include "spelling/UHunSpellLib.h"
 #include "spelling/USpellerSpanish.h"
 
@@ -8,7 +8,7 @@ IKVSpellerRef CreateJobSpeller() { return std::make_shared<TSpellerSpanish>(); }
 void ReleaseSpellingLibrary() { UnloadHunspellLibrary(); }
 #endif
 
-#if __has_include("review/USpellerConfirmDialog.h")
+#ifdef KORVO_HAVE_REVIEW
 #include "review/USpellerConfirmDialog.h"
 
 std::int32_t ShowJobConfirmDialog(std::uint16_t& Settings, TSegmentList& Segments,
@@ -16,4 +16,6 @@ std::int32_t ShowJobConfirmDialog(std::uint16_t& Settings, TSegmentList& Segment
                                   const IKVSpellerRef& Speller) {
   return ShowSpellerConfirmDialog(nullptr, Settings, Segments, ReportList, DiscardedList, Speller);
 }
+
+bool ShouldStoreDecisions() { return ReviewStoresDecisions(); }
 #endif

@@ -9,7 +9,7 @@
 
 #include "plugin/UKVSpellerClasses.h"
 
-#if __has_include("plugin/USettingsStore.h")
+#ifdef KORVO_HAVE_SETTINGS
 #include "plugin/USettingsStore.h"
 #else
 std::u16string GetSettingsFileName();
@@ -19,7 +19,7 @@ void StoreSettings(const std::u16string& FileName, std::uint8_t WorkingMode, std
 void StoreWords(const std::u16string& FileName, const TUnknownWordList& List);
 #endif
 
-#if __has_include("plugin/UProgressDialog.h")
+#ifdef KORVO_HAVE_SETTINGS
 #include "plugin/UProgressDialog.h"
 #else
 class TProgressDialog {

@@ -1,10 +1,10 @@
 // Temporary stand-ins for the subsystems the job calls before they are built. Each section
-// disappears by itself when its subsystem's header lands; this file goes with the last one.
+// is compiled only while its subsystem is not built; this file goes with the last one.
 
 #include "platform/UnicodeCategory.h"
 #include "plugin/UJobServices.h"
 
-#if !__has_include("plugin/USettingsStore.h")
+#ifndef KORVO_HAVE_SETTINGS
 // No stored settings: every job runs with the current settings and stores nothing.
 std::u16string GetSettingsFileName() { return {}; }
 void LoadSettings(const std::u16string&, std::uint8_t&, std::uint8_t&) {}
@@ -13,7 +13,7 @@ void StoreSettings(const std::u16string&, std::uint8_t, std::uint8_t) {}
 void StoreWords(const std::u16string&, const TUnknownWordList&) {}
 #endif
 
-#if !__has_include("plugin/UProgressDialog.h")
+#ifndef KORVO_HAVE_SETTINGS
 namespace {
 TProgressDialog* Current = nullptr;
 }
@@ -29,7 +29,7 @@ void ReleaseProgressDialog() {
 }
 #endif
 
-#if !__has_include("spelling/USpellerSpanish.h")
+#ifndef KORVO_HAVE_SPELLING
 namespace {
 // Without a dictionary every word is unknown: letter runs of the target text.
 class TStandInSpeller : public IKVSpeller {
@@ -63,7 +63,7 @@ IKVSpellerRef CreateJobSpeller() { return std::make_shared<TStandInSpeller>(); }
 void ReleaseSpellingLibrary() {}
 #endif
 
-#if !__has_include("review/USpellerConfirmDialog.h")
+#ifndef KORVO_HAVE_REVIEW
 // Reports every unknown word found, as a review in which nothing was moved.
 std::int32_t ShowJobConfirmDialog(std::uint16_t& Settings, TSegmentList& Segments,
                                   TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,

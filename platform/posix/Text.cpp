@@ -9,7 +9,6 @@
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/unistr.h>
-#include <unicode/ustring.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -93,14 +92,6 @@ int CompareLocale(std::u16string_view a, std::u16string_view b) {
 
 int CompareLocaleIgnoreCase(std::u16string_view a, std::u16string_view b) {
   return Collate(GetCollators().ignoreCase.get(), a, b);
-}
-
-bool SameTextIgnoreCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  UErrorCode status = U_ZERO_ERROR;
-  int r = u_strCaseCompare(a.data(), static_cast<int32_t>(a.size()), b.data(),
-                           static_cast<int32_t>(b.size()), U_FOLD_CASE_DEFAULT, &status);
-  return U_SUCCESS(status) && r == 0;
 }
 
 std::u16string ThousandsSeparator() {

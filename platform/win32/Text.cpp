@@ -34,11 +34,6 @@ int CompareLocaleIgnoreCase(std::u16string_view a, std::u16string_view b) {
   return r - CSTR_EQUAL;
 }
 
-bool SameTextIgnoreCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, W(a), Len(a),
-                                                W(b), Len(b)) == CSTR_EQUAL;
-}
-
 std::u16string ThousandsSeparator() {
   wchar_t buf[8] = {};
   int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, buf, 8);

@@ -64,6 +64,40 @@ int EditId(IProgressView::TEdit Edit) {
   return 0;
 }
 
+LRESULT CALLBACK ProgressWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The window class is shared by the windows of this library and unregistered with the last one:
+// the class points into this library, and a later load may sit at another address.
+int ClassUsers = 0;
+
+bool AcquireWindowClass(HINSTANCE instance) {
+  if (ClassUsers > 0) {
+    ++ClassUsers;
+    return true;
+  }
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof(existing);
+  if (GetClassInfoExW(instance, Ids::ClassName, &existing) &&
+      existing.lpfnWndProc != &ProgressWindowProc) {
+    // Left behind by an earlier load of this library.
+    UnregisterClassW(Ids::ClassName, instance);
+  }
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &ProgressWindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = Ids::ClassName;
+  if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  ++ClassUsers;
+  return true;
+}
+
+void ReleaseWindowClass(HINSTANCE instance) {
+  if (--ClassUsers == 0) UnregisterClassW(Ids::ClassName, instance);
+}
+
 class TProgressWindow final : public IProgressView {
  public:
   explicit TProgressWindow(TProgressDialog& Dialog) : Dialog_(Dialog) {}
@@ -89,14 +123,14 @@ class TProgressWindow final : public IProgressView {
   void ProcessMessages() override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK ProgressWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
   TProgressDialog& Dialog_;
   HWND Handle_ = nullptr;
   HFONT Font_ = nullptr;
   SIZE FixedSize_{};
-  bool ClassRegistered_ = false;
+  bool ClassAcquired_ = false;
 };
 
 bool TProgressWindow::Create() {
@@ -104,22 +138,16 @@ bool TProgressWindow::Create() {
   InitCommonControlsEx(&icc);
 
   HINSTANCE instance = ThisModule();
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &TProgressWindow::WindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = Ids::ClassName;
-  if (RegisterClassExW(&wc) == 0) {
-    // Left over from an earlier load of this library at another address: replace it.
-    if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
-    UnregisterClassW(Ids::ClassName, instance);
-    if (RegisterClassExW(&wc) == 0) return false;
-  }
-  ClassRegistered_ = true;
+  if (!AcquireWindowClass(instance)) return false;
+  ClassAcquired_ = true;
 
-  RECT frame{0, 0, ClientWidth, ClientHeight};
+  // Laid out in pixels at 96 dpi; a screen of another density scales the form as a whole.
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  auto scale = [dpi](int value) { return MulDiv(value, dpi, 96); };
+
+  RECT frame{0, 0, scale(ClientWidth), scale(ClientHeight)};
   AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExStyle);
   FixedSize_ = {frame.right - frame.left, frame.bottom - frame.top};
   int left = (GetSystemMetrics(SM_CXSCREEN) - FixedSize_.cx) / 2;
@@ -130,10 +158,7 @@ bool TProgressWindow::Create() {
                       top, FixedSize_.cx, FixedSize_.cy, nullptr, nullptr, instance, this);
   if (Handle_ == nullptr) return false;
 
-  HDC screen = GetDC(nullptr);
-  int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
-  Font_ = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+  Font_ = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                       DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
 
@@ -159,7 +184,8 @@ bool TProgressWindow::Create() {
         break;
     }
     HWND control =
-        CreateWindowExW(exStyle, cls, c.Caption, style, c.Left, c.Top, c.Width, c.Height, Handle_,
+        CreateWindowExW(exStyle, cls, c.Caption, style, scale(c.Left), scale(c.Top), scale(c.Width),
+                        scale(c.Height), Handle_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.Id)), instance, nullptr);
     if (control == nullptr) return false;
     if (Font_ != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font_), 0);
@@ -172,7 +198,7 @@ TProgressWindow::~TProgressWindow() {
   if (Handle_ != nullptr) DestroyWindow(Handle_);
   if (Font_ != nullptr) DeleteObject(Font_);
   // The class points into this library; a later load may sit at another address.
-  if (ClassRegistered_) UnregisterClassW(Ids::ClassName, ThisModule());
+  if (ClassAcquired_) ReleaseWindowClass(ThisModule());
 }
 
 void TProgressWindow::ProcessMessages() {
@@ -188,7 +214,7 @@ void TProgressWindow::ProcessMessages() {
   }
 }
 
-LRESULT CALLBACK TProgressWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ProgressWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     auto* self = static_cast<TProgressWindow*>(create->lpCreateParams);
@@ -216,6 +242,15 @@ LRESULT TProgressWindow::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         info->ptMaxTrackSize = {FixedSize_.cx, FixedSize_.cy};
       }
       return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+      // Nor may anyone else resize it.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (FixedSize_.cx > 0 && (pos->flags & SWP_NOSIZE) == 0) {
+        pos->cx = FixedSize_.cx;
+        pos->cy = FixedSize_.cy;
+      }
+      break;
     }
     case WM_CLOSE:
       // Only Cancel ends the dialog's part in the job.

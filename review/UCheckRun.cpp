@@ -1,0 +1,236 @@
+// The check run: every segment through the language speller into the review dialog, the user's
+// earlier decisions put back, the status line, and after OK the commit of the decisions into the
+// job's two word lists.
+
+#include <cstdio>
+#include <memory>
+#include <unordered_set>
+
+#include "platform/System.h"
+#include "platform/Text.h"
+#include "plugin/UProgressDialog.h"
+#include "review/USpellerConfirmDialog.h"
+
+namespace {
+
+// Releases the current progress dialog on every way out of the review entry.
+struct TProgressRelease {
+  ~TProgressRelease() { ReleaseProgressDialog(); }
+};
+
+// Pads a text with blanks to a field width, left-aligned.
+std::u16string LeftAligned(std::u16string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), u' ');
+  return text;
+}
+
+std::u16string Decimal(std::uint32_t value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%u", value);
+  return Norvik::Platform::Utf8ToUtf16(buf);
+}
+
+}  // namespace
+
+std::int32_t ShowSpellerConfirmDialog(void* Owner, std::uint16_t& Settings, TSegmentList& Segments,
+                                      TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
+                                      const IKVSpellerRef& Speller) {
+  TProgressRelease release;
+  auto dialog = std::make_unique<TSpellerConfirmDialog>();
+  dialog->Setup(Settings, &Segments, &ReportList, &DiscardedList, Speller);
+  if (!dialog->RunSpellCheck(false)) return 2;
+  ReleaseProgressDialog();
+  const std::int32_t result = RunReviewModal(*dialog, Owner);
+  if (result == 1) {
+    Settings = dialog->Settings;
+    dialog->CommitWords();
+  }
+  return result == 1 ? 1 : 2;
+}
+
+void TSpellerConfirmDialog::Setup(std::uint16_t Settings_, TSegmentList* Segments_,
+                                  TUnknownWordList* ReportList_, TUnknownWordList* DiscardedList_,
+                                  IKVSpellerRef Speller_) {
+  SetSettings(Settings_);
+  Segments = Segments_;
+  ReportList = ReportList_;
+  DiscardedList = DiscardedList_;
+  Speller = std::move(Speller_);
+  SortColumn = 2;
+  SortDescending = WorkingMode() != 1;
+}
+
+bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
+  const bool ownBar = CurrentProgressDialog() == nullptr;
+  if (ownBar) {
+    MainProgressBar.Left = MainStatusBar.Left + 1;
+    MainProgressBar.Top = MainStatusBar.Top + 2;
+    MainProgressBar.Width = MainStatusBar.Width * 2 / 3;
+    MainProgressBar.Height = MainStatusBar.Height - 2;
+    MainProgressBar.Position = 0;
+    MainProgressBar.Max = Segments != nullptr ? Segments->Count() : 0;
+    MainProgressBar.Visible = true;
+  }
+  // The dialog's own bar goes away however the run ends.
+  struct THideBar {
+    TProgressBarState& bar;
+    bool own;
+    ~THideBar() {
+      if (own) bar.Visible = false;
+    }
+  } hideBar{MainProgressBar, ownBar};
+  if (KeepDecisions) SaveDecisions();
+  const bool result = DoSpellCheck();
+  RestoreDecisions();
+  ShowCheckStatus();
+  UnknownWords->Sort();
+  RefitSampleColumn();
+  SelectFirstItems();
+  return result;
+}
+
+void TSpellerConfirmDialog::SaveDecisions() {
+  if (ReportList != nullptr) ReportList->Words.Clear();
+  if (DiscardedList != nullptr) DiscardedList->Words.Clear();
+  TUnknownWordList* target = WorkingMode() == 0 ? DiscardedList : ReportList;
+  if (target == nullptr) return;
+  for (const auto& entry : ExcludedListBox.Entries) target->Add(entry.Text, nullptr);
+}
+
+bool TSpellerConfirmDialog::DoSpellCheck() {
+  TSegmentData* current = nullptr;
+  TUnknownWordList& found = *FoundWords;
+  const IKVSpeller::TOnUnknownWord OnUnknownWord = [&found, &current](const std::u16string& Word) {
+    found.Add(Word, current);
+  };
+  TProgressDialog* progress = CurrentProgressDialog();
+  if (progress != nullptr) progress->BringToFront();
+
+  ElapsedTime = 0;
+  TotalWords = 0;
+  WordListView.SetRowCount(0);
+  UnknownWords->Clear();
+  ExcludedListBox.Clear();
+  FoundWords->Words.Clear();
+  if (!Speller || !Speller->IsReady()) return false;
+
+  const std::uint32_t start = Now();
+  struct TElapsed {
+    TSpellerConfirmDialog& dialog;
+    std::uint32_t start;
+    ~TElapsed() { dialog.ElapsedTime = dialog.Now() - start; }
+  } elapsed{*this, start};
+
+  if (progress != nullptr) {
+    progress->UpdateDisplay();
+    if (progress->Cancelled()) return false;
+  }
+  std::uint32_t nextTick = 0;
+  const std::int32_t count = Segments != nullptr ? Segments->Count() : 0;
+  const std::uint8_t options = Options();
+  for (std::int32_t i = 0; i < count; ++i) {
+    current = Segments->Get(i);
+    std::int32_t wordCount = 0;
+    const std::int32_t errors = Speller->CheckSegment(*current, options, wordCount, OnUnknownWord);
+    TotalWords += wordCount;
+    if (progress != nullptr) {
+      progress->SegmentChecked(errors > 0, TotalWords, FoundWords->Words.Count());
+      if (progress->Cancelled()) return false;
+    } else if (i == 0) {
+      nextTick = Now() + 1000;
+    } else if (i % 4096 == 0) {
+      const std::uint32_t t = Now();
+      if (t > nextTick) {
+        nextTick += 1000;
+        MainProgressBar.Position = i + 1;
+      }
+    }
+  }
+  for (std::int32_t i = 0; i < FoundWords->Words.Count(); ++i) {
+    UnknownWords->Add(FoundWords->Words.Objects(i));
+  }
+  WordListView.SetRowCount(UnknownWords->Count());
+  ElapsedTime = Now() - start;
+  if (progress != nullptr) {
+    progress->UpdateDisplay();
+    Norvik::Platform::SleepMs(10);
+    progress->Show();
+  }
+  return true;
+}
+
+void TSpellerConfirmDialog::RestoreDecisions() {
+  TUnknownWordList* remembered = WorkingMode() == 0 ? DiscardedList : ReportList;
+  if (remembered == nullptr) return;
+  for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
+    DiscardWord(remembered->Words.Objects(i)->Text);
+  }
+}
+
+void TSpellerConfirmDialog::ShowCheckStatus() {
+  std::u16string text = ElapsedTime < 10000
+                            ? u"Elapsed Time " + Decimal(ElapsedTime) + u"ms"
+                            : u"Elapsed Time: " + Decimal(ElapsedTime / 1000) + u"s";
+  text += u"    Total Words: " +
+          LeftAligned(Norvik::Platform::FormatThousands(static_cast<double>(TotalWords)), 10);
+  if (ElapsedTime > 0) {
+    const double rate = static_cast<double>(TotalWords) / ElapsedTime * 1000.0;
+    text += u"   (" + Norvik::Platform::FormatThousands(rate) + u" word/s)";
+  }
+  MainStatusBar.Panel0 = text;
+}
+
+void TSpellerConfirmDialog::SelectFirstItems() {
+  WordListView.ClearSelection();
+  if (WordListView.RowCount > 0) {
+    WordListView.FocusedRow = 0;
+    WordListView.Select(0, true);
+    WordListView.ScrolledTo = 0;
+  }
+  ExcludedListBox.ClearSelection();
+  if (ExcludedListBox.Count() > 0) ExcludedListBox.Entries[0].Selected = true;
+}
+
+void TSpellerConfirmDialog::CommitWords() {
+  if (ReportList == nullptr || DiscardedList == nullptr) return;
+  ReportList->Words.Clear();
+  DiscardedList->Words.Clear();
+  // Which words the user left where, looked up once instead of once per word.
+  std::unordered_set<std::u16string> inLeft, inRight;
+  if (WorkingMode() == 0) {
+    for (TUnknownWord* w : *UnknownWords) inLeft.insert(w->Text);
+  } else {
+    for (const auto& e : ExcludedListBox.Entries)
+      inRight.insert(Norvik::Platform::LowerCase(e.Text));
+  }
+  // Found words come out from the last to the first; they go into the lists in ascending key
+  // order so that every insertion is an append.
+  std::vector<TUnknownWord*> toReport, toDiscard;
+  for (std::int32_t i = FoundWords->Words.Count() - 1; i >= 0; --i) {
+    TUnknownWord* w = FoundWords->Words.Objects(i);
+    bool report;
+    if (WorkingMode() == 0) {
+      report = inLeft.count(w->Text) != 0;
+    } else {
+      report = inRight.count(Norvik::Platform::LowerCase(w->Text)) != 0;
+    }
+    FoundWords->Extract(i);
+    if (report) {
+      toReport.push_back(w);
+    } else if (WorkingMode() == 0) {
+      toDiscard.push_back(w);
+    } else {
+      delete w;
+    }
+  }
+  for (auto it = toReport.rbegin(); it != toReport.rend(); ++it) {
+    ReportList->Words.AddObject((*it)->GetKey(), *it);
+  }
+  for (auto it = toDiscard.rbegin(); it != toDiscard.rend(); ++it) {
+    DiscardedList->Words.AddObject((*it)->GetKey(), *it);
+  }
+}
+
+std::uint32_t TSpellerConfirmDialog::Now() const {
+  return Clock ? Clock() : Norvik::Platform::GetTickCount32();
+}

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Text.h"
+#include "plugin/UProgressDialog.h"
+#include "review/USpellerConfirmDialog.h"
+
+namespace {
+
+using Norvik::Platform::ThousandsSeparator;
+
+// Blank-separated words; words in `known` are correct; with option 1 words holding a digit are
+// not looked up. A hook runs before every segment.
+class TFakeSpeller : public IKVSpeller {
+ public:
+  std::set<std::u16string> known;
+  bool ready = true;
+  std::function<void(const TSegmentData&)> beforeSegment;
+  bool IsReady() override { return ready; }
+  std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
+                            std::int32_t& WordCount, const TOnUnknownWord& OnUnknownWord) override {
+    if (beforeSegment) beforeSegment(Segment);
+    WordCount = 0;
+    std::int32_t errors = 0;
+    const std::u16string& t = Segment.Target;
+    std::size_t pos = 0;
+    while (pos < t.size()) {
+      std::size_t end = std::min(t.find(u' ', pos), t.size());
+      std::u16string w = t.substr(pos, end - pos);
+      pos = end + 1;
+      if (w.empty()) continue;
+      if ((Options & 1) &&
+          std::any_of(w.begin(), w.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+        continue;
+      }
+      ++WordCount;
+      if (!known.count(w)) {
+        ++errors;
+        OnUnknownWord(w);
+      }
+    }
+    return errors;
+  }
+  std::int32_t GetSuggestions(const std::u16string&, TStringArray& List) override {
+    List.clear();
+    return 0;
+  }
+};
+
+struct TJob {
+  TSegmentList segments{true};
+  TUnknownWordList report, discarded;
+  std::shared_ptr<TFakeSpeller> speller = std::make_shared<TFakeSpeller>();
+
+  void Segment(std::int32_t id, const char16_t* target, const char16_t* source = u"") {
+    segments.Add(new TSegmentData(id, source, target));
+  }
+};
+
+std::vector<std::u16string> Texts(const TUnknownWordList& list) {
+  std::vector<std::u16string> out;
+  for (std::int32_t i = 0; i < list.Words.Count(); ++i) out.push_back(list.Words.Objects(i)->Text);
+  return out;
+}
+
+std::vector<std::u16string> Left(const TSpellerConfirmDialog& d) {
+  std::vector<std::u16string> out;
+  for (TUnknownWord* w : *d.UnknownWords) out.push_back(w->Text);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::u16string> Right(const TSpellerConfirmDialog& d) {
+  std::vector<std::u16string> out;
+  for (const auto& e : d.ExcludedListBox.Entries) out.push_back(e.Text);
+  return out;
+}
+
+using Words = std::vector<std::u16string>;
+
+}  // namespace
+
+TEST(CheckRun, StatusLineFormats) {
+  const std::u16string sep = ThousandsSeparator();
+  struct Case {
+    std::uint32_t elapsed;
+    std::int32_t words;
+    std::u16string expected;
+  } cases[] = {
+      {1234, 12345,
+       u"Elapsed Time 1234ms    Total Words: 12" + sep + u"345" +
+           std::u16string(10 - 6 - (sep.size() - 1), u' ') + u"   (10" + sep + u"004 word/s)"},
+      {9999, 5, u"Elapsed Time 9999ms    Total Words: 5            (1 word/s)"},
+      {10000, 5, u"Elapsed Time: 10s    Total Words: 5            (1 word/s)"},
+      {25000, 0, u"Elapsed Time: 25s    Total Words: 0            (0 word/s)"},
+      {0, 42, u"Elapsed Time 0ms    Total Words: 42        "},
+  };
+  for (const auto& c : cases) {
+    TSpellerConfirmDialog d;
+    d.ElapsedTime = c.elapsed;
+    d.TotalWords = c.words;
+    d.ShowCheckStatus();
+    EXPECT_EQ(d.MainStatusBar.Panel0, c.expected) << c.elapsed;
+  }
+}
+
+TEST(CheckRun, JobWithoutSegmentsOpensWithEmptyLists) {
+  TJob job;
+  TSpellerConfirmDialog d;
+  d.Clock = [] { return 1000u; };
+  d.Setup(0x0700, &job.segments, &job.report, &job.discarded, job.speller);
+  EXPECT_TRUE(d.RunSpellCheck(false));
+  EXPECT_EQ(d.UnknownWords->Count(), 0);
+  EXPECT_EQ(d.ExcludedListBox.Count(), 0);
+  EXPECT_EQ(d.MainStatusBar.Panel0.rfind(u"Elapsed Time 0ms    Total Words: 0 ", 0), 0u)
+      << "no word/s part when no time passed";
+  EXPECT_FALSE(d.MainProgressBar.Visible);
+}
+
+TEST(CheckRun, SetupChoosesTheStartOrderByWorkingMode) {
+  TJob job;
+  TSpellerConfirmDialog d0, d1;
+  d0.Setup(0x0700, &job.segments, &job.report, &job.discarded, job.speller);
+  d1.Setup(0x0701, &job.segments, &job.report, &job.discarded, job.speller);
+  EXPECT_EQ(d0.SortColumn, 2);
+  EXPECT_TRUE(d0.SortDescending);
+  EXPECT_EQ(d1.SortColumn, 2);
+  EXPECT_FALSE(d1.SortDescending);
+  EXPECT_EQ(d1.WorkingMode(), 1);
+  EXPECT_EQ(d1.Options(), 7);
+}
+
+TEST(CheckRun, WorkingMode0RemembersFalseAlarmsAndDropsWordsNoLongerFound) {
+  TJob job;
+  job.Segment(1, u"alfa beta gama");
+  job.Segment(2, u"beta delta");
+  job.discarded.Add(u"beta", nullptr);   // remembered false alarm, found again
+  job.discarded.Add(u"omega", nullptr);  // remembered, not in this job
+  TSpellerConfirmDialog d;
+  d.Setup(0x0000, &job.segments, &job.report, &job.discarded, job.speller);
+  ASSERT_TRUE(d.RunSpellCheck(false));
+  EXPECT_EQ(Right(d), (Words{u"beta"}));
+  EXPECT_EQ(Left(d), (Words{u"alfa", u"delta", u"gama"}));
+  EXPECT_EQ(d.TotalWords, 5);
+  d.DiscardWord(u"gama");
+  d.CommitWords();
+  EXPECT_EQ(Texts(job.report), (Words{u"alfa", u"delta"}));
+  EXPECT_EQ(Texts(job.discarded), (Words{u"beta", u"gama"})) << "omega is not carried over";
+  EXPECT_EQ(d.FoundWords->Words.Count(), 0);
+  // Instances travel with the words.
+  std::int32_t beta = -1;
+  ASSERT_TRUE(job.discarded.Words.Find(u"beta", beta));
+  EXPECT_EQ(job.discarded.Words.Objects(beta)->Instances.Count(), 2);
+}
+
+TEST(CheckRun, WorkingMode1ReportsOnlyConfirmedWords) {
+  TJob job;
+  job.Segment(1, u"alfa beta gama");
+  job.report.Add(u"gama", nullptr);  // remembered misspelling
+  TSpellerConfirmDialog d;
+  d.Setup(0x0701, &job.segments, &job.report, &job.discarded, job.speller);
+  ASSERT_TRUE(d.RunSpellCheck(false));
+  EXPECT_EQ(Right(d), (Words{u"gama"}));
+  d.DiscardWord(u"alfa");
+  d.CommitWords();
+  EXPECT_EQ(Texts(job.report), (Words{u"alfa", u"gama"}));
+  EXPECT_EQ(job.discarded.Words.Count(), 0);
+  ASSERT_EQ(job.report.Words.Objects(0)->Instances.Count(), 1);
+  EXPECT_EQ(job.report.Words.Objects(0)->Instances.Get(0)->SegmentId, 1);
+}
+
+TEST(CheckRun, NewOptionsKeepTheRightList) {
+  TJob job;
+  job.Segment(1, u"alfa x11 beta");
+  TSpellerConfirmDialog d;
+  d.Setup(0x0000, &job.segments, &job.report, &job.discarded, job.speller);
+  ASSERT_TRUE(d.RunSpellCheck(false));
+  d.DiscardWord(u"alfa");
+  d.DiscardWord(u"x11");
+  EXPECT_EQ(Right(d), (Words{u"alfa", u"x11"}));
+  // Apply "words with numbers": x11 is no longer found, alfa stays discarded.
+  d.SetOptionsByte(1);
+  ASSERT_TRUE(d.RunSpellCheck(true));
+  EXPECT_EQ(Right(d), (Words{u"alfa"}));
+  EXPECT_EQ(Left(d), (Words{u"beta"}));
+  // F5 with unchanged options keeps the decisions too.
+  d.ActionSpellerCheckExecute();
+  EXPECT_EQ(Right(d), (Words{u"alfa"}));
+}
+
+TEST(CheckRun, CancelDuringTheFirstRunLeavesTheJobsListsAlone) {
+  TJob job;
+  for (std::int32_t i = 1; i <= 5; ++i) job.Segment(i, u"word");
+  job.discarded.Add(u"kept", nullptr);
+  int seen = 0;
+  job.speller->beforeSegment = [&](const TSegmentData&) {
+    if (++seen == 2) CurrentProgressDialog()->SetCancelled(true);
+  };
+  CreateProgressDialog();
+  std::uint16_t settings = 0x0700;
+  EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
+                                     job.speller),
+            2);
+  EXPECT_EQ(seen, 2) << "the run stops after the current segment";
+  EXPECT_EQ(Texts(job.discarded), (Words{u"kept"}));
+  EXPECT_EQ(CurrentProgressDialog(), nullptr) << "released on the way out";
+}
+
+TEST(CheckRun, SpellerNotReadyEndsTheRunAtOnce) {
+  TJob job;
+  job.Segment(1, u"word");
+  job.speller->ready = false;
+  std::uint16_t settings = 0x0700;
+  EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
+                                     job.speller),
+            2);
+  std::uint16_t none = 0x0700;
+  EXPECT_EQ(
+      ShowSpellerConfirmDialog(nullptr, none, job.segments, job.report, job.discarded, nullptr), 2);
+}
+
+TEST(CheckRun, OwnProgressBarMovesOnlyEvery4096SegmentsAndOnlyWhenASecondPassed) {
+  struct Case {
+    std::int32_t segments;
+    std::uint32_t step;  // clock advance per reading
+    std::int32_t position;
+  } cases[] = {
+      {4096, 5000, 0},     // never reaches a 4096th segment
+      {4097, 5000, 4097},  // i = 4096, a second has passed
+      {8193, 0, 0},        // the clock stands still
+  };
+  for (const auto& c : cases) {
+    TJob job;
+    for (std::int32_t i = 0; i < c.segments; ++i) job.Segment(i, u"a");
+    TSpellerConfirmDialog d;
+    std::uint32_t t = 0;
+    d.Clock = [&t, &c] { return t += c.step; };
+    d.MainStatusBar = {u"", 0, 400, 600, 20};
+    d.Setup(0x0000, &job.segments, &job.report, &job.discarded, job.speller);
+    bool sawBar = false;
+    job.speller->beforeSegment = [&](const TSegmentData&) {
+      sawBar = sawBar || d.MainProgressBar.Visible;
+    };
+    ASSERT_TRUE(d.RunSpellCheck(false));
+    EXPECT_TRUE(sawBar);
+    EXPECT_EQ(d.MainProgressBar.Position, c.position) << c.segments;
+    EXPECT_EQ(d.MainProgressBar.Max, c.segments);
+    EXPECT_EQ(d.MainProgressBar.Left, 1);
+    EXPECT_EQ(d.MainProgressBar.Top, 402);
+    EXPECT_EQ(d.MainProgressBar.Width, 400);
+    EXPECT_EQ(d.MainProgressBar.Height, 18);
+    EXPECT_FALSE(d.MainProgressBar.Visible) << "hidden again after the run";
+  }
+}
+
+TEST(CheckRun, FirstItemsAreSelectedAfterARun) {
+  TJob job;
+  job.Segment(1, u"alfa beta alfa");
+  job.discarded.Add(u"beta", nullptr);
+  TSpellerConfirmDialog d;
+  d.Setup(0x0000, &job.segments, &job.report, &job.discarded, job.speller);
+  ASSERT_TRUE(d.RunSpellCheck(false));
+  EXPECT_EQ(d.WordListView.RowCount, 1);
+  EXPECT_EQ(d.WordListView.FocusedRow, 0);
+  EXPECT_TRUE(d.WordListView.IsSelected(0));
+  ASSERT_EQ(d.ExcludedListBox.Count(), 1);
+  EXPECT_TRUE(d.ExcludedListBox.Entries[0].Selected);
+}
+
+TEST(HeadlessReview, ReportsEveryFoundWordButRememberedFalseAlarms) {
+  for (std::uint16_t mode : {0, 1}) {
+    TJob job;
+    job.Segment(1, u"alfa beta");
+    job.Segment(2, u"gama alfa");
+    (mode == 0 ? job.discarded : job.report).Add(u"beta", nullptr);
+    std::uint16_t settings = static_cast<std::uint16_t>(0x0700 | mode);
+    ASSERT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
+                                       job.speller),
+              1);
+    EXPECT_EQ(settings, 0x0700 | mode);
+    if (mode == 0) {
+      EXPECT_EQ(Texts(job.report), (Words{u"alfa", u"gama"}));
+      EXPECT_EQ(Texts(job.discarded), (Words{u"beta"}));
+    } else {
+      EXPECT_EQ(Texts(job.report), (Words{u"alfa", u"beta", u"gama"}));
+      EXPECT_EQ(job.discarded.Words.Count(), 0);
+    }
+  }
+  EXPECT_FALSE(ReviewStoresDecisions());
+}

@@ -1,0 +1,216 @@
+// The job with the real settings store: what it loads reaches the review.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/System.h"
+#include "platform/Text.h"
+#include "plugin/UKVSpeller.h"
+#include "tests/unit/settings/SettingsTestFiles.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace Norvik::Platform;
+
+namespace {
+
+// Blank-separated words are all unknown, except that option 8 skips words in capitals.
+class TOptionSpeller : public IKVSpeller {
+ public:
+  bool IsReady() override { return true; }
+  std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
+                            std::int32_t& WordCount, const TOnUnknownWord& OnUnknownWord) override {
+    WordCount = 0;
+    std::int32_t errors = 0;
+    std::size_t pos = 0;
+    const std::u16string& t = Segment.Target;
+    while (pos < t.size()) {
+      std::size_t end = t.find(u' ', pos);
+      if (end == std::u16string::npos) end = t.size();
+      std::u16string w = t.substr(pos, end - pos);
+      pos = end + 1;
+      if (w.empty()) continue;
+      ++WordCount;
+      if ((Options & 8) != 0 && !ContainsLowerLetter(w)) continue;
+      ++errors;
+      OnUnknownWord(w);
+    }
+    return errors;
+  }
+  std::int32_t GetSuggestions(const std::u16string&, TStringArray& List) override {
+    List.clear();
+    return 0;
+  }
+};
+
+// What the review was handed, and a review that reports every word found.
+struct TSeenByReview {
+  std::uint16_t Settings = 0;
+  std::vector<std::u16string> Report, Discarded;
+};
+
+std::vector<std::u16string> Texts(const TUnknownWordList& list) {
+  std::vector<std::u16string> out;
+  for (std::int32_t i = 0; i < list.Words.Count(); ++i) out.push_back(list.Words.Objects(i)->Text);
+  return out;
+}
+
+TDeclareSpeller::TServices Services(TSeenByReview& seen) {
+  TDeclareSpeller::TServices s;
+  s.CreateSpeller = [] { return std::make_shared<TOptionSpeller>(); };
+  s.ShowConfirmDialog = [&seen](std::uint16_t& settings, TSegmentList& segments,
+                                TUnknownWordList& report, TUnknownWordList& discarded,
+                                const IKVSpellerRef& speller) -> std::int32_t {
+    seen.Settings = settings;
+    seen.Report = Texts(report);
+    seen.Discarded = Texts(discarded);
+    TUnknownWordList found;
+    for (TSegmentData* segment : segments) {
+      std::int32_t words = 0;
+      speller->CheckSegment(*segment, static_cast<std::uint8_t>(settings >> 8), words,
+                            [&](const std::u16string& w) { found.Add(w, segment); });
+    }
+    report.Words.Clear();
+    while (found.Words.Count() > 0) {
+      TUnknownWord* w = found.Extract(0);
+      report.Words.AddObject(w->GetKey(), w);
+    }
+    return 1;
+  };
+  return s;
+}
+
+std::vector<std::u16string> Reported(TDeclareSpeller& job) {
+  std::vector<std::u16string> out;
+  for (TSpellerResult* r = job.GetFirstResult(); r != nullptr; r = job.GetNextResult()) {
+    const char16_t* word = r->Word;
+    out.emplace_back(word);
+  }
+  return out;
+}
+
+class TTempFolderOverride {
+ public:
+  explicit TTempFolderOverride(const std::u16string& folder) {
+#ifdef _WIN32
+    _putenv(("TMP=" + Utf16ToAnsi(folder)).c_str());
+#else
+    const char* old = std::getenv("TMPDIR");
+    had_ = old != nullptr;
+    if (had_) saved_ = old;
+    setenv("TMPDIR", NativePath(folder).c_str(), 1);
+#endif
+  }
+  ~TTempFolderOverride() {
+#ifndef _WIN32
+    if (had_) {
+      setenv("TMPDIR", saved_.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+#endif
+  }
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
+TBytes SettingsRecord(std::uint8_t mode, std::uint8_t options) {
+  TBytes r(256, 0);
+  r[0] = 0xA5;
+  r[1] = 0x5A;
+  r[4] = mode;
+  r[8] = 6;
+  r[12] = options;
+  return r;
+}
+
+const std::u16string Delim(1, PathDelim);
+
+}  // namespace
+
+TEST(JobStorage, HandWrittenOptionsEightStopTheReportOfWordsInCapitals) {
+  TScratchFolder dir("job-options");
+  TTempFolderOverride tmp(dir.Path());
+  ASSERT_TRUE(ForceDirectories(dir + u"Korvo"));
+  const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
+
+  for (std::uint8_t options : {std::uint8_t{7}, std::uint8_t{8}}) {
+    SCOPED_TRACE(options);
+    WriteBytes(settings, SettingsRecord(1, options));
+    TSeenByReview seen;
+    TDeclareSpeller job(Services(seen));
+    job.ProcessBegin(0);
+    job.ProcessSegment(nullptr, nullptr, u"", u"QWERZ qwerz", 1);
+    std::vector<std::u16string> reported = Reported(job);
+    job.ProcessEnd();
+    EXPECT_EQ(seen.Settings, (options << 8) | 1);
+    std::vector<std::u16string> expected{u"qwerz"};
+    if (options != 8) expected.push_back(u"QWERZ");
+    std::sort(reported.begin(), reported.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(reported, expected);
+  }
+}
+
+TEST(JobStorage, RememberedWordsGoToTheListOfTheStoredWorkingMode) {
+  TScratchFolder dir("job-mode");
+  TTempFolderOverride tmp(dir.Path());
+  ASSERT_TRUE(ForceDirectories(dir + u"Korvo"));
+  const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
+  WriteBytes(settings + u".items", Utf16LE(u"alfa\r\n"));
+
+  WriteBytes(settings, SettingsRecord(0, 7));
+  TSeenByReview falseAlarms;
+  {
+    TDeclareSpeller job(Services(falseAlarms));
+    job.ProcessBegin(0);
+    Reported(job);
+    job.ProcessEnd();
+  }
+  EXPECT_EQ(falseAlarms.Settings & 0xFF, 0);
+  EXPECT_EQ(falseAlarms.Discarded, std::vector<std::u16string>{u"alfa"});
+  EXPECT_TRUE(falseAlarms.Report.empty());
+
+  WriteBytes(settings, SettingsRecord(1, 7));
+  TSeenByReview misspellings;
+  {
+    TDeclareSpeller job(Services(misspellings));
+    job.ProcessBegin(0);
+    Reported(job);
+    job.ProcessEnd();
+  }
+  EXPECT_EQ(misspellings.Settings & 0xFF, 1);
+  EXPECT_EQ(misspellings.Report, std::vector<std::u16string>{u"alfa"});
+  EXPECT_TRUE(misspellings.Discarded.empty());
+}
+
+#ifndef _WIN32
+TEST(JobStorage, AnUnusableSettingsFolderLeavesTheJobWithItsCurrentSettings) {
+  // A Korvo link to somebody's folder holding settings and words: the job does not take them.
+  TScratchFolder dir("job-unusable");
+  TTempFolderOverride tmp(dir.Path());
+  std::string target = NativePath(dir.Path()) + "elsewhere";
+  ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(target.c_str(), (NativePath(dir.Path()) + "Korvo").c_str()), 0);
+  WriteBytes(Utf8ToUtf16(target) + u"/KorvoQASpellerF1.cfg", SettingsRecord(0, 8));
+  WriteBytes(Utf8ToUtf16(target) + u"/KorvoQASpellerF1.cfg.items", Utf16LE(u"alfa\r\n"));
+  TSeenByReview seen;
+  TDeclareSpeller job(Services(seen));
+  job.ProcessBegin(0);
+  job.ProcessSegment(nullptr, nullptr, u"", u"QWERZ", 1);
+  EXPECT_EQ(Reported(job), std::vector<std::u16string>{u"QWERZ"});
+  job.ProcessEnd();
+  EXPECT_EQ(seen.Settings, (7 << 8) | 1);
+  EXPECT_TRUE(seen.Report.empty());
+  EXPECT_TRUE(seen.Discarded.empty());
+}
+#endif
