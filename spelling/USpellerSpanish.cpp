@@ -18,13 +18,6 @@ constexpr std::uint8_t ExcludeAbbreviations = 32;
 
 constexpr std::uint16_t NotALetterWord = wfPunctuation | wfSeparator | wfSymbol | wfOther;
 
-bool IsLookedUp(const TNvLWord& Entry, std::uint8_t Options) {
-  if (Entry.Kind != wkWord) return false;
-  if ((Entry.Flags & wfAbbreviation) != 0) return true;
-  if (Entry.Length <= 0 || (Entry.Flags & NotALetterWord) != 0) return false;
-  return (Options & ExcludeWithNumbers) == 0 || (Entry.Flags & wfDigit) == 0;
-}
-
 bool IsBlankOrControl(char16_t U) { return U <= 32; }
 
 std::u16string_view TrimRight(std::u16string_view s) {
@@ -40,6 +33,13 @@ std::u16string_view TrimLeft(std::u16string_view s) {
 bool IsLetterOrDigit(char16_t U) { return Platform::IsLetter(U) || Platform::IsDecimalDigit(U); }
 
 }  // namespace
+
+bool IsCheckedEntry(const TNvLWord& Entry, std::uint8_t Options) noexcept {
+  if (Entry.Kind != wkWord) return false;
+  if ((Entry.Flags & wfAbbreviation) != 0) return true;
+  if (Entry.Length <= 0 || (Entry.Flags & NotALetterWord) != 0) return false;
+  return (Options & ExcludeWithNumbers) == 0 || (Entry.Flags & wfDigit) == 0;
+}
 
 bool TextsMatch(std::u16string_view Source, std::u16string_view Target) {
   Source = TrimRight(Source);
@@ -95,6 +95,15 @@ bool TSpellerSpanish::Spell(std::u16string_view Form) {
 std::int32_t TSpellerSpanish::CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
                                            std::int32_t& WordCount,
                                            const TOnUnknownWord& OnUnknownWord) {
+  return CheckEntries(Segment, Options, WordCount,
+                      [&OnUnknownWord](const TNvLWord&, const std::u16string& Word) {
+                        if (OnUnknownWord) OnUnknownWord(Word);
+                      });
+}
+
+std::int32_t TSpellerSpanish::CheckEntries(const TSegmentData& Segment, std::uint8_t Options,
+                                           std::int32_t& WordCount,
+                                           const TOnUnknownEntry& OnUnknownEntry) {
   const std::u16string& Source = Segment.Source;
   const std::u16string& Target = Segment.Target;
   std::int32_t ErrorCount = 0;
@@ -103,7 +112,7 @@ std::int32_t TSpellerSpanish::CheckSegment(const TSegmentData& Segment, std::uin
 
   const TNvLWordList List(Target, SpellerWordListOptions, nullptr);
   for (const TNvLWord& Entry : List.Words) {
-    if (!IsLookedUp(Entry, Options)) continue;
+    if (!IsCheckedEntry(Entry, Options)) continue;
     ++WordCount;
     const std::uint16_t Flags = Entry.Flags;
     const bool Abbreviation = (Flags & wfAbbreviation) != 0;
@@ -142,7 +151,7 @@ std::int32_t TSpellerSpanish::CheckSegment(const TSegmentData& Segment, std::uin
 
     if (!Found) {
       if (Abbreviation && (Word.empty() || Word.back() != u'.')) Word += u'.';
-      if (OnUnknownWord) OnUnknownWord(Word);
+      if (OnUnknownEntry) OnUnknownEntry(Entry, Word);
       ++ErrorCount;
     }
   }

@@ -4,6 +4,7 @@
 // six exclusion options, and lists suggestions for a word. Used only through IKVSpeller.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@
 // forms to match a joined one anyway).
 inline constexpr Norvik::Lang::TNvLWordListOptions SpellerWordListOptions =
     Norvik::Lang::woUnescape;
+
+// Whether the check looks the entry up under Options (kinds and character classes only).
+bool IsCheckedEntry(const Norvik::Lang::TNvLWord& Entry, std::uint8_t Options) noexcept;
 
 // True when the two texts differ only in surrounding white space and control characters, and in
 // characters that are neither letters nor digits.
@@ -40,6 +44,12 @@ class TSpellerSpanish : public IKVSpeller {
   std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
                             std::int32_t& WordCount, const TOnUnknownWord& OnUnknownWord) override;
   std::int32_t GetSuggestions(const std::u16string& Word, TStringArray& List) override;
+
+  // CheckSegment with the tokenizer entry of every unknown occurrence (Word is the reported form).
+  using TOnUnknownEntry =
+      std::function<void(const Norvik::Lang::TNvLWord& Entry, const std::u16string& Word)>;
+  std::int32_t CheckEntries(const TSegmentData& Segment, std::uint8_t Options,
+                            std::int32_t& WordCount, const TOnUnknownEntry& OnUnknownEntry);
 
   Norvik::Lang::THunSpell& Dictionary() noexcept { return FDictionary; }
 
