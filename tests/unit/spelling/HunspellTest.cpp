@@ -28,6 +28,8 @@ struct TWordCase {
   bool Known;
 };
 
+void PrintTo(const TWordCase& c, std::ostream* os) { *os << c.Word; }
+
 class SlovenianDictionary : public testing::TestWithParam<TWordCase> {};
 
 TEST_P(SlovenianDictionary, KnowsSlovenianWords) {

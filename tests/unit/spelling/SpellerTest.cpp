@@ -363,6 +363,11 @@ struct TMatchCase {
   bool Match;
 };
 
+void PrintTo(const TMatchCase& c, std::ostream* os) {
+  *os << Norvik::Platform::Utf16ToUtf8(c.Source) << " | "
+      << Norvik::Platform::Utf16ToUtf8(c.Target);
+}
+
 class TextsMatchCase : public testing::TestWithParam<TMatchCase> {};
 
 TEST_P(TextsMatchCase, ComparesLettersAndDigitsOnly) {
@@ -390,6 +395,10 @@ struct TWholeWordCase {
   bool Found;
   std::int32_t Position;
 };
+
+void PrintTo(const TWholeWordCase& c, std::ostream* os) {
+  *os << Norvik::Platform::Utf16ToUtf8(c.Word) << " in " << Norvik::Platform::Utf16ToUtf8(c.Text);
+}
 
 class FindWholeWordCase : public testing::TestWithParam<TWholeWordCase> {};
 
