@@ -1,0 +1,147 @@
+#include "segment/USegment.h"
+
+#include "platform/UnicodeCategory.h"
+#include "segment/UCharClass.h"
+#include "segment/URecognizeSpecial.h"
+
+namespace Norvik::Lang {
+
+using Platform::GeneralCategory;
+using Platform::GetGeneralCategory;
+
+bool IsBreakChar(char16_t U) noexcept {
+  if (U == NonBreakingChars[0] || U == NonBreakingChars[1]) return false;
+  const GeneralCategory C = GetGeneralCategory(U);
+  return C >= GeneralCategory::Pc && C <= GeneralCategory::So;
+}
+
+bool IsWhiteSpace(char16_t U) noexcept {
+  if ((U >= 0x0009 && U <= 0x000D) || U == 0x0020 || U == 0x0085 || U == 0x00A0) return true;
+  if (U < 0x0080) return false;
+  return Platform::IsSeparator(U);
+}
+
+std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
+                           const TNvLWordList* Owner) noexcept {
+  std::uint16_t Flags = wfAllHex;
+  bool AllDigits = true;
+  for (const char16_t* P = First; P < Last; ++P) {
+    const char16_t U = *P;
+    if (CharClass::IsHexDigit(U)) {
+      Flags |= wfHex;
+    } else {
+      Flags &= static_cast<std::uint16_t>(~wfAllHex);
+    }
+    if (CharClass::IsAsciiDigit(U)) {
+      Flags |= wfDigit;
+      continue;
+    }
+    AllDigits = false;
+    switch (GetGeneralCategory(U)) {
+      case GeneralCategory::Ll:
+        Flags |= wfLower;
+        break;
+      case GeneralCategory::Lu:
+        Flags |= (P == First) ? wfFirstUpper : wfUpper;
+        break;
+      case GeneralCategory::Pc:
+      case GeneralCategory::Pd:
+      case GeneralCategory::Ps:
+      case GeneralCategory::Pe:
+      case GeneralCategory::Pi:
+      case GeneralCategory::Pf:
+      case GeneralCategory::Po:
+        // A middle dot joins letters (Catalan l·l) and marks nothing.
+        if (U != u'\u00B7') Flags |= wfPunctuation;
+        break;
+      case GeneralCategory::Zs:
+      case GeneralCategory::Zl:
+      case GeneralCategory::Zp:
+        Flags |= wfSeparator;
+        break;
+      case GeneralCategory::Sm:
+      case GeneralCategory::Sc:
+      case GeneralCategory::Sk:
+      case GeneralCategory::So:
+        Flags |= wfSymbol;
+        break;
+      default:
+        Flags |= wfOther;
+        break;
+    }
+  }
+  if (AllDigits) Flags &= static_cast<std::uint16_t>(~(wfHex | wfAllHex));
+  if ((Flags & wfAllHex) == 0) Flags &= static_cast<std::uint16_t>(~wfHex);
+  if (Last - First > 2 && Owner != nullptr && (Owner->Options & woApostrophe) != 0 &&
+      (First[1] == u'\'' || First[1] == u'\u2019')) {
+    bool LowerFollows = false;
+    for (const char16_t* P = First + 2; P < Last; ++P) {
+      if (Platform::IsLowerLetter(*P)) {
+        LowerFollows = true;
+        break;
+      }
+    }
+    if (!LowerFollows) Flags |= wfElision;
+  }
+  return Flags;
+}
+
+namespace {
+
+std::uint16_t SpaceFlags(const char16_t* First, const char16_t* Last) noexcept {
+  std::uint16_t Flags = 0;
+  for (const char16_t* P = First; P < Last; ++P) {
+    switch (*P) {
+      case u' ':
+        Flags |= sfBlank;
+        break;
+      case u'\t':
+        Flags |= sfTab;
+        break;
+      case u'\n':
+      case u'\r':
+        Flags |= sfLineBreak;
+        break;
+      default:
+        Flags |= sfOther;
+        break;
+    }
+  }
+  return Flags;
+}
+
+}  // namespace
+
+void Classify(TNvLWord& Entry, std::u16string_view Text) noexcept {
+  Entry.Flags = 0;
+  const char16_t* First = Text.data() + Entry.Start;
+  const char16_t* Last = First + Entry.Length;
+  switch (Entry.Kind) {
+    case wkSpace:
+      Entry.Flags = SpaceFlags(First, Last);
+      break;
+    case wkWord: {
+      Entry.Flags = GetCharFlags(First, Last, Entry.Owner);
+      TNvLWordKind Kind = wkWord;
+      std::uint16_t Flags = 0;
+      if (RecognizeSpecialWithFlags(First, Last, Kind, Entry.Flags, Flags) == Last) {
+        Entry.Kind = Kind;
+        Entry.Flags = Flags;
+      }
+      break;
+    }
+    case wkOperator: {
+      for (const TMapping& M : OperatorMappings) {
+        if (Text.substr(Entry.Start, Entry.Length) == M.Text) {
+          Entry.Flags = M.Code;
+          break;
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace Norvik::Lang

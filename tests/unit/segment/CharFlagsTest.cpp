@@ -1,0 +1,120 @@
+// Character classes of single code units and of whole entries.
+
+#include <gtest/gtest.h>
+
+#include "SegmentRender.h"
+#include "segment/USegment.h"
+
+namespace Norvik::Lang {
+namespace {
+
+using Testing::ToUtf8;
+
+std::uint16_t FlagsOf(const std::u16string& Text, TNvLWordListOptions Options = 0) {
+  const TNvLWordList Owner(u"", Options, nullptr);
+  return GetCharFlags(Text.data(), Text.data() + Text.size(), &Owner);
+}
+
+TEST(IsBreakChar, PunctuationAndSymbolsButNotTheJoiners) {
+  for (char16_t U :
+       std::u16string(u".,;:!?-()[]{}\"'\\/@#%&*+=<>|~^`$\u20AC\u00AB\u00BB\u2019\u00B0")) {
+    EXPECT_TRUE(IsBreakChar(U)) << std::hex << int(U);
+  }
+  for (char16_t U : std::u16string(u"_\u00B7aZ09 \t\u00A0\u0301\u00B2\u4E00\xD83D")) {
+    EXPECT_FALSE(IsBreakChar(U)) << std::hex << int(U);
+  }
+}
+
+TEST(IsWhiteSpace, ControlsBlanksAndUnicodeSpaces) {
+  for (char16_t U : std::u16string(u"\t\n\v\f\r \u0085\u00A0\u2000\u2028\u2029\u3000")) {
+    EXPECT_TRUE(IsWhiteSpace(U)) << std::hex << int(U);
+  }
+  for (char16_t U : std::u16string(u"a_.\u200B\u0008\u001F\u0084")) {
+    EXPECT_FALSE(IsWhiteSpace(U)) << std::hex << int(U);
+  }
+}
+
+TEST(GetCharFlags, ClassifiesEachCodeUnitOnItsOwn) {
+  struct Case {
+    std::u16string Text;
+    std::uint16_t Flags;
+  } Cases[] = {
+      {u"", 0x0000},
+      {u"NASA", 0x0003},  // first and later uppercase, no lowercase
+      {u"iPhone", 0x0006},
+      {u"A", 0x0111},  // a single hex letter
+      {u"Ab", 0x0115},
+      {u"DEADBEEF", 0x0113},
+      {u"1e5", 0x011C},       // digits and a hex letter: hex
+      {u"123", 0x0008},       // digits only are never hex
+      {u"x1", 0x000C},        // x is no hex digit
+      {u"a\u00B7b", 0x0004},  // the middle dot sets nothing
+      {u"abc_def", 0x0024},
+      {u"a\u00A0", 0x0044},
+      {u"\u2028", 0x0040},
+      {u"+\u20AC", 0x0080},
+      {u"\t", 0x0800},      // a control is "other"
+      {u"\u01C5", 0x0800},  // titlecase letter
+      {u"\u00AA", 0x0800},  // Lo
+      {u"\u00B2", 0x0800},  // a number that is no ASCII digit
+      {u"\u0661", 0x0800},  // Arabic-Indic digit one (Nd)
+      {u"\xD83D\xDE00", 0x0800},
+      {u"a\u0301", 0x0804},
+      {u"\u010Cas", 0x0005},  // non-ASCII letters by category
+      {u"\u017E", 0x0004},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(FlagsOf(C.Text), C.Flags) << ToUtf8(C.Text);
+  }
+}
+
+TEST(GetCharFlags, ElisionNeedsTheOptionAnApostropheSecondAndNoLowercaseAfterIt) {
+  struct Case {
+    std::u16string Text;
+    std::uint16_t WithOption;
+    std::uint16_t WithoutOption;
+  } Cases[] = {
+      {u"l'ONU", 0x0426, 0x0026},  {u"l\u2019ONU", 0x0426, 0x0026}, {u"l'home", 0x0024, 0x0024},
+      {u"l'1", 0x042C, 0x002C},  // nothing lowercase after the apostrophe
+      {u"l'", 0x0024, 0x0024},   // too short
+      {u"ll'ONU", 0x0026, 0x0026}, {u"L'ONU", 0x0423, 0x0023},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(FlagsOf(C.Text, woApostrophe), C.WithOption) << ToUtf8(C.Text);
+    EXPECT_EQ(FlagsOf(C.Text, 0), C.WithoutOption) << ToUtf8(C.Text);
+  }
+  const std::u16string T = u"l'ONU";
+  EXPECT_EQ(GetCharFlags(T.data(), T.data() + T.size(), nullptr), 0x0026);
+}
+
+TEST(Classify, FlagsByKindAndWordsThatAreTokens) {
+  const std::u16string Text = u" \t\u00A0<=\u20AC<b>.123x-ray";
+  TNvLWordList Owner(u"", woUnescape, nullptr);
+  struct Case {
+    std::int32_t Start, Length;
+    TNvLWordKind Kind;
+    TNvLWordKind NewKind;
+    std::uint16_t Flags;
+  } Cases[] = {
+      {0, 3, wkSpace, wkSpace, sfBlank | sfTab | sfOther},
+      {3, 2, wkOperator, wkOperator, 4},  // "<=" is one operator of the table
+      {5, 1, wkOperator, wkOperator, 0},  // the euro sign is none
+      {3, 3, wkOperator, wkOperator, 0},  // "<=" and more is not one operator
+      {6, 3, wkMarkup, wkMarkup, 0},
+      {9, 1, wkPunctuation, wkPunctuation, 0},
+      {10, 3, wkNumber, wkNumber, 0},  // a number classified again loses its flags
+      {10, 3, wkSpecial, wkSpecial, 0},
+      {10, 3, wkWord, wkNumber, wfDigit},  // a word that is a number becomes one
+      {9, 4, wkWord, wkNumber, wfDigit | wfPunctuation},
+      {13, 5, wkWord, wkWord, wfLower | wfPunctuation},  // "x" is an operator, but not the whole
+  };
+  for (const auto& C : Cases) {
+    TNvLWord W{&Owner, C.Start, C.Length, C.Kind, 0xFFFF, 0};
+    Classify(W, Text);
+    EXPECT_EQ(W.Kind, C.NewKind) << C.Start << "+" << C.Length;
+    EXPECT_EQ(W.Flags, C.Flags) << C.Start << "+" << C.Length;
+  }
+}
+
+}  // namespace
+}  // namespace Norvik::Lang

@@ -1,0 +1,91 @@
+// Invariants over real text: every Slovenian translation installed on this machine, tokenized
+// under every option combination. The corpus (TSV id<TAB>source<TAB>target, as scripts/
+// extract-corpus writes it) is named by KORVO_CORPUS; without it the test is skipped.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SegmentRender.h"
+#include "platform/Text.h"
+#include "segment/USegment.h"
+
+namespace Norvik::Lang {
+namespace {
+
+std::string Unescape(const std::string& Field) {
+  std::string Out;
+  for (std::size_t I = 0; I < Field.size(); ++I) {
+    if (Field[I] != '\\' || I + 1 == Field.size()) {
+      Out += Field[I];
+      continue;
+    }
+    switch (Field[++I]) {
+      case 'n':
+        Out += '\n';
+        break;
+      case 'r':
+        Out += '\r';
+        break;
+      case 't':
+        Out += '\t';
+        break;
+      default:
+        Out += Field[I];
+    }
+  }
+  return Out;
+}
+
+std::vector<std::u16string> LoadTargets(const char* Path) {
+  std::vector<std::u16string> Targets;
+  std::ifstream In(Path, std::ios::binary);
+  std::string Line;
+  while (std::getline(In, Line)) {
+    const std::size_t A = Line.find('\t');
+    const std::size_t B = A == std::string::npos ? A : Line.find('\t', A + 1);
+    if (B == std::string::npos) continue;
+    Targets.push_back(Platform::Utf8ToUtf16(Unescape(Line.substr(B + 1))));
+  }
+  return Targets;
+}
+
+TEST(CorpusInvariants, EntriesCoverEveryTextUnderEveryOptionSet) {
+  const char* Path = std::getenv("KORVO_CORPUS");
+  if (Path == nullptr || *Path == '\0') GTEST_SKIP() << "KORVO_CORPUS is not set";
+  const std::vector<std::u16string> Targets = LoadTargets(Path);
+  ASSERT_FALSE(Targets.empty()) << "no translations in " << Path;
+
+  std::size_t Failures = 0;
+  std::size_t Words = 0;
+  for (TNvLWordListOptions Options = 0; Options < 8; ++Options) {
+    for (const std::u16string& Text : Targets) {
+      const TNvLWordList List(Text, Options, nullptr);
+      const std::string Problem = Testing::CoverageProblem(List, Text);
+      if (!Problem.empty() && ++Failures <= 20) {
+        ADD_FAILURE() << Problem << " (options " << int(Options) << "): " << Testing::ToUtf8(Text)
+                      << "\n"
+                      << Testing::Render(List, Text);
+      }
+      // Every word's flags are those of its text (plus the marks of the passes).
+      for (const TNvLWord& W : List.Words) {
+        if (W.Kind != wkWord) continue;
+        ++Words;
+        const char16_t* First = Text.data() + W.Start;
+        const std::uint16_t Expected = GetCharFlags(First, First + W.Length, &List) & ~wfElision;
+        if ((W.Flags & ~(wfAbbreviation | wfElision)) != Expected && ++Failures <= 20) {
+          ADD_FAILURE() << "flags of " << Testing::ToUtf8(Text.substr(W.Start, W.Length)) << " in "
+                        << Testing::ToUtf8(Text);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(Failures, 0u);
+  EXPECT_GT(Words, Targets.size());
+}
+
+}  // namespace
+}  // namespace Norvik::Lang
