@@ -28,7 +28,7 @@ void* KORVO_STDCALL GetNextResultHandler(void* UserData) {
 }  // namespace
 
 TDeclareSpeller::TServices TDeclareSpeller::DefaultServices() {
-  return TServices{&CreateJobSpeller, &ShowJobConfirmDialog};
+  return TServices{&CreateJobSpeller, &ShowJobConfirmDialog, &ShouldStoreDecisions};
 }
 
 TDeclareSpeller::TDeclareSpeller(TServices Services)
@@ -143,7 +143,7 @@ TSpellerResult* TDeclareSpeller::GetNextResult() {
 }
 
 void TDeclareSpeller::ProcessEnd() {
-  if (ReviewResult == 1 && ShouldStoreDecisions()) {
+  if (ReviewResult == 1 && Services_.StoresDecisions && Services_.StoresDecisions()) {
     const std::u16string settingsFile = GetSettingsFileName();
     if (!settingsFile.empty() && ReportList && DiscardedList) {
       StoreSettings(settingsFile, WorkingMode(), Options());

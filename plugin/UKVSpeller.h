@@ -42,6 +42,8 @@ class TDeclareSpeller : public TDeclareInfo {
   struct TServices {
     std::function<IKVSpellerRef()> CreateSpeller;
     TShowConfirmDialog ShowConfirmDialog;
+    // Whether a confirmed review's decisions are written at ProcessEnd.
+    std::function<bool()> StoresDecisions;
   };
   static TServices DefaultServices();
 

@@ -239,3 +239,81 @@ TEST(JobStorage, WithTheRealSpellerHandWrittenOptionsEightStopTheReportOfWordsIn
   }
 }
 #endif
+
+namespace {
+
+// A review that confirms (or cancels) with the working mode it is told to leave, reporting every
+// word found in working mode 1 and discarding them all in working mode 0.
+TDeclareSpeller::TServices StoringServices(std::int32_t result, std::uint8_t modeAfter) {
+  TDeclareSpeller::TServices s;
+  s.CreateSpeller = [] { return std::make_shared<TOptionSpeller>(); };
+  s.StoresDecisions = [] { return true; };
+  s.ShowConfirmDialog = [result, modeAfter](std::uint16_t& settings, TSegmentList& segments,
+                                            TUnknownWordList& report, TUnknownWordList& discarded,
+                                            const IKVSpellerRef& speller) -> std::int32_t {
+    if (result != 1) return result;
+    settings = static_cast<std::uint16_t>((settings & 0xFF00) | modeAfter);
+    TUnknownWordList found;
+    for (TSegmentData* segment : segments) {
+      std::int32_t words = 0;
+      speller->CheckSegment(*segment, 0, words,
+                            [&](const std::u16string& w) { found.Add(w, segment); });
+    }
+    report.Words.Clear();
+    discarded.Words.Clear();
+    TUnknownWordList& target = modeAfter == 0 ? discarded : report;
+    while (found.Words.Count() > 0) {
+      TUnknownWord* w = found.Extract(0);
+      target.Words.AddObject(w->GetKey(), w);
+    }
+    return 1;
+  };
+  return s;
+}
+
+}  // namespace
+
+TEST(JobStorage, AConfirmedJobStoresTheRecordAndTheWordsOfItsWorkingMode) {
+  TScratchFolder dir("job-store");
+  TTempFolderOverride tmp(dir.Path());
+  ASSERT_TRUE(ForceDirectories(dir + u"Korvo"));
+  const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
+  WriteBytes(settings, SettingsRecord(0, 5));
+  struct Case {
+    std::uint8_t modeAfter;
+    const char16_t* target;
+    std::u16string words;
+  } cases[] = {
+      {0, u"beta alfa beta", u"alfa\r\nbeta\r\n"},  // the discarded words
+      {1, u"Qwerz qwerz", u"qwerz\r\n"},            // the confirmed misspellings
+      {1, u"", u""},                                // an empty list writes 0 bytes
+  };
+  for (const auto& c : cases) {
+    TDeclareSpeller job(StoringServices(1, c.modeAfter));
+    job.ProcessBegin(0);
+    job.ProcessSegment(nullptr, nullptr, u"", c.target, 1);
+    Reported(job);
+    job.ProcessEnd();
+    bool ok = false;
+    EXPECT_EQ(ReadBytes(settings, &ok), SettingsRecord(c.modeAfter, 5));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ReadBytes(settings + u".items", &ok), Utf16LE(c.words)) << c.modeAfter;
+  }
+}
+
+TEST(JobStorage, AReviewEndedWithCancelLeavesThePreviousFilesAsTheyWere) {
+  TScratchFolder dir("job-cancel");
+  TTempFolderOverride tmp(dir.Path());
+  ASSERT_TRUE(ForceDirectories(dir + u"Korvo"));
+  const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
+  const TBytes record = SettingsRecord(0, 3), words = Utf16LE(u"alfa\r\n");
+  WriteBytes(settings, record);
+  WriteBytes(settings + u".items", words);
+  TDeclareSpeller job(StoringServices(2, 1));
+  job.ProcessBegin(0);
+  job.ProcessSegment(nullptr, nullptr, u"", u"beta", 1);
+  EXPECT_TRUE(Reported(job).empty());
+  job.ProcessEnd();
+  EXPECT_EQ(ReadBytes(settings), record);
+  EXPECT_EQ(ReadBytes(settings + u".items"), words);
+}
