@@ -92,10 +92,15 @@ struct TWordListViewState {
   std::int32_t ScrolledTo = -1;  // the last row made visible
 
   void SetRowCount(std::int32_t Count);
+  // The row's word left the list: the selection of the later rows moves up with their words
+  // (the focus keeps its index; a move decides where it goes).
+  void DeleteRow(std::int32_t Row);
   void ClearSelection();
   std::int32_t SelCount() const noexcept;
   bool IsSelected(std::int32_t Row) const noexcept;
   void Select(std::int32_t Row, bool Value);
+  // Scrolls so that Row is shown and remembers it in ScrolledTo.
+  void MakeVisible(std::int32_t Row);
 };
 
 // Which control has the keyboard focus, as far as the logic cares.

@@ -101,6 +101,8 @@ class TSpellerConfirmDialog {
     std::u16string FileDescription;  // from the version resource; empty keeps the caption
   };
 
+  // Creates the lists, the options frame and the actions, then runs FormCreate as the form's
+  // creation does; the binding does not call FormCreate again.
   TSpellerConfirmDialog() : TSpellerConfirmDialog(TEnvironment{}) {}
   explicit TSpellerConfirmDialog(TEnvironment Environment);
   ~TSpellerConfirmDialog();
@@ -223,6 +225,12 @@ class TSpellerConfirmDialog {
   // then Word or Excel). Returns the text handed over.
   std::u16string ExportWords(TExportList List, TExportTarget Target);
   std::function<void(const std::u16string& Text, TExportTarget Target)> OnExport;
+  void ActionDiscardCopyExecute();
+  void ActionDiscardOpenMSWordExecute();
+  void ActionDiscardOpenMSExcelExecute();
+  void ActionAcceptCopyExecute();
+  void ActionAcceptOpenMSWordExecute();
+  void ActionAcceptOpenMSExcelExecute();
 
   // ---- Data handed in by Setup -----------------------------------------------------------------
   std::uint16_t Settings = 0;
@@ -310,10 +318,19 @@ class TSpellerConfirmDialog {
   std::function<void()> OnAbout;
 
  private:
+  // Case-sensitive sets of texts kept in the user's alphabetical order.
+  struct TLocaleLess {
+    bool operator()(const std::u16string& A, const std::u16string& B) const;
+  };
+  using TTextSet = std::set<std::u16string, TLocaleLess>;
   void CreateActions();
+  // Moves the keyboard focus, running the lists' Exit and Enter handlers.
+  void SetFocus(TFocus Control);
   void FocusActiveList(TFocus Fallback);
-  void SelectRowsByText(const std::set<std::u16string>& Texts, const std::u16string& FocusText,
-                        bool SelectFocusedWhenNoneRemembered);
+  // Selects the rows of the texts still in the left list and focuses FocusText's row, else the
+  // first of them in alphabetical order, else row 0; returns whether any text was found.
+  bool SelectRowsByText(const TTextSet& Texts, const std::u16string& FocusText);
+  void AcceptSelected(const std::function<bool(std::int32_t)>& Moves);
   void AssignListShortcuts(bool Left, bool Enter);
   std::uint32_t Now() const;
   std::int32_t ListTextWidth(std::u16string_view Text) const;  // in the list's font

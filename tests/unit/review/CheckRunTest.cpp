@@ -273,7 +273,7 @@ TEST(CheckRun, FirstItemsAreSelectedAfterARun) {
 }
 
 TEST(HeadlessReview, ReportsEveryFoundWordButRememberedFalseAlarms) {
-  for (std::uint16_t mode : {0, 1}) {
+  for (std::uint16_t mode : {std::uint16_t{0}, std::uint16_t{1}}) {
     TJob job;
     job.Segment(1, u"alfa beta");
     job.Segment(2, u"gama alfa");

@@ -1,0 +1,909 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Text.h"
+#include "tests/unit/review/ListsFixture.h"
+
+namespace {
+
+using Texts = std::vector<std::u16string>;
+
+// ---- The left list's container ------------------------------------------------------------------
+
+TEST(UnknownWordSortedList, IndexOutsideTheListIsArgumentOutOfRange) {
+  TUnknownWord A(u"a"), B(u"b");
+  TSpellerConfirmDialog::TUnknownWordSortedList List(
+      [](TUnknownWord*, TUnknownWord*) { return 0; });
+  List.Add(&A);
+  List.Add(&B);
+  for (std::int32_t Index : {-1, 2, 100}) {
+    try {
+      List.Items(Index);
+      ADD_FAILURE() << "no error for " << Index;
+    } catch (const std::out_of_range& E) {
+      EXPECT_STREQ(E.what(), "Argument out of range");
+    }
+    EXPECT_THROW(List.Delete(Index), std::out_of_range);
+  }
+  EXPECT_EQ(List.Count(), 2);
+  List.Delete(0);
+  ASSERT_EQ(List.Count(), 1);
+  EXPECT_EQ(List.Items(0), &B) << "later entries move up";
+}
+
+TEST(UnknownWordSortedList, AddAppendsSortUsesTheComparerIndexOfWordIsExact) {
+  TUnknownWord Upper(u"WORD"), Lower(u"word"), Other(u"beseda");
+  int Calls = 0;
+  TSpellerConfirmDialog::TUnknownWordSortedList List([&](TUnknownWord* A, TUnknownWord* B) {
+    ++Calls;
+    // Longest first, so that the order differs from both insertion and alphabetical order.
+    return static_cast<int>(B->Text.size()) - static_cast<int>(A->Text.size());
+  });
+  List.Add(&Upper);
+  List.Add(&Lower);
+  List.Add(&Other);
+  EXPECT_EQ(Calls, 0) << "adding never sorts";
+  EXPECT_EQ(List.IndexOfWord(u"word"), 1);
+  EXPECT_EQ(List.IndexOfWord(u"WORD"), 0);
+  EXPECT_EQ(List.IndexOfWord(u"Word"), -1);
+  EXPECT_EQ(List.IndexOfWord(u""), -1);
+  List.Sort();
+  EXPECT_GT(Calls, 0);
+  EXPECT_EQ(List.Items(0), &Other);
+}
+
+// ---- The right list control ---------------------------------------------------------------------
+
+TEST(ExcludedListBox, KeepsEntriesInAlphabeticalOrderIgnoringCase) {
+  TExcludedListBox Box;
+  for (const char16_t* T : {u"miza", u"Beseda", u"Delo", u"ALFA", u"cvet", u"beseda"}) {
+    Box.AddItem(T, nullptr);
+  }
+  Texts Order;
+  for (const auto& E : Box.Entries) Order.push_back(E.Text);
+  // Code-unit order would put every capital first.
+  ASSERT_EQ(Order.size(), 6u);
+  EXPECT_EQ(Order[0], u"ALFA");
+  EXPECT_TRUE((Order[1] == u"Beseda" && Order[2] == u"beseda") ||
+              (Order[1] == u"beseda" && Order[2] == u"Beseda"));
+  EXPECT_EQ(Order[3], u"cvet");
+  EXPECT_EQ(Order[4], u"Delo");
+  EXPECT_EQ(Order[5], u"miza");
+}
+
+TEST(ExcludedListBox, FindStringExactIgnoresCaseAndFindsTheFirst) {
+  TExcludedListBox Box;
+  for (const char16_t* T : {u"stol", u"Hiša", u"miza"}) Box.AddItem(T, nullptr);
+  struct Case {
+    const char16_t* Text;
+    std::int32_t Index;
+  } Cases[] = {{u"hiša", 0}, {u"HIŠA", 0}, {u"Hiša", 0},   {u"MIZA", 1},
+               {u"stol", 2}, {u"sto", -1}, {u"stoli", -1}, {u"", -1}};
+  for (const auto& C : Cases) EXPECT_EQ(Box.FindStringExact(C.Text), C.Index);
+}
+
+TEST(ExcludedListBox, CurrentEntryFollowsInsertsAndDeletes) {
+  TExcludedListBox Box;
+  Box.AddItem(u"b", nullptr);
+  Box.AddItem(u"d", nullptr);
+  Box.ItemIndex = 1;  // d
+  Box.AddItem(u"a", nullptr);
+  EXPECT_EQ(Box.ItemIndex, 2);
+  Box.AddItem(u"e", nullptr);
+  EXPECT_EQ(Box.ItemIndex, 2);
+  Box.Delete(0);
+  EXPECT_EQ(Box.ItemIndex, 1) << "still d";
+  Box.Delete(7);  // outside: nothing
+  EXPECT_EQ(Box.Count(), 3);
+  Box.Delete(2);
+  Box.Delete(1);
+  EXPECT_EQ(Box.ItemIndex, 0) << "the current entry gone at the end: the last one";
+  Box.Delete(0);
+  EXPECT_EQ(Box.ItemIndex, -1);
+}
+
+// ---- Moving one word ----------------------------------------------------------------------------
+
+class Moves : public ListsFixture {};
+
+TEST_F(Moves, DiscardAtMovesSelectsTheNewEntryAndUpdatesTheRowCount) {
+  Left({u"alfa", u"beta", u"gama"});
+  Right({u"delta"});
+  D.DiscardAt(1);
+  EXPECT_EQ(LeftWords(), (Texts{u"alfa", u"gama"}));
+  EXPECT_EQ(RightWords(), (Texts{u"beta", u"delta"}));
+  EXPECT_EQ(RightSelected(), (Texts{u"beta"}));
+  EXPECT_EQ(D.ExcludedListBox.Entries[0].Word->Text, u"beta") << "the entry refers to its word";
+  D.DiscardAt(0);
+  EXPECT_EQ(RightSelected(), (Texts{u"alfa", u"beta"})) << "added to the selection";
+  ExpectEveryWordOnce();
+}
+
+TEST_F(Moves, AcceptAtAppendsWithoutSorting) {
+  D.SortColumn = 1;
+  Left({u"miza"});
+  Right({u"alfa", u"zeta"});
+  D.AcceptAt(0);
+  EXPECT_EQ(LeftWords(), (Texts{u"miza", u"alfa"}));
+  EXPECT_EQ(RightWords(), (Texts{u"zeta"}));
+  ExpectEveryWordOnce();
+}
+
+TEST_F(Moves, IndexOutsideAListMovesNothing) {
+  Left({u"alfa"});
+  Right({u"beta"});
+  for (std::int32_t Index : {-1, 1, 5}) {
+    D.DiscardAt(Index);
+    D.AcceptAt(Index);
+  }
+  D.DiscardWord(u"");
+  D.DiscardWord(u"Alfa");
+  D.AcceptWord(u"");
+  D.AcceptWord(u"BETA");
+  EXPECT_EQ(LeftWords(), (Texts{u"alfa"}));
+  EXPECT_EQ(RightWords(), (Texts{u"beta"}));
+}
+
+TEST_F(Moves, WordsThatDifferOnlyInCaseAreFoundExactly) {
+  Left({u"WORD", u"word", u"Word2"});
+  D.DiscardWord(u"word");
+  EXPECT_EQ(LeftWords(), (Texts{u"WORD", u"Word2"}));
+  D.DiscardWord(u"WORD");
+  ASSERT_EQ(D.ExcludedListBox.Count(), 2);
+
+  std::int32_t Index = 99;
+  EXPECT_FALSE(D.FindDiscarded(u"Word", Index));
+  EXPECT_EQ(Index, -1);
+  EXPECT_FALSE(D.FindDiscarded(u"", Index));
+  EXPECT_EQ(Index, -1);
+  for (const char16_t* T : {u"word", u"WORD"}) {
+    ASSERT_TRUE(D.FindDiscarded(T, Index)) << "exact entry";
+    EXPECT_EQ(D.ExcludedListBox.Entries[static_cast<std::size_t>(Index)].Text, T);
+  }
+  D.AcceptWord(u"word");
+  EXPECT_EQ(RightWords(), (Texts{u"WORD"}));
+  EXPECT_EQ(LeftWords(), (Texts{u"Word2", u"word"}));
+  ExpectEveryWordOnce();
+}
+
+TEST_F(Moves, FindDiscardedSearchesTheWholeCaseInsensitiveBlock) {
+  Right({u"Abc", u"aBc", u"abC", u"ABC", u"abd", u"ab"});
+  for (const char16_t* T : {u"Abc", u"aBc", u"abC", u"ABC", u"abd", u"ab"}) {
+    std::int32_t Index = -1;
+    ASSERT_TRUE(D.FindDiscarded(T, Index)) << static_cast<int>(T[0]);
+    EXPECT_EQ(D.ExcludedListBox.Entries[static_cast<std::size_t>(Index)].Text, T);
+  }
+  std::int32_t Index = -1;
+  EXPECT_FALSE(D.FindDiscarded(u"abc", Index));
+}
+
+// ---- Moving the selection to the right ----------------------------------------------------------
+
+TEST_F(Moves, DiscardSelectionKeepsOrMovesTheFocusAsTheTableSays) {
+  struct Case {
+    const char* Name;
+    Texts Selected;
+    const char16_t* Focused;  // nullptr: no focused row
+    Texts LeftAfter;
+    Texts SelectedAfter;
+    const char16_t* FocusedAfter;
+  } Cases[] = {
+      {"focused last row moved: the new last row",
+       {u"e"},
+       u"e",
+       {u"a", u"b", u"c", u"d"},
+       {u"d"},
+       u"d"},
+      {"focused word stayed: it keeps the focus",
+       {u"b", u"d"},
+       u"e",
+       {u"a", u"c", u"e"},
+       {u"e"},
+       u"e"},
+      {"focused word moved: the first remaining word after it",
+       {u"b", u"c"},
+       u"b",
+       {u"a", u"d", u"e"},
+       {u"d"},
+       u"d"},
+      {"focused word moved with all after it: the last word",
+       {u"c", u"d", u"e"},
+       u"d",
+       {u"a", u"b"},
+       {u"b"},
+       u"b"},
+      {"focused unselected word before the moved ones",
+       {u"d"},
+       u"a",
+       {u"a", u"b", u"c", u"e"},
+       {u"a"},
+       u"a"},
+      {"everything moved", {u"a", u"b", u"c", u"d", u"e"}, u"c", {}, {}, u"(none)"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    D.UnknownWords->Clear();
+    D.ExcludedListBox.Clear();
+    D.WordListView = {};
+    Left({u"a", u"b", u"c", u"d", u"e"});
+    Right({u"x"});
+    SelectRight({u"x"});
+    SelectLeft(C.Selected);
+    if (C.Focused) FocusLeft(C.Focused);
+    D.ActionDiscardSelectionExecute();
+    EXPECT_EQ(LeftWords(), C.LeftAfter);
+    EXPECT_EQ(LeftSelected(), C.SelectedAfter);
+    EXPECT_EQ(LeftFocused(), C.FocusedAfter);
+    Texts Moved = C.Selected;
+    std::sort(Moved.begin(), Moved.end());
+    EXPECT_EQ(RightSelected(), Moved) << "only the moved words are selected on the right";
+    if (!C.SelectedAfter.empty()) {
+      EXPECT_EQ(D.WordListView.ScrolledTo, D.WordListView.FocusedRow);
+    }
+  }
+}
+
+TEST_F(Moves, DiscardSelectionWithoutAFocusedRowSelectsNoWordThatStayed) {
+  Left({u"a", u"b", u"c", u"d"});
+  SelectLeft({u"b", u"d"});
+  D.ActionDiscardSelectionExecute();
+  EXPECT_EQ(LeftWords(), (Texts{u"a", u"c"}));
+  EXPECT_EQ(LeftFocused(), u"(none)");
+  EXPECT_TRUE(LeftSelected().empty());
+}
+
+TEST_F(Moves, DoubleClickWithNothingSelectedDoesNothing) {
+  Left({u"a", u"b"});
+  Right({u"x"});
+  SelectRight({u"x"});
+  FocusLeft(u"b");
+  D.WordListViewDblClick();
+  EXPECT_EQ(LeftWords(), (Texts{u"a", u"b"}));
+  EXPECT_EQ(RightSelected(), (Texts{u"x"}));
+  EXPECT_EQ(D.Focus, TFocus::Other) << "not even the focus moves";
+  D.ExcludedListBox.ClearSelection();
+  D.ExcludedListBoxDblClick();
+  EXPECT_EQ(RightWords(), (Texts{u"x"}));
+  SelectLeft({u"a"});
+  D.WordListViewDblClick();
+  EXPECT_EQ(LeftWords(), (Texts{u"b"}));
+}
+
+TEST_F(Moves, AfterAMoveTheKeyboardFocusGoesToTheActiveList) {
+  Left({u"a", u"b", u"c"});
+  SelectLeft({u"a"});
+  D.ActionDiscardSelectionExecute();
+  EXPECT_EQ(D.Focus, TFocus::WordListView) << "no active list yet: the word list";
+  EXPECT_EQ(D.ActiveList, TFocus::WordListView);
+  EXPECT_EQ(D.ActionDiscardCopy.ShortCut, ShortCuts::CtrlC) << "entering assigned the keys";
+
+  D.ExcludedListBoxEnter();
+  D.Focus = TFocus::SegmentEdits;  // the user clicked into a rich edit
+  SelectLeft({u"b"});
+  D.ActionDiscardSelectionExecute();
+  EXPECT_EQ(D.Focus, TFocus::ExcludedListBox);
+
+  D.ActiveList = TFocus::Other;
+  D.Focus = TFocus::Other;
+  SelectRight({u"a"});
+  D.ActionAcceptSelectionExecute();
+  EXPECT_EQ(D.Focus, TFocus::ExcludedListBox) << "no active list: the right list after accept";
+}
+
+// ---- Moving by rule to the right ----------------------------------------------------------------
+
+TEST_F(Moves, DiscardWhereReselectsWhatWasSelectedAndRefocuses) {
+  struct Case {
+    const char* Name;
+    Texts Selected;
+    const char16_t* Focused;
+    Texts SelectedAfter;
+    const char16_t* FocusedAfter;
+  } Cases[] = {
+      {"focused word stays and keeps the focus", {u"alfa"}, u"miza", {u"alfa"}, u"miza"},
+      // Code-unit order would put Zeta first; the user's alphabet puts alfa first.
+      {"focused word moved: first remembered word alphabetically",
+       {u"Zeta", u"alfa", u"EU"},
+       u"NATO",
+       {u"Zeta", u"alfa"},
+       u"alfa"},
+      {"nothing remembered remains: row 0 is focused and selected",
+       {u"NATO"},
+       u"NATO",
+       {u"Zeta"},
+       u"Zeta"},
+      {"no focus, no selection: row 0", {}, nullptr, {u"Zeta"}, u"Zeta"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    D.UnknownWords->Clear();
+    D.ExcludedListBox.Clear();
+    D.WordListView = {};
+    Left({u"Zeta", u"NATO", u"alfa", u"EU", u"miza"});
+    SelectLeft(C.Selected);
+    if (C.Focused) FocusLeft(C.Focused);
+    D.ActionDiscardUpperExecute();
+    EXPECT_EQ(LeftWords(), (Texts{u"Zeta", u"alfa", u"miza"}));
+    EXPECT_EQ(RightWords(), (Texts{u"EU", u"NATO"}));
+    EXPECT_EQ(LeftSelected(), C.SelectedAfter);
+    EXPECT_EQ(LeftFocused(), C.FocusedAfter);
+    EXPECT_EQ(D.WordListView.ScrolledTo, D.WordListView.FocusedRow);
+  }
+}
+
+TEST_F(Moves, DiscardWhereWithEverythingMovedLeavesNoFocus) {
+  Left({u"a", u"b"});
+  SelectLeft({u"a"});
+  FocusLeft(u"a");
+  D.ActionDiscardAllExecute();
+  EXPECT_TRUE(LeftWords().empty());
+  EXPECT_EQ(RightWords(), (Texts{u"a", u"b"}));
+  EXPECT_EQ(RightSelected(), (Texts{u"a", u"b"}));
+  EXPECT_EQ(D.WordListView.FocusedRow, -1);
+  ExpectEveryWordOnce();
+}
+
+TEST_F(Moves, RuleActionsMoveWhatTheirRulePasses) {
+  struct Case {
+    void (TSpellerConfirmDialog::*Action)();
+    Texts Moved;
+  } Cases[] = {
+      {&TSpellerConfirmDialog::ActionDiscardUpperExecute, {u"NATO", u"ŠČŽ"}},
+      {&TSpellerConfirmDialog::ActionDiscardAbbreviationsExecute, {u"itd.", u"U.S."}},
+      {&TSpellerConfirmDialog::ActionDiscardAllExecute,
+       {u"CD-ROM", u"itd.", u"MP3", u"NATO", u"ŠČŽ", u"U.S.", u"miza"}},
+  };
+  for (const auto& C : Cases) {
+    D.UnknownWords->Clear();
+    D.ExcludedListBox.Clear();
+    D.WordListView = {};
+    Left({u"NATO", u"MP3", u"CD-ROM", u"U.S.", u"itd.", u"ŠČŽ", u"miza"});
+    (D.*C.Action)();
+    Texts Moved = RightWords();
+    Texts Expected = C.Moved;
+    std::sort(Moved.begin(), Moved.end());
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Moved, Expected);
+    ExpectEveryWordOnce();
+  }
+}
+
+TEST_F(Moves, UppercaseAlsoInSourceNeedsAWholeWordInEveryInstance) {
+  // EUR does not count (a letter follows).
+  D.UnknownWords->Add(Found(u"EU", {u"Politika EU", u"Cena v EUR"}));
+  D.UnknownWords->Add(Found(u"NATO", {u"NATO, EU2020", u"(NATO)"}));
+  D.UnknownWords->Add(Found(u"ZDA", {u"Nato", u"ZDA"}));
+  D.UnknownWords->Add(Found(u"OZN", {u"OZN"}));
+  D.UnknownWords->Add(Found(u"Ozn", {u"Ozn"}));
+  D.UnknownWords->Add(Found(u"EU2", {u"EU2"}));
+  D.WordListView.SetRowCount(D.UnknownWords->Count());
+  D.ActionDiscardUpperInSourceExecute();
+  EXPECT_EQ(RightWords(), (Texts{u"NATO", u"OZN"})) << "EU2 is no UPPERCASE word";
+  EXPECT_EQ(LeftWords(), (Texts{u"EU", u"ZDA", u"Ozn", u"EU2"}));
+}
+
+TEST_F(Moves, UppercaseAlsoInSourceCountsAWordBeforeADigit) {
+  // EU2020 counts (a digit follows).
+  D.UnknownWords->Add(Found(u"EU", {u"Politika EU", u"Program EU2020"}));
+  D.WordListView.SetRowCount(1);
+  D.ActionDiscardUpperInSourceExecute();
+  EXPECT_EQ(RightWords(), (Texts{u"EU"}));
+}
+
+TEST(Rules, OccursInSourceCountsOnlyWholeWords) {
+  struct Case {
+    const char16_t* Word;
+    const char16_t* Source;
+    bool Occurs;
+  } Cases[] = {
+      {u"EU", u"EU", true},        {u"EU", u"Politika EU", true}, {u"EU", u"Cena v EUR", false},
+      {u"EU", u"EU2020", true},    {u"EU", u"(EU)", true},        {u"EU", u"XEU", false},
+      {u"EU", u"EUR in EU", true}, {u"EU", u"EUREU", false},      {u"EU", u"eu", false},
+      {u"EU", u"", false},         {u"ŠČ", u"ŠČŽ", false},        {u"ŠČ", u"ŽŠČ", false},
+      {u"ŠČ", u"1ŠČ-", true},      {u"EU", u"E U", false},        {u"", u"abc", false},
+      {u"EUEU", u"EUEUEU", false},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(TSpellerConfirmDialog::OccursInSource(C.Word, C.Source), C.Occurs)
+        << static_cast<int>(std::u16string(C.Source).size());
+  }
+}
+
+TEST(Rules, UppercaseWordsAndAbbreviations) {
+  struct Case {
+    const char16_t* Text;
+    bool Uppercase, Abbreviation;
+  } Cases[] = {
+      {u"NATO", true, false},    {u"ŠČŽ", true, false},   {u"MP3", false, false},
+      {u"CD-ROM", false, false}, {u"U.S.", false, true},  {u"itd.", false, true},
+      {u"NATO.", false, true},   {u"Nato", false, false}, {u"D'", false, false},
+      {u"", false, false},       {u".", false, true},     {u"A", true, false},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(TSpellerConfirmDialog::IsUppercaseWord(C.Text), C.Uppercase);
+    EXPECT_EQ(TSpellerConfirmDialog::IsAbbreviation(C.Text), C.Abbreviation);
+  }
+}
+
+// ---- Moving to the left -------------------------------------------------------------------------
+
+TEST_F(Moves, AcceptSelectionSortsTheLeftListAndSelectsWhatCameBack) {
+  struct Case {
+    const char* Name;
+    Texts Selected;
+    Texts RightAfter;
+    Texts RightSelectedAfter;
+  } Cases[] = {
+      {"the entry at the lowest moved position is selected",
+       {u"beta", u"delta"},
+       {u"alfa", u"gama", u"eta"},
+       {u"eta"}},
+      {"the entry after the moved one", {u"eta"}, {u"alfa", u"beta", u"delta", u"gama"}, {u"gama"}},
+      {"the last entry moved: the new last entry",
+       {u"gama"},
+       {u"alfa", u"beta", u"delta", u"eta"},
+       {u"eta"}},
+      {"everything moved", {u"alfa", u"beta", u"delta", u"gama", u"eta"}, {}, {}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    D.UnknownWords->Clear();
+    D.ExcludedListBox.Clear();
+    D.WordListView = {};
+    D.SortColumn = 1;
+    D.SortDescending = false;
+    Left({u"zeta", u"kapa"});
+    SelectLeft({u"zeta"});
+    FocusLeft(u"zeta");
+    Right({u"alfa", u"beta", u"delta", u"gama", u"eta"});
+    // The right list sorts alphabetically: alfa beta delta eta gama.
+    SelectRight(C.Selected);
+    D.ActionAcceptSelectionExecute();
+    Texts Unknown = LeftWords();
+    EXPECT_TRUE(std::is_sorted(Unknown.begin(), Unknown.end())) << "sorted by word";
+    EXPECT_EQ(Unknown.size(), 2 + C.Selected.size());
+    Texts Back = C.Selected;
+    std::sort(Back.begin(), Back.end());
+    EXPECT_EQ(LeftSelected(), Back) << "only the words that came back are selected";
+    EXPECT_EQ(LeftFocused(), Back.front()) << "the first of them alphabetically";
+    Texts RightAfter = C.RightAfter;
+    std::sort(RightAfter.begin(), RightAfter.end(), [](const auto& A, const auto& B) {
+      return Norvik::Platform::CompareLocaleIgnoreCase(A, B) < 0;
+    });
+    EXPECT_EQ(RightWords(), RightAfter);
+    EXPECT_EQ(RightSelected(), C.RightSelectedAfter);
+    ExpectEveryWordOnce();
+  }
+}
+
+TEST_F(Moves, AcceptAllSelectsAndFocusesRowZeroOnly) {
+  D.SortColumn = 1;
+  Left({u"miza"});
+  Right({u"stol", u"hiša"});
+  D.ActionAcceptAllExecute();
+  EXPECT_EQ(LeftWords(), (Texts{u"hiša", u"miza", u"stol"}));
+  EXPECT_EQ(LeftSelected(), (Texts{u"hiša"}));
+  EXPECT_EQ(LeftFocused(), u"hiša");
+  EXPECT_TRUE(RightWords().empty());
+}
+
+TEST_F(Moves, AcceptByRuleMovesOnlyMatchingEntriesAndUsesTheEntrysInstances) {
+  D.SortColumn = 1;
+  Left({u"miza"});
+  D.ExcludedListBox.AddItem(u"EU", Found(u"EU", {u"EU", u"EUR"}));
+  D.ExcludedListBox.AddItem(u"NATO", Found(u"NATO", {u"NATO"}));
+  Right({u"itd.", u"Ljubljana"});
+  D.ActionAcceptUpperInSourceExecute();
+  EXPECT_EQ(LeftWords(), (Texts{u"miza", u"NATO"}));
+  D.ActionAcceptAbbreviationsExecute();
+  EXPECT_EQ(RightWords(), (Texts{u"EU", u"Ljubljana"}));
+  D.ActionAcceptUpperExecute();
+  EXPECT_EQ(RightWords(), (Texts{u"Ljubljana"}));
+  EXPECT_EQ(RightSelected(), (Texts{u"Ljubljana"}));
+  ExpectEveryWordOnce();
+}
+
+TEST_F(Moves, AcceptByRuleThatMatchesNothingChangesNothing) {
+  Left({u"miza", u"stol"});
+  SelectLeft({u"stol"});
+  FocusLeft(u"stol");
+  Right({u"hiša"});
+  D.ActionAcceptUpperExecute();
+  EXPECT_EQ(LeftWords(), (Texts{u"miza", u"stol"}));
+  EXPECT_EQ(LeftSelected(), (Texts{u"stol"}));
+  EXPECT_EQ(RightWords(), (Texts{u"hiša"}));
+}
+
+// ---- Working modes ------------------------------------------------------------------------------
+
+TEST_F(Moves, SwitchingModesWithThreeConfirmedWordsExchangesTheLists) {
+  D.SetSettings(0x0701);
+  D.SortColumn = 2;
+  Left({u"alfa", u"beta", u"gama", u"delta"});
+  Right({u"stol", u"Miza", u"hiša"});
+  D.ActionLayoutSwapWorkingModeExecute();
+  EXPECT_EQ(D.WorkingMode(), 0);
+  EXPECT_EQ(D.Options(), 7) << "the options byte stays";
+  // The three words alone on the left, in the right list's alphabetical order.
+  EXPECT_EQ(LeftWords(), (Texts{u"hiša", u"Miza", u"stol"}));
+  EXPECT_EQ(RightWords(), (Texts{u"alfa", u"beta", u"delta", u"gama"}));
+  EXPECT_EQ(LeftSelected(), (Texts{u"hiša"}));
+  EXPECT_EQ(LeftFocused(), u"hiša");
+  EXPECT_EQ(RightSelected(), (Texts{u"alfa"}));
+  EXPECT_EQ(D.ExcludedListBox.ItemIndex, 0);
+  ExpectEveryWordOnce();
+
+  D.ActionLayoutSwapWorkingModeExecute();
+  EXPECT_EQ(D.WorkingMode(), 1);
+  EXPECT_EQ(LeftWords(), (Texts{u"alfa", u"beta", u"delta", u"gama"}));
+  EXPECT_EQ(RightWords(), (Texts{u"hiša", u"Miza", u"stol"}));
+  ExpectEveryWordOnce();
+}
+
+TEST_F(Moves, SwitchingModesKeepsWordsThatDifferOnlyInCaseApart) {
+  D.SetSettings(0x0700);
+  Left({u"word", u"beseda"});
+  Right({u"WORD"});
+  D.SetWorkingMode(1);
+  EXPECT_EQ(LeftWords(), (Texts{u"WORD"}));
+  Texts Discarded = RightWords();
+  std::sort(Discarded.begin(), Discarded.end());
+  EXPECT_EQ(Discarded, (Texts{u"beseda", u"word"}));
+}
+
+TEST_F(Moves, SwitchingModesWithAnEmptyRightListMovesNothing) {
+  D.SetSettings(0x0700);
+  Left({u"alfa", u"beta"});
+  SelectLeft({u"beta"});
+  D.ActionLayoutSwapWorkingModeExecute();
+  EXPECT_EQ(D.WorkingMode(), 1);
+  EXPECT_EQ(LeftWords(), (Texts{u"alfa", u"beta"}));
+  EXPECT_EQ(LeftSelected(), (Texts{u"beta"}));
+  EXPECT_TRUE(RightWords().empty());
+  D.SetWorkingMode(1);  // the same mode: nothing happens
+  EXPECT_EQ(D.ExcludedLabel, u"Real &Misspellings");
+}
+
+TEST_F(Moves, CaptionsVerbsAndRuleActionsFollowTheWorkingMode) {
+  struct Case {
+    std::uint16_t Settings;
+    const char16_t *Label, *DiscardSelection, *DiscardAll, *Discard, *AcceptSelection, *AcceptAll,
+        *Accept;
+    bool RulesVisible;
+  } Cases[] = {
+      {0x0700, u"&False Alarms", u"Discard Selected Words", u"Discard All Words", u"Discard",
+       u"Accept Selected Words", u"Accept All Words", u"Accept", true},
+      {0x0701, u"Real &Misspellings", u"Confirm Selected Words", u"Confirm All Words", u"Confirm",
+       u"Unconfirm Selected Words", u"Unconfirm All Words", u"Unconfirm", false},
+      {0x0700, u"&False Alarms", u"Discard Selected Words", u"Discard All Words", u"Discard",
+       u"Accept Selected Words", u"Accept All Words", u"Accept", true},
+  };
+  for (const auto& C : Cases) {
+    D.SetSettings(C.Settings);
+    EXPECT_EQ(D.ExcludedLabel, C.Label);
+    EXPECT_EQ(D.miWordListDiscardSelection.Caption, C.DiscardSelection);
+    EXPECT_EQ(D.miWordListDiscardAll.Caption, C.DiscardAll);
+    EXPECT_EQ(D.miWordListDiscard.Caption, C.Discard);
+    EXPECT_EQ(D.miExcludedAcceptSelection.Caption, C.AcceptSelection);
+    EXPECT_EQ(D.miExcludedAcceptAll.Caption, C.AcceptAll);
+    EXPECT_EQ(D.miExcludedAccept.Caption, C.Accept);
+    EXPECT_EQ(D.ActionDiscardUpper.Visible, C.RulesVisible);
+    EXPECT_EQ(D.ActionDiscardUpperInSource.Visible, C.RulesVisible);
+    EXPECT_EQ(D.ActionDiscardAbbreviations.Visible, C.RulesVisible);
+    EXPECT_EQ(D.miWordListDiscard.Visible, C.RulesVisible);
+    for (TAction* A :
+         {&D.ActionAcceptUpper, &D.ActionAcceptUpperInSource, &D.ActionAcceptAbbreviations}) {
+      EXPECT_TRUE(A->Visible) << "the Accept rules stay visible";
+    }
+    // The actions keep their own captions for the popups next to the buttons.
+    EXPECT_EQ(D.ActionDiscardSelection.Caption, u"Selected Words");
+    EXPECT_EQ(D.ActionAcceptAll.Caption, u"All Words");
+  }
+}
+
+TEST(WorkingModes, WorkingModeZeroFromTheStartShowsTheDiscardCaptions) {
+  TSpellerConfirmDialog D;
+  D.SetSettings(0x0700);
+  EXPECT_EQ(D.miWordListDiscardSelection.Caption, u"Discard Selected Words");
+  EXPECT_EQ(D.miWordListDiscardAll.Caption, u"Discard All Words");
+  EXPECT_EQ(D.OptionsFrame.ActiveOptions, 7);
+  EXPECT_EQ(D.Settings, 0x0700);
+}
+
+// Wide letters, so that the long captions no longer fit above the 140-pixel list.
+TEST(WorkingModes, ShortCaptionWhenTheLongOneIsWiderThanTheList) {
+  struct Case {
+    std::int32_t UnitWidth;
+    std::uint8_t Mode;
+    const char16_t* Label;
+  } Cases[] = {
+      {7, 0, u"&False Alarms"},      {7, 1, u"Real &Misspellings"},
+      {12, 0, u"&False Al."},         // 12 letters: 144 > 140
+      {9, 1, u"&Misspellings"},       // 17 letters: 153 > 140
+      {8, 1, u"Real &Misspellings"},  // 136 fits
+  };
+  for (const auto& C : Cases) {
+    TFixedWidthMeasurer Measurer(C.UnitWidth);
+    TSpellerConfirmDialog::TEnvironment Env;
+    Env.Measurer = &Measurer;
+    TSpellerConfirmDialog D(Env);
+    D.SetSettings(static_cast<std::uint16_t>(0x0700 | C.Mode));
+    D.UpdateListCaption();
+    EXPECT_EQ(D.ExcludedLabel, C.Label) << C.UnitWidth << " " << int(C.Mode);
+    EXPECT_LE(D.Geometry.ExcludedLabelWidth, 140);
+  }
+}
+
+// ---- Enabling -----------------------------------------------------------------------------------
+
+TEST_F(Moves, EnablingFollowsTheListsAndTheirSelections) {
+  struct State {
+    const char* Name;
+    Texts Left, LeftSelected, Right, RightSelected;
+  } States[] = {
+      {"both empty", {}, {}, {}, {}},
+      {"left words, none selected", {u"a", u"b"}, {}, {}, {}},
+      {"left words selected", {u"a", u"b"}, {u"b"}, {}, {}},
+      {"right entries, none selected", {}, {}, {u"c"}, {}},
+      {"right entries selected", {}, {}, {u"c"}, {u"c"}},
+  };
+  for (const auto& S : States) {
+    SCOPED_TRACE(S.Name);
+    D.UnknownWords->Clear();
+    D.ExcludedListBox.Clear();
+    D.WordListView = {};
+    Left(S.Left);
+    SelectLeft(S.LeftSelected);
+    Right(S.Right);
+    SelectRight(S.RightSelected);
+    D.MainActionListUpdate();
+    const bool L = !S.Left.empty(), LS = !S.LeftSelected.empty(), R = !S.Right.empty(),
+               RS = !S.RightSelected.empty();
+    EXPECT_EQ(D.ActionDiscardSelection.Enabled, LS);
+    for (TAction* A :
+         {&D.ActionDiscardMenu, &D.ActionDiscardAll, &D.ActionDiscardUpper,
+          &D.ActionDiscardUpperInSource, &D.ActionDiscardAbbreviations, &D.ActionDiscardCopy,
+          &D.ActionDiscardOpenMSWord, &D.ActionDiscardOpenMSExcel}) {
+      EXPECT_EQ(A->Enabled, L) << std::string(A->Name.begin(), A->Name.end());
+    }
+    EXPECT_EQ(D.miWordListDiscard.Enabled, L);
+    EXPECT_EQ(D.miWordListExport.Enabled, L);
+    EXPECT_EQ(D.ActionAcceptSelection.Enabled, RS);
+    for (TAction* A :
+         {&D.ActionAcceptMenu, &D.ActionAcceptAll, &D.ActionAcceptUpper,
+          &D.ActionAcceptUpperInSource, &D.ActionAcceptAbbreviations, &D.ActionAcceptCopy,
+          &D.ActionAcceptOpenMSWord, &D.ActionAcceptOpenMSExcel}) {
+      EXPECT_EQ(A->Enabled, R) << std::string(A->Name.begin(), A->Name.end());
+    }
+    EXPECT_EQ(D.miExcludedAccept.Enabled, R);
+    EXPECT_EQ(D.miExcludedExport.Enabled, R);
+    for (TAction* A : {&D.ActionSpellerCheck, &D.ActionHelpAbout, &D.ActionLayoutSwapWorkingMode,
+                       &D.ActionInstancePrevious, &D.ActionInstanceNext}) {
+      EXPECT_TRUE(A->Enabled);
+    }
+  }
+}
+
+TEST_F(Moves, ALoneFocusedWordIsAlsoTheSelectedWord) {
+  Left({u"a", u"b", u"c"});
+  SelectLeft({u"a"});
+  FocusLeft(u"c");
+  D.MainActionListUpdate();
+  EXPECT_EQ(LeftSelected(), (Texts{u"c"}));
+  EXPECT_TRUE(D.ActionDiscardSelection.Enabled);
+
+  SelectLeft({u"a"});  // two selected, the focused one among them
+  FocusLeft(u"b");
+  D.MainActionListUpdate();
+  EXPECT_EQ(LeftSelected(), (Texts{u"a", u"c"})) << "two selected: left alone";
+}
+
+TEST_F(Moves, LeavingTheUnfoldedOptionsFrameThrowsItsEditsAway) {
+  D.SetSettings(0x0700);
+  D.Focus = TFocus::OptionsFrame;
+  D.OptionsFrame.ActionSettingsExecute();
+  D.OptionsFrame.CheckBoxes[5].Checked = true;
+  D.MainActionListUpdate();
+  EXPECT_TRUE(D.OptionsFrame.Expanded) << "the focus is inside the frame";
+  EXPECT_TRUE(D.OptionsFrame.CheckBoxes[5].Checked);
+  D.Focus = TFocus::SegmentEdits;
+  D.MainActionListUpdate();
+  EXPECT_FALSE(D.OptionsFrame.Expanded);
+  EXPECT_EQ(D.OptionsFrame.GetCheckedOptions(), 7);
+  EXPECT_EQ(D.Options(), 7);
+}
+
+// ---- Shortcuts and actions ----------------------------------------------------------------------
+
+TEST(Actions, EveryActionHasItsNameCategoryCaptionAndFixedShortcut) {
+  TSpellerConfirmDialog D;
+  struct Case {
+    const char16_t *Name, *Category, *Caption;
+    TShortCut ShortCut;
+  } Cases[] = {
+      {u"ActionDiscardSelection", u"Discard", u"Selected Words", 0},
+      {u"ActionDiscardMenu", u"Discard", u"\u25BC", 0},
+      {u"ActionDiscardAll", u"Discard", u"All Words", 0},
+      {u"ActionDiscardUpper", u"Discard", u"UPPERCASE Words", 0},
+      {u"ActionDiscardUpperInSource", u"Discard", u"UPPERCASE Words also in Source", 0},
+      {u"ActionDiscardAbbreviations", u"Discard", u"Abbreviations", 0},
+      {u"ActionAcceptSelection", u"Accept", u"Selected Words", 0},
+      {u"ActionAcceptAll", u"Accept", u"All Words", 0},
+      {u"ActionAcceptMenu", u"Accept", u"\u25BC", 0},
+      {u"ActionAcceptUpper", u"Accept", u"UPPERCASE Words", 0},
+      {u"ActionAcceptUpperInSource", u"Accept", u"UPPERCASE Words also in Source", 0},
+      {u"ActionAcceptAbbreviations", u"Accept", u"Abbreviations", 0},
+      {u"ActionInstancePrevious", u"Instance", u"Previous Instance", 16424},
+      {u"ActionInstanceNext", u"Instance", u"Next Instance", 16422},
+      {u"ActionLayoutIncFontSize", u"Layout", u"Enlarge Font", 16450},
+      {u"ActionLayoutDecFontSize", u"Layout", u"Reduce Font", 16467},
+      {u"ActionLayoutSwapWorkingMode", u"Layout", u"Change Working Mode", 16461},
+      {u"ActionAcceptCopy", u"Accept", u"Copy to Clipboard", 0},
+      {u"ActionAcceptOpenMSWord", u"Accept", u"Open in MS Word", 0},
+      {u"ActionAcceptOpenMSExcel", u"Accept", u"Open in MS Excel", 0},
+      {u"ActionDiscardCopy", u"Discard", u"Copy to Clipboard", 0},
+      {u"ActionDiscardOpenMSWord", u"Discard", u"Open in MS Word", 0},
+      {u"ActionDiscardOpenMSExcel", u"Discard", u"Open in MS Excel", 0},
+      {u"ActionSpellerCheck", u"Speller", u"Check", 116},
+      {u"ActionHelpAbout", u"Help", u"About...", 0},
+  };
+  auto Actions = D.Actions();
+  ASSERT_EQ(Actions.size(), std::size(Cases));
+  for (const auto& C : Cases) {
+    auto It =
+        std::find_if(Actions.begin(), Actions.end(), [&](TAction* A) { return A->Name == C.Name; });
+    ASSERT_NE(It, Actions.end()) << std::u16string(C.Name).size();
+    EXPECT_EQ((*It)->Category, C.Category);
+    EXPECT_EQ((*It)->Caption, C.Caption);
+    EXPECT_EQ((*It)->ShortCut, C.ShortCut);
+    EXPECT_TRUE(static_cast<bool>((*It)->Execute));
+  }
+}
+
+TEST_F(Moves, ActionsRunTheirHandlers) {
+  Left({u"NATO", u"miza", u"itd."});
+  D.ActionDiscardUpper.Execute();
+  EXPECT_EQ(RightWords(), (Texts{u"NATO"}));
+  D.ActionDiscardAbbreviations.Execute();
+  EXPECT_EQ(RightWords(), (Texts{u"itd.", u"NATO"}));
+  D.ActionAcceptAll.Execute();
+  EXPECT_TRUE(RightWords().empty());
+  D.ActionDiscardAll.Execute();
+  EXPECT_TRUE(LeftWords().empty());
+  D.ActionLayoutSwapWorkingMode.Execute();
+  EXPECT_EQ(D.WorkingMode(), 1);
+  EXPECT_EQ(RightWords().size(), 0u) << "three words exchanged to the left";
+
+  std::vector<std::u16string> Popups;
+  int Abouts = 0;
+  D.OnPopup = [&](const std::u16string& Menu) { Popups.push_back(Menu); };
+  D.OnAbout = [&] { ++Abouts; };
+  D.ActionDiscardMenu.Execute();
+  D.ActionAcceptMenu.Execute();
+  D.ActionHelpAbout.Execute();
+  EXPECT_EQ(Popups, (Texts{u"DiscardPopup", u"AcceptPopup"}));
+  EXPECT_EQ(Abouts, 1);
+}
+
+TEST(Actions, ListShortcutsExistOnlyWhileAListHasTheFocus) {
+  TSpellerConfirmDialog D;
+  auto Keys = [&] {
+    return std::vector<TShortCut>{
+        D.ActionDiscardSelection.ShortCut,  D.ActionDiscardAll.ShortCut,
+        D.ActionAcceptSelection.ShortCut,   D.ActionAcceptAll.ShortCut,
+        D.ActionDiscardOpenMSWord.ShortCut, D.ActionDiscardOpenMSExcel.ShortCut,
+        D.ActionDiscardCopy.ShortCut,       D.ActionAcceptOpenMSWord.ShortCut,
+        D.ActionAcceptOpenMSExcel.ShortCut, D.ActionAcceptCopy.ShortCut};
+  };
+  using namespace ShortCuts;
+  const std::vector<TShortCut> NoKeys(10, None);
+  EXPECT_EQ(Keys(), NoKeys) << "none before a list is entered";
+  D.WordListViewEnter();
+  EXPECT_EQ(D.ActiveList, TFocus::WordListView);
+  EXPECT_EQ(Keys(), (std::vector<TShortCut>{CtrlRight, CtrlShiftRight, CtrlLeft, CtrlShiftLeft,
+                                            CtrlW, CtrlE, CtrlC, None, None, None}));
+  D.WordListViewExit();
+  EXPECT_EQ(Keys(), NoKeys);
+  EXPECT_EQ(D.ActiveList, TFocus::WordListView) << "stays set when the focus moves on";
+  D.ExcludedListBoxEnter();
+  EXPECT_EQ(D.ActiveList, TFocus::ExcludedListBox);
+  EXPECT_EQ(Keys(), (std::vector<TShortCut>{CtrlRight, CtrlShiftRight, CtrlLeft, CtrlShiftLeft,
+                                            None, None, None, CtrlW, CtrlE, CtrlC}));
+  D.ExcludedListBoxExit();
+  EXPECT_EQ(Keys(), NoKeys);
+  // Fixed shortcuts are not touched.
+  EXPECT_EQ(D.ActionSpellerCheck.ShortCut, F5);
+  EXPECT_EQ(D.ActionLayoutSwapWorkingMode.ShortCut, CtrlM);
+}
+
+// ---- Creation and activation --------------------------------------------------------------------
+
+TEST(Lifecycle, CreationSetsFontSizeCaptionOptionsAndHandlers) {
+  TSpellerConfirmDialog::TEnvironment Env;
+  Env.Windows6OrLater = false;
+  Env.DesktopWidth = 1366;
+  Env.DesktopHeight = 767;
+  Env.FileDescription = u"Slovenian spelling for Korvo";
+  TSpellerConfirmDialog D(Env);
+  EXPECT_EQ(D.FontName, u"Tahoma");
+  EXPECT_EQ(D.Geometry.FormWidth, 1092) << "80 %, fractions dropped";
+  EXPECT_EQ(D.Geometry.FormHeight, 613);
+  EXPECT_EQ(D.Caption, u"Slovenian spelling for Korvo");
+  EXPECT_EQ(D.Options(), 7);
+  EXPECT_EQ(D.WorkingMode(), 0);
+  EXPECT_EQ(D.FontSize, 9);
+  ASSERT_TRUE(D.FoundWords && D.UnknownWords);
+  ASSERT_TRUE(static_cast<bool>(D.OptionsFrame.OnApply));
+
+  TSpellerConfirmDialog Vista;
+  EXPECT_EQ(Vista.FontName, u"Segoe UI");
+  EXPECT_EQ(Vista.Caption, u"Norvik Korvo Spell Checker");
+}
+
+TEST(Lifecycle, TheLeftListSortsWithCompareWords) {
+  TSpellerConfirmDialog D;
+  TSegmentData S(1, u"", u"");
+  TUnknownWord* A = D.FoundWords->Add(u"alfa", &S);
+  TUnknownWord* B = D.FoundWords->Add(u"beta", &S);
+  D.FoundWords->Add(u"beta", &S);
+  D.UnknownWords->Add(A);
+  D.UnknownWords->Add(B);
+  D.SortColumn = 2;
+  D.SortDescending = true;
+  D.UnknownWords->Sort();
+  EXPECT_EQ(D.UnknownWords->Items(0), B) << "by instances, descending";
+  D.SortColumn = 1;
+  D.SortDescending = false;
+  D.UnknownWords->Sort();
+  EXPECT_EQ(D.UnknownWords->Items(0), A);
+}
+
+TEST_F(Moves, ApplyingOptionsTakesTheFramesOptionsAndFocusesTheWordList) {
+  D.SetSettings(0x0701);
+  D.Focus = TFocus::OptionsFrame;
+  D.OptionsFrame.ActionSettingsExecute();
+  D.OptionsFrame.CheckBoxes[5].Checked = true;
+  D.OptionsFrame.ActionApplyExecute();
+  EXPECT_EQ(D.Options(), 7 | 32);
+  EXPECT_EQ(D.WorkingMode(), 1);
+  EXPECT_EQ(D.Focus, TFocus::WordListView);
+  EXPECT_EQ(D.ActiveList, TFocus::WordListView);
+}
+
+TEST_F(Moves, ActivationSelectsTheFirstWordsAndPlacesTheFocus) {
+  struct Case {
+    const char* Name;
+    Texts Left, Right;
+    TFocus Focus;
+  } Cases[] = {
+      {"both lists", {u"a", u"b"}, {u"c", u"d"}, TFocus::WordListView},
+      {"left only", {u"a"}, {}, TFocus::WordListView},
+      {"right only", {}, {u"c", u"d"}, TFocus::ExcludedListBox},
+      {"both empty", {}, {}, TFocus::WordListView},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    D.UnknownWords->Clear();
+    D.ExcludedListBox.Clear();
+    D.WordListView = {};
+    D.Focus = TFocus::Other;
+    Left(C.Left);
+    Right(C.Right);
+    if (!C.Right.empty()) SelectRight({C.Right.back()});
+    D.FontSize = 12;
+    D.FormActivate();
+    EXPECT_EQ(D.FontSize, 10);
+    EXPECT_EQ(D.Focus, C.Focus);
+    if (!C.Left.empty()) {
+      EXPECT_EQ(LeftFocused(), C.Left.front());
+      EXPECT_EQ(LeftSelected(), Texts{C.Left.front()});
+    }
+    if (!C.Right.empty()) {
+      EXPECT_EQ(RightSelected(), Texts{C.Right.front()});
+    }
+  }
+}
+
+}  // namespace
