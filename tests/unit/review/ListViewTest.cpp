@@ -282,8 +282,9 @@ TEST_F(ListViewTest, FocusedRowShowsTheSelectorPositionOfTheCount) {
 
 TEST_F(ListViewTest, SampleIsInstanceNOfTheFocusedRowElseTheFirst) {
   TUnknownWord* W = nullptr;
+  const char16_t* const Targets[] = {u"t0", u"t1", u"t2"};
   for (int I = 0; I < 3; ++I) {
-    auto* S = new TSegmentData(I, u"s", u"t" + std::u16string(1, char16_t(u'0' + I)));
+    auto* S = new TSegmentData(I, u"s", Targets[I]);
     Segments.Add(S);
     W = Dialog.FoundWords->Add(u"beseda", S);
   }
