@@ -50,6 +50,8 @@ struct TNameCase {
   std::uint32_t CodePage;
 };
 
+void PrintTo(const TNameCase& c, std::ostream* os) { *os << c.Set; }
+
 class DictionaryEncodingName : public SpellingTest::FakeLibraryTestWithParam<TNameCase> {};
 
 TEST_P(DictionaryEncodingName, ReportedNameSelectsCodePage) {
@@ -111,6 +113,8 @@ TEST_F(Dictionary, SuggestionsComeBackInUtf16AndTheArrayIsAlwaysHandedBack) {
 struct TMissingCase {
   const char* Remove;
 };
+
+void PrintTo(const TMissingCase& c, std::ostream* os) { *os << "without " << c.Remove; }
 
 class DictionaryMissingFile : public SpellingTest::FakeLibraryTestWithParam<TMissingCase> {};
 
