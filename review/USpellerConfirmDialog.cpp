@@ -222,8 +222,12 @@ void TSpellerConfirmDialog::FormActivate() {
 // ---- Settings and working modes -----------------------------------------------------------------
 
 void TSpellerConfirmDialog::SetSettings(std::uint16_t Value) {
-  SetWorkingMode(static_cast<std::uint8_t>(Value & 0xFF));
-  Settings = Value;
+  // A stored mode byte other than 0 means real misspellings, as the store and the commit read
+  // it; kept as 1 so that switching modes cannot exchange the lists without changing their
+  // meaning.
+  const std::uint8_t Mode = (Value & 0xFF) != 0 ? 1 : 0;
+  SetWorkingMode(Mode);
+  Settings = static_cast<std::uint16_t>((Value & 0xFF00) | Mode);
   // Also when the mode did not change, as with working mode 0, the value the form starts with.
   UpdateMoveCaptions();
   OptionsFrame.SetOptions(static_cast<TExclusionOptions>(Value >> 8));
@@ -239,7 +243,7 @@ void TSpellerConfirmDialog::SetWorkingMode(std::uint8_t Mode) {
 
 void TSpellerConfirmDialog::UpdateListCaption() {
   ITextMeasurer& Measurer = Environment_.Measurer ? *Environment_.Measurer : DefaultMeasurer_;
-  bool Confirming = WorkingMode() == 1;
+  const bool Confirming = WorkingMode() == 1;
   ExcludedLabel = Confirming ? u"Real &Misspellings" : u"&False Alarms";
   Geometry.ExcludedLabelWidth = Measurer.TextWidth(DisplayedCaption(ExcludedLabel));
   if (Geometry.ExcludedLabelWidth > Geometry.ExcludedListBoxWidth) {
@@ -249,7 +253,7 @@ void TSpellerConfirmDialog::UpdateListCaption() {
 }
 
 void TSpellerConfirmDialog::UpdateMoveCaptions() {
-  bool Discarding = WorkingMode() == 0;
+  const bool Discarding = WorkingMode() != 1;
   const std::u16string Right = Discarding ? u"Discard" : u"Confirm";
   const std::u16string Left = Discarding ? u"Accept" : u"Unconfirm";
   miWordListDiscardSelection.Caption = Right + u" " + ActionDiscardSelection.Caption;

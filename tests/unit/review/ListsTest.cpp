@@ -612,6 +612,19 @@ TEST(WorkingModes, WorkingModeZeroFromTheStartShowsTheDiscardCaptions) {
   EXPECT_EQ(D.Settings, 0x0700);
 }
 
+TEST_F(Moves, AStoredModeOtherThanZeroOrOneIsRealMisspellings) {
+  D.SetSettings(0x0705);
+  EXPECT_EQ(D.WorkingMode(), 1);
+  EXPECT_EQ(D.Settings, 0x0701) << "handed back to the job as 1";
+  EXPECT_EQ(D.ExcludedLabel, u"Real &Misspellings");
+  EXPECT_EQ(D.miWordListDiscard.Caption, u"Confirm");
+  Left({u"miza"});
+  Right({u"stol"});
+  D.ActionLayoutSwapWorkingModeExecute();
+  EXPECT_EQ(D.WorkingMode(), 0);
+  EXPECT_EQ(LeftWords(), (Texts{u"stol"})) << "the confirmed word is still the one reported";
+}
+
 // Wide letters, so that the long captions no longer fit above the 140-pixel list.
 TEST(WorkingModes, ShortCaptionWhenTheLongOneIsWiderThanTheList) {
   struct Case {
