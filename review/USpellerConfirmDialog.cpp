@@ -71,9 +71,6 @@ bool TSpellerConfirmDialog::TLocaleLess::operator()(const std::u16string& A,
 TSpellerConfirmDialog::TSpellerConfirmDialog(TEnvironment Environment)
     : OptionsFrame(Environment.Measurer, Environment.Windows2000),
       Environment_(std::move(Environment)) {
-  FoundWords = std::make_unique<TUnknownWordList>();
-  UnknownWords = std::make_unique<TUnknownWordSortedList>(
-      [this](TUnknownWord* A, TUnknownWord* B) { return CompareWords(A, B); });
   CreateActions();
   miWordListDiscardSelection.Caption = ActionDiscardSelection.Caption;
   miWordListDiscardAll.Caption = ActionDiscardAll.Caption;
@@ -193,10 +190,12 @@ void TSpellerConfirmDialog::FormCreate() {
       static_cast<std::int32_t>(static_cast<std::int64_t>(Environment_.DesktopWidth) * 80 / 100);
   ColorDepth = Environment_.ColorDepth;
   if (!Environment_.FileDescription.empty()) Caption = Environment_.FileDescription;
-  FoundWords = std::make_unique<TUnknownWordList>();
-  UnknownWords = std::make_unique<TUnknownWordSortedList>(
-      [this](TUnknownWord* A, TUnknownWord* B) { return CompareWords(A, B); });
-  WordListView.SetRowCount(0);
+  // Created once: the lists may already hold the words of a check run.
+  if (!FoundWords) FoundWords = std::make_unique<TUnknownWordList>();
+  if (!UnknownWords) {
+    UnknownWords = std::make_unique<TUnknownWordSortedList>(
+        [this](TUnknownWord* A, TUnknownWord* B) { return CompareWords(A, B); });
+  }
   SetOptionsByte(ExclusionOption::Defaults);
   OptionsFrame.OnApply = [this](TSpellerConfirmOptionsFrame& Frame) { OptionsFrameApply(Frame); };
   ActionInstancePrevious.ShortCut = ShortCuts::CtrlDown;

@@ -855,6 +855,15 @@ TEST(Lifecycle, CreationSetsFontSizeCaptionOptionsAndHandlers) {
   EXPECT_EQ(Vista.Caption, u"Norvik Korvo Spell Checker");
 }
 
+TEST_F(Moves, CreationRunAgainKeepsTheWordsOfTheLists) {
+  Left({u"miza"});
+  Right({u"stol"});
+  D.FormCreate();
+  EXPECT_EQ(LeftWords(), (Texts{u"miza"}));
+  EXPECT_EQ(D.ExcludedListBox.Entries[0].Word->Text, u"stol");
+  ExpectEveryWordOnce();
+}
+
 TEST(Lifecycle, TheLeftListSortsWithCompareWords) {
   TSpellerConfirmDialog D;
   TSegmentData S(1, u"", u"");
