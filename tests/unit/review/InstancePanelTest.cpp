@@ -160,6 +160,22 @@ TEST_F(InstancePanelTest, OneInstanceShowsOfOneAndStepsNowhere) {
   }
 }
 
+TEST_F(InstancePanelTest, SelectorReachesInstance32767AndStepsNoFurther) {
+  TUnknownWord* Word = nullptr;
+  for (int I = 0; I < 40000; ++I) Word = Dialog.FoundWords->Add(u"pogost", nullptr);
+  Dialog.UnknownWords->Add(Word);
+  Dialog.WordListView.SetRowCount(1);
+  FocusRow(0);
+  Dialog.CurrentSegmentUpDown.Position = 32767;
+  Dialog.RefreshInstancePanel();
+  EXPECT_EQ(Dialog.CurrentSegmentUpDown.Max, 32767);
+  EXPECT_EQ(Dialog.LastShown.Number, 32767);
+  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 40000");
+  Dialog.ActionInstanceNextExecute();  // no wrap to a negative number, and so to instance 1
+  Dialog.RefreshInstancePanel();
+  EXPECT_EQ(Dialog.LastShown.Number, 32767);
+}
+
 TEST_F(InstancePanelTest, SteppingWalksTheInstancesAndStopsAtTheEnds) {
   AddWord(u"a", {u"a 1", u"a 2", u"a 3"});
   FocusRow(0);

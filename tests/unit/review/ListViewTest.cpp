@@ -176,7 +176,8 @@ TEST_F(ListViewTest, ColumnClickKeepsSelectionAndFocusOnTheSameWords) {
   Dialog.WordListView.Select(1, true);  // alfa
   Dialog.WordListView.Select(3, true);  // beta
   Dialog.WordListView.FocusedRow = 2;   // gama
-  Dialog.WordListViewColumnClick(0);    // by word: alfa beta delta gama
+  Dialog.WordListView.VisibleRows = 2;
+  Dialog.WordListViewColumnClick(0);  // by word: alfa beta delta gama
   ASSERT_THAT(Order(), ElementsAre("alfa", "beta", "delta", "gama"));
   EXPECT_TRUE(Dialog.WordListView.IsSelected(0));
   EXPECT_TRUE(Dialog.WordListView.IsSelected(1));
@@ -185,6 +186,7 @@ TEST_F(ListViewTest, ColumnClickKeepsSelectionAndFocusOnTheSameWords) {
   EXPECT_EQ(Dialog.WordListView.SelCount(), 2);
   EXPECT_EQ(Dialog.WordListView.FocusedRow, 3);
   EXPECT_EQ(Dialog.WordListView.ScrolledTo, 3);
+  EXPECT_EQ(Dialog.WordListView.TopRow, 2);  // scrolled so that the focused row is shown
 }
 
 // ---- Colours
@@ -280,8 +282,9 @@ TEST_F(ListViewTest, FocusedRowShowsTheSelectorPositionOfTheCount) {
 
 TEST_F(ListViewTest, SampleIsInstanceNOfTheFocusedRowElseTheFirst) {
   TUnknownWord* W = nullptr;
+  const char16_t* const Targets[] = {u"t0", u"t1", u"t2"};
   for (int I = 0; I < 3; ++I) {
-    auto* S = new TSegmentData(I, u"s", u"t" + std::u16string(1, char16_t(u'0' + I)));
+    auto* S = new TSegmentData(I, u"s", Targets[I]);
     Segments.Add(S);
     W = Dialog.FoundWords->Add(u"beseda", S);
   }

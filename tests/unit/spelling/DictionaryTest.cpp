@@ -215,3 +215,25 @@ TEST_F(Dictionary, EachDistinctFormIsAskedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// At unload the speller goes first; should a dictionary outlive the library all the same, its
+// destruction must not call into the released module.
+TEST_F(Dictionary, NothingIsCalledOnceTheLibraryIsReleased) {
+  WriteDictionary(folder, "sl_SI", "UTF-8", {"hisa"});
+  void* handle = nullptr;
+  {
+    THunSpell dictionary(u"sl_SI", folder.Path(), FakePath());
+    EXPECT_TRUE(dictionary.Spell("hisa"));
+    handle = dictionary.Handle();
+    UnloadHunspellLibrary();
+    record->Clear();
+    EXPECT_FALSE(dictionary.Spell("hiša"));
+  }
+  EXPECT_EQ(record->Log(), "");
+  EXPECT_EQ(hunspell_uninitialize, nullptr);
+  record->CloseDictionary(handle);  // the stand-in's memory, left open on purpose above
+}
+
+}  // namespace
