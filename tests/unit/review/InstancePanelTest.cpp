@@ -350,6 +350,21 @@ TEST_F(InstancePanelTest, FontSizeStaysBetweenEightAndFourteen) {
   }
 }
 
+TEST_F(InstancePanelTest, IdleUpdateRefreshesThePanelAndTheFontActions) {
+  AddWord(u"a", {u"a 1", u"a 2"});
+  FocusRow(0);
+  Dialog.WordListView.Select(0, true);
+  Dialog.ChangeFontSize(14);
+  Dialog.MainActionListUpdate();
+  EXPECT_FALSE(Dialog.ActionLayoutIncFontSize.Enabled);
+  EXPECT_TRUE(Dialog.ActionLayoutDecFontSize.Enabled);
+  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 2");
+  EXPECT_EQ(Dialog.TargetSegmentText, u"a 1");
+  Dialog.ActionInstanceNextExecute();
+  Dialog.MainActionListUpdate();
+  EXPECT_EQ(Dialog.TargetSegmentText, u"a 2");
+}
+
 TEST_F(InstancePanelTest, FontChangeLaysTheListsOutBelowTheirLabel) {
   // The binding's measurements for each size.
   Dialog.OnFontSizeChange = [this](std::int32_t Size) {
