@@ -230,6 +230,23 @@ TEST_F(InstancePanelTest, RefreshReloadsOnlyOnChangeAndAsksForARepaintWhenNChang
   EXPECT_FALSE(Dialog.RepaintRequested);
 }
 
+TEST_F(InstancePanelTest, RefreshNoticesADifferentWordAtTheSameAddress) {
+  // A check run frees the words and makes new ones, which may reuse a freed word's memory: the
+  // same reference, number and text must still show the new word's instances.
+  TUnknownWord* Word = AddWord(u"a", {u"a 1"});
+  FocusRow(0);
+  Dialog.RefreshInstancePanel();
+  ASSERT_EQ(Dialog.SegmentCountLabel, u"of 1");
+
+  TSegmentData Other(7, u"vir drugi", u"a drugi");
+  Word->Instances.Clear();
+  Word->Instances.Add(&Other);
+  Word->Instances.Add(Segments.Get(0));
+  Dialog.RefreshInstancePanel();
+  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 2");
+  EXPECT_EQ(Dialog.TargetSegmentText, u"a drugi");
+}
+
 TEST_F(InstancePanelTest, BeforeAnyListIsEnteredThePanelIsEmpty) {
   AddWord(u"a", {u"a 1"});
   Dialog.RefreshInstancePanel();
@@ -331,6 +348,21 @@ TEST_F(InstancePanelTest, FontSizeStaysBetweenEightAndFourteen) {
     Dialog.ActionLayoutDecFontSizeExecute();
     EXPECT_EQ(Dialog.FontSize, C.AfterDec) << C.Size;
   }
+}
+
+TEST_F(InstancePanelTest, IdleUpdateRefreshesThePanelAndTheFontActions) {
+  AddWord(u"a", {u"a 1", u"a 2"});
+  FocusRow(0);
+  Dialog.WordListView.Select(0, true);
+  Dialog.ChangeFontSize(14);
+  Dialog.MainActionListUpdate();
+  EXPECT_FALSE(Dialog.ActionLayoutIncFontSize.Enabled);
+  EXPECT_TRUE(Dialog.ActionLayoutDecFontSize.Enabled);
+  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 2");
+  EXPECT_EQ(Dialog.TargetSegmentText, u"a 1");
+  Dialog.ActionInstanceNextExecute();
+  Dialog.MainActionListUpdate();
+  EXPECT_EQ(Dialog.TargetSegmentText, u"a 2");
 }
 
 TEST_F(InstancePanelTest, FontChangeLaysTheListsOutBelowTheirLabel) {

@@ -130,9 +130,8 @@ TEST_F(ListViewTest, WorkingModeZeroStartsMostFrequentAndColumnClicksFlip) {
   AddWord(u"beta", 2);
   AddWord(u"alfa", 7);
   AddWord(u"gama", 4);
-  // As Setup leaves the list in working mode 0.
-  Dialog.SortColumn = 2;
-  Dialog.SortDescending = true;
+  TUnknownWordList Report, Discarded;
+  Dialog.Setup(0x0700, &Segments, &Report, &Discarded, nullptr);  // working mode 0
   Dialog.UnknownWords->Sort();
   EXPECT_THAT(Order(), ElementsAre("alfa", "gama", "beta"));
 
@@ -155,6 +154,18 @@ TEST_F(ListViewTest, WorkingModeZeroStartsMostFrequentAndColumnClicksFlip) {
     EXPECT_EQ(Dialog.SortDescending, S.Descending) << S.Column;
     EXPECT_THAT(Order(), ElementsAreArray(S.Order)) << S.Column;
   }
+}
+
+TEST_F(ListViewTest, WorkingModeOneStartsWithTheRarestWords) {
+  AddWord(u"beta", 2);
+  AddWord(u"alfa", 7);
+  AddWord(u"gama", 4);
+  TUnknownWordList Report, Discarded;
+  Dialog.Setup(0x0701, &Segments, &Report, &Discarded, nullptr);
+  Dialog.UnknownWords->Sort();
+  EXPECT_THAT(Order(), ElementsAre("beta", "gama", "alfa"));
+  Dialog.WordListViewColumnClick(1);
+  EXPECT_THAT(Order(), ElementsAre("alfa", "gama", "beta"));
 }
 
 TEST_F(ListViewTest, SampleClickSortsAgainByTheCurrentKey) {
@@ -592,6 +603,13 @@ TEST_F(ListViewTest, HeaderNotificationsAndWidthChangesRefitOnce) {
   Dialog.RefitIfNeeded();
   EXPECT_FALSE(Dialog.RefitPending);
   EXPECT_EQ(Dialog.RefitCount, Before + 2);
+
+  // The idle update does the same.
+  Dialog.WordListView.ClientWidth += 10;
+  Dialog.MainActionListUpdate();
+  EXPECT_EQ(Dialog.RefitCount, Before + 3);
+  Dialog.MainActionListUpdate();
+  EXPECT_EQ(Dialog.RefitCount, Before + 3);
 }
 
 }  // namespace
