@@ -3,8 +3,15 @@
 // Small character tests shared by the tokenizer's units.
 
 #include "platform/UnicodeCategory.h"
+#include "segment/USegment.h"
 
 namespace Norvik::Lang::CharClass {
+
+// White space as IsWhiteSpace, without a call for ASCII text.
+inline bool IsSpaceUnit(char16_t U) noexcept {
+  if (U < 0x80) return U == u' ' || (U >= 0x09 && U <= 0x0D);
+  return IsWhiteSpace(U);
+}
 
 inline bool IsAsciiDigit(char16_t U) noexcept { return U >= u'0' && U <= u'9'; }
 

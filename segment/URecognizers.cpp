@@ -276,6 +276,9 @@ const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanV
 
 const char16_t* ScanHostName(const char16_t* First, const char16_t* Last,
                              TNvLScanValues& W) noexcept {
+  if (First >= Last || (*First != u'w' && *First != u'f' && *First != u's' && *First != u'm')) {
+    return First;
+  }
   for (std::u16string_view Prefix : {u"www.", u"ftp.", u"smtp.", u"mail.", u"webmail."}) {
     if (StartsWith(First, Last, Prefix)) return ScanURL(First, Last, false, W);
   }
@@ -328,8 +331,9 @@ const char16_t* ScanEntity(const char16_t* First, const char16_t* Last,
 
 const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
                              TNvLScanValues& W) noexcept {
+  if (First >= Last) return First;
   for (const TMapping& M : OperatorMappings) {
-    if (StartsWith(First, Last, M.Text)) {
+    if (M.Text[0] == *First && StartsWith(First, Last, M.Text)) {
       W.WKind = wkOperator;
       W.WFlags = M.Code;
       return First + M.Text.size();

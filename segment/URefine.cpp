@@ -104,15 +104,11 @@ std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
 // of the splittable entries, kept sorted in Split; otherwise every cut would make every pass walk
 // all the parts of the run again.
 void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N) {
-  struct TFrame {
-    std::int32_t N;
-    int Pass;
-    std::int32_t I;
-    std::int32_t MiddleStart;   // an enclosed middle part waiting to be inserted
-    std::int32_t MiddleLength;  // after the closing delimiter has been refined
-  };
-  std::vector<TFrame> Stack;
-  std::vector<std::int32_t> Split;
+  using TFrame = TRefineFrame;
+  std::vector<TFrame>& Stack = FRefineStack;
+  std::vector<std::int32_t>& Split = FRefineSplit;
+  Stack.clear();
+  Split.clear();
   for (auto I = static_cast<std::size_t>(N); I < Words.size(); ++I) {
     if (Splittable(Words[I])) Split.push_back(static_cast<std::int32_t>(I));
   }

@@ -1,5 +1,7 @@
 #include "segment/USegment.h"
 
+#include <array>
+
 #include "platform/UnicodeCategory.h"
 #include "segment/UCharClass.h"
 #include "segment/URecognizeSpecial.h"
@@ -21,54 +23,77 @@ bool IsWhiteSpace(char16_t U) noexcept {
   return Platform::IsSeparator(U);
 }
 
+namespace {
+
+// The class flag of a code unit (as for a unit that is not the first) and whether it is a
+// hexadecimal digit (HexMark).
+constexpr std::uint16_t HexMark = 0x8000;
+
+std::uint16_t UnitClass(char16_t U) noexcept {
+  switch (GetGeneralCategory(U)) {
+    case GeneralCategory::Ll:
+      return wfLower;
+    case GeneralCategory::Lu:
+      return wfUpper;
+    case GeneralCategory::Pc:
+    case GeneralCategory::Pd:
+    case GeneralCategory::Ps:
+    case GeneralCategory::Pe:
+    case GeneralCategory::Pi:
+    case GeneralCategory::Pf:
+    case GeneralCategory::Po:
+      // A middle dot joins letters (Catalan l·l) and marks nothing.
+      return U == u'\u00B7' ? 0 : wfPunctuation;
+    case GeneralCategory::Zs:
+    case GeneralCategory::Zl:
+    case GeneralCategory::Zp:
+      return wfSeparator;
+    case GeneralCategory::Sm:
+    case GeneralCategory::Sc:
+    case GeneralCategory::Sk:
+    case GeneralCategory::So:
+      return wfSymbol;
+    default:
+      return wfOther;
+  }
+}
+
+// ASCII text is classified from a table built once from the same categories.
+const std::array<std::uint16_t, 128>& AsciiClasses() noexcept {
+  static const std::array<std::uint16_t, 128> Table = [] {
+    std::array<std::uint16_t, 128> T{};
+    for (char16_t U = 0; U < 128; ++U) {
+      T[U] = CharClass::IsAsciiDigit(U) ? wfDigit : UnitClass(U);
+      if (CharClass::IsHexDigit(U)) T[U] |= HexMark;
+    }
+    return T;
+  }();
+  return Table;
+}
+
+}  // namespace
+
 std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
                            const TNvLWordList* Owner) noexcept {
+  const std::array<std::uint16_t, 128>& Ascii = AsciiClasses();
   std::uint16_t Flags = wfAllHex;
   bool AllDigits = true;
   for (const char16_t* P = First; P < Last; ++P) {
     const char16_t U = *P;
-    if (CharClass::IsHexDigit(U)) {
+    std::uint16_t Class = U < 128 ? Ascii[U] : UnitClass(U);
+    if ((Class & HexMark) != 0) {
       Flags |= wfHex;
+      Class &= static_cast<std::uint16_t>(~HexMark);
     } else {
       Flags &= static_cast<std::uint16_t>(~wfAllHex);
     }
-    if (CharClass::IsAsciiDigit(U)) {
+    if (Class == wfDigit) {
       Flags |= wfDigit;
       continue;
     }
     AllDigits = false;
-    switch (GetGeneralCategory(U)) {
-      case GeneralCategory::Ll:
-        Flags |= wfLower;
-        break;
-      case GeneralCategory::Lu:
-        Flags |= (P == First) ? wfFirstUpper : wfUpper;
-        break;
-      case GeneralCategory::Pc:
-      case GeneralCategory::Pd:
-      case GeneralCategory::Ps:
-      case GeneralCategory::Pe:
-      case GeneralCategory::Pi:
-      case GeneralCategory::Pf:
-      case GeneralCategory::Po:
-        // A middle dot joins letters (Catalan l·l) and marks nothing.
-        if (U != u'\u00B7') Flags |= wfPunctuation;
-        break;
-      case GeneralCategory::Zs:
-      case GeneralCategory::Zl:
-      case GeneralCategory::Zp:
-        Flags |= wfSeparator;
-        break;
-      case GeneralCategory::Sm:
-      case GeneralCategory::Sc:
-      case GeneralCategory::Sk:
-      case GeneralCategory::So:
-        Flags |= wfSymbol;
-        break;
-      default:
-        Flags |= wfOther;
-        break;
-    }
+    if (Class == wfUpper && P == First) Class = wfFirstUpper;
+    Flags |= Class;
   }
   if (AllDigits) Flags &= static_cast<std::uint16_t>(~(wfHex | wfAllHex));
   if ((Flags & wfAllHex) == 0) Flags &= static_cast<std::uint16_t>(~wfHex);

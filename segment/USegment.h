@@ -160,6 +160,17 @@ class TNvLWordList {
 
   // The working copy of the text while it is scanned (after escape replacement).
   std::u16string_view FScan;
+
+  // Refinement's work lists, kept between runs to spare allocations.
+  struct TRefineFrame {
+    std::int32_t N;
+    int Pass;
+    std::int32_t I;
+    std::int32_t MiddleStart;   // an enclosed middle part waiting to be inserted
+    std::int32_t MiddleLength;  // after the closing delimiter has been refined
+  };
+  std::vector<TRefineFrame> FRefineStack;
+  std::vector<std::int32_t> FRefineSplit;
 };
 
 }  // namespace Norvik::Lang

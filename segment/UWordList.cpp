@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "platform/UnicodeCategory.h"
+#include "segment/UCharClass.h"
 #include "segment/USegment.h"
 #include "segment/USpecialWords.h"
 
@@ -78,9 +79,9 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
   const auto N = static_cast<std::int32_t>(S.size());
   std::int32_t Begin = 0;
   std::int32_t P = 0;
-  TState State = IsWhiteSpace(S[0])        ? TState::Blank
-                 : StartsAt(S, 0, u"<ut>") ? TState::Code
-                                           : TState::Text;
+  TState State = CharClass::IsSpaceUnit(S[0]) ? TState::Blank
+                 : StartsAt(S, 0, u"<ut>")    ? TState::Code
+                                              : TState::Text;
 
   // Ends the text run [Begin, P). Returns where scanning goes on when a special word reached
   // past P; then nothing more is added for the current code unit.
@@ -95,13 +96,13 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
   };
   auto GoOnAt = [&](std::int32_t R) {
     Begin = P = R;
-    State = (R < N && IsWhiteSpace(S[R])) ? TState::Blank : TState::Text;
+    State = (R < N && CharClass::IsSpaceUnit(S[R])) ? TState::Blank : TState::Text;
   };
 
   while (P < N) {
     switch (State) {
       case TState::Blank:
-        if (IsWhiteSpace(S[P])) {
+        if (CharClass::IsSpaceUnit(S[P])) {
           ++P;
         } else {
           if (P != Begin) {
@@ -131,7 +132,7 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
           }
           AddRun(T, P, E, wkMarkup);
           Begin = P = E;
-        } else if (IsWhiteSpace(S[P])) {
+        } else if (CharClass::IsSpaceUnit(S[P])) {
           if (P != Begin) {
             if (auto R = EndTextRun()) {
               GoOnAt(*R);
