@@ -18,21 +18,9 @@
 
 #include "platform/Text.h"
 #include "spelling/USpellerSpanish.h"
+#include "tools/host/HostInput.h"
 
 namespace {
-
-std::string Unescape(const std::string& field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\' || i + 1 == field.size()) {
-      out += field[i];
-      continue;
-    }
-    const char c = field[++i];
-    out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
-  }
-  return out;
-}
 
 const std::vector<TSegmentData>& Corpus() {
   static const std::vector<TSegmentData> segments = [] {
@@ -48,18 +36,12 @@ const std::vector<TSegmentData>& Corpus() {
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "corpus extraction failed\n");
       }
     }
+    std::vector<KorvoHost::THostSegment> read;
+    KorvoHost::TInputError error;
+    if (!KorvoHost::ReadTsv(path, read, error)) std::fprintf(stderr, "%s\n", error.Message.c_str());
     std::vector<TSegmentData> result;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
     std::int32_t id = 0;
-    while (std::getline(in, line)) {
-      const std::size_t a = line.find('\t');
-      const std::size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
-      if (b == std::string::npos) continue;
-      result.emplace_back(++id,
-                          Norvik::Platform::Utf8ToUtf16(Unescape(line.substr(a + 1, b - a - 1))),
-                          Norvik::Platform::Utf8ToUtf16(Unescape(line.substr(b + 1))));
-    }
+    for (auto& s : read) result.emplace_back(++id, std::move(s.Source), std::move(s.Target));
     if (result.empty()) std::fprintf(stderr, "no corpus texts in %s\n", path.c_str());
     return result;
   }();

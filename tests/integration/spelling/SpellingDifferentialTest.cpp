@@ -22,49 +22,20 @@
 #include "platform/UnicodeCategory.h"
 #include "segment/USegment.h"
 #include "spelling/USpellerSpanish.h"
+#include "tools/host/HostInput.h"
 
 namespace Platform = Norvik::Platform;
 using namespace Norvik::Lang;
 
 namespace {
 
-std::string Unescape(const std::string& field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\' || i + 1 == field.size()) {
-      out += field[i];
-      continue;
-    }
-    switch (field[++i]) {
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case '\\':
-        out += '\\';
-        break;
-      default:
-        out += '\\';
-        out += field[i];
-    }
-  }
-  return out;
-}
-
+// The corpus as the reference host reads it.
 std::vector<std::u16string> ReadTargets(const std::filesystem::path& tsv) {
+  std::vector<KorvoHost::THostSegment> segments;
+  KorvoHost::TInputError error;
+  EXPECT_TRUE(KorvoHost::ReadTsv(tsv.string(), segments, error)) << error.Message;
   std::vector<std::u16string> targets;
-  std::ifstream in(tsv, std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    const auto first = line.find('\t');
-    const auto second = first == std::string::npos ? first : line.find('\t', first + 1);
-    if (second == std::string::npos) continue;
-    targets.push_back(Platform::Utf8ToUtf16(Unescape(line.substr(second + 1))));
-  }
+  for (auto& s : segments) targets.push_back(std::move(s.Target));
   return targets;
 }
 
