@@ -1,15 +1,12 @@
 #include "plugin/UJobServices.h"
 
-#ifdef KORVO_HAVE_SPELLING
+#include "review/USpellerConfirmDialog.h"
 #include "spelling/UHunSpellLib.h"
 #include "spelling/USpellerSpanish.h"
 
 IKVSpellerRef CreateJobSpeller() { return std::make_shared<TSpellerSpanish>(); }
-void ReleaseSpellingLibrary() { UnloadHunspellLibrary(); }
-#endif
 
-#ifdef KORVO_HAVE_REVIEW
-#include "review/USpellerConfirmDialog.h"
+void ReleaseSpellingLibrary() { UnloadHunspellLibrary(); }
 
 std::int32_t ShowJobConfirmDialog(std::uint16_t& Settings, TSegmentList& Segments,
                                   TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
@@ -18,4 +15,3 @@ std::int32_t ShowJobConfirmDialog(std::uint16_t& Settings, TSegmentList& Segment
 }
 
 bool ShouldStoreDecisions() { return ReviewStoresDecisions(); }
-#endif

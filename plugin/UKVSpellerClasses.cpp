@@ -1,5 +1,7 @@
 #include "plugin/UKVSpellerClasses.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/Text.h"
@@ -59,51 +61,168 @@ const std::u16string& TUnknownWord::GetKey() {
 
 TUnknownWordList::TWords::~TWords() { Clear(); }
 
-bool TUnknownWordList::TWords::Find(const std::u16string& key, std::int32_t& index) const {
-  std::int32_t lo = 0, hi = Count() - 1;
-  while (lo <= hi) {
-    std::int32_t mid = lo + (hi - lo) / 2;
-    int c = CompareLocale(entries_[static_cast<std::size_t>(mid)].Text, key);
+const TUnknownWordList::TEntry& TUnknownWordList::TWords::At(std::int32_t index) const {
+  if (index < 0 || index >= count_) throw std::out_of_range("Argument out of range");
+  const TPlace place = Locate(index);
+  return blocks_[place.Block][place.Offset];
+}
+
+TUnknownWordList::TWords::TPlace TUnknownWordList::TWords::Locate(std::int32_t index) const {
+  // The last block that starts at or before index.
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), index);
+  const auto block = static_cast<std::size_t>(after - starts_.begin()) - 1;
+  return {block, static_cast<std::size_t>(index - starts_[block])};
+}
+
+bool TUnknownWordList::TWords::Search(const std::u16string& key, std::int32_t& index,
+                                      TPlace& place) const {
+  if (blocks_.empty()) {
+    index = 0;
+    place = {};
+    return false;
+  }
+  // First the block whose last entry is the first one not below key, then within that block:
+  // as many comparisons as one binary search over the whole list.
+  std::size_t lo = 0, hi = blocks_.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const int c = CompareLocale(blocks_[mid].back().Text, key);
     if (c < 0) {
       lo = mid + 1;
     } else if (c > 0) {
-      hi = mid - 1;
+      hi = mid;
     } else {
-      index = mid;
+      place = {mid, blocks_[mid].size() - 1};
+      index = starts_[mid] + static_cast<std::int32_t>(place.Offset);
       return true;
     }
   }
-  index = lo;
-  return false;
+  if (lo == blocks_.size()) {
+    place = {lo - 1, blocks_.back().size()};
+    index = count_;
+    return false;
+  }
+  const std::vector<TEntry>& block = blocks_[lo];
+  std::size_t first = 0, last = block.size() - 1;  // the last entry is above key
+  bool found = false;
+  while (first < last) {
+    const std::size_t mid = first + (last - first) / 2;
+    const int c = CompareLocale(block[mid].Text, key);
+    if (c < 0) {
+      first = mid + 1;
+    } else if (c > 0) {
+      last = mid;
+    } else {
+      first = mid;
+      found = true;
+      break;
+    }
+  }
+  place = {lo, first};
+  index = starts_[lo] + static_cast<std::int32_t>(first);
+  return found;
+}
+
+bool TUnknownWordList::TWords::Find(const std::u16string& key, std::int32_t& index) const {
+  TPlace place;
+  return Search(key, index, place);
+}
+
+void TUnknownWordList::TWords::InsertAt(TPlace place, TEntry entry) {
+  byKey_.emplace(entry.Text, entry.Word);
+  if (blocks_.empty()) {
+    blocks_.emplace_back();
+    starts_.push_back(0);
+  }
+  std::vector<TEntry>& block = blocks_[place.Block];
+  block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.Offset), std::move(entry));
+  ++count_;
+  for (std::size_t b = place.Block + 1; b < starts_.size(); ++b) ++starts_[b];
+  if (block.size() > BlockSize) {
+    // Split the full block in two halves.
+    const std::size_t half = block.size() / 2;
+    std::vector<TEntry> upper(
+        std::make_move_iterator(block.begin() + static_cast<std::ptrdiff_t>(half)),
+        std::make_move_iterator(block.end()));
+    block.resize(half);
+    const std::int32_t upperStart = starts_[place.Block] + static_cast<std::int32_t>(half);
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(place.Block) + 1,
+                   std::move(upper));
+    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(place.Block) + 1, upperStart);
+  }
 }
 
 std::int32_t TUnknownWordList::TWords::AddObject(const std::u16string& key, TUnknownWord* word) {
   std::int32_t index = 0;
-  if (Find(key, index)) return index;
-  entries_.insert(entries_.begin() + index, TEntry{key, word});
+  TPlace place;
+  if (Search(key, index, place)) return index;
+  InsertAt(place, TEntry{key, word});
   return index;
+}
+
+TUnknownWord* TUnknownWordList::TWords::RemoveAt(std::int32_t index) {
+  const TPlace place = Locate(index);
+  std::vector<TEntry>& block = blocks_[place.Block];
+  const auto at = block.begin() + static_cast<std::ptrdiff_t>(place.Offset);
+  TUnknownWord* word = at->Word;
+  byKey_.erase(at->Text);
+  if (!bySpelling_.empty()) bySpelling_.clear();
+  block.erase(at);
+  --count_;
+  for (std::size_t b = place.Block + 1; b < starts_.size(); ++b) --starts_[b];
+  const auto blockAt = static_cast<std::ptrdiff_t>(place.Block);
+  if (block.empty()) {
+    blocks_.erase(blocks_.begin() + blockAt);
+    starts_.erase(starts_.begin() + blockAt);
+  } else if (block.size() < BlockSize / 4 && place.Block + 1 < blocks_.size() &&
+             block.size() + blocks_[place.Block + 1].size() <= BlockSize) {
+    // A small block takes in its successor, so many removals do not leave many tiny blocks.
+    std::vector<TEntry>& next = blocks_[place.Block + 1];
+    block.insert(block.end(), std::make_move_iterator(next.begin()),
+                 std::make_move_iterator(next.end()));
+    blocks_.erase(blocks_.begin() + blockAt + 1);
+    starts_.erase(starts_.begin() + blockAt + 1);
+  }
+  return word;
 }
 
 void TUnknownWordList::TWords::Delete(std::int32_t index) {
   if (index < 0 || index >= Count()) return;
-  delete entries_[static_cast<std::size_t>(index)].Word;
-  entries_.erase(entries_.begin() + index);
+  delete RemoveAt(index);
 }
 
 void TUnknownWordList::TWords::Clear() {
-  for (auto& e : entries_) delete e.Word;
-  entries_.clear();
+  for (auto& block : blocks_) {
+    for (auto& e : block) delete e.Word;
+  }
+  blocks_.clear();
+  starts_.clear();
+  count_ = 0;
+  byKey_.clear();
+  bySpelling_.clear();
 }
 
 TUnknownWord* TUnknownWordList::Add(const std::u16string& Word, TSegmentData* Segment) {
-  const std::u16string key = LookupKey(Word);
-  std::int32_t index = 0;
-  TUnknownWord* word;
-  if (Words.Find(key, index)) {
-    word = Words.Objects(index);
+  TUnknownWord* word = nullptr;
+  if (const auto spelled = Words.bySpelling_.find(Word); spelled != Words.bySpelling_.end()) {
+    word = spelled->second;
   } else {
-    word = new TUnknownWord(Word);
-    Words.entries_.insert(Words.entries_.begin() + index, TEntry{word->GetKey(), word});
+    const std::u16string key = LookupKey(Word);
+    // An exact hit is the entry the comparison would find too: keys are unique under it, and
+    // equal texts compare equal. A miss may still be a text that compares equal to a key.
+    if (const auto keyed = Words.byKey_.find(key); keyed != Words.byKey_.end()) {
+      word = keyed->second;
+    } else {
+      std::int32_t index = 0;
+      TWords::TPlace place;
+      if (Words.Search(key, index, place)) {
+        word = Words.blocks_[place.Block][place.Offset].Word;
+      } else {
+        word = new TUnknownWord(Word);
+        Words.InsertAt(place, TEntry{word->GetKey(), word});
+      }
+    }
+    Words.bySpelling_.emplace(Word, word);
   }
   // Once two spellings of one key have been seen, the word shows its key for good.
   if (Word != word->Text) word->Text = word->GetKey();
@@ -113,7 +232,5 @@ TUnknownWord* TUnknownWordList::Add(const std::u16string& Word, TSegmentData* Se
 
 TUnknownWord* TUnknownWordList::Extract(std::int32_t Index) {
   if (Index < 0 || Index >= Words.Count()) return nullptr;
-  TUnknownWord* word = Words.entries_[static_cast<std::size_t>(Index)].Word;
-  Words.entries_.erase(Words.entries_.begin() + Index);
-  return word;
+  return Words.RemoveAt(Index);
 }

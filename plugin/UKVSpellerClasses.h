@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One segment as the host sent it.
@@ -68,13 +69,20 @@ class TUnknownWordList {
     TUnknownWord* Word;
   };
 
-  // The sorted string list of (key, word) pairs that other parts use directly.
+  // The sorted string list of (key, word) pairs that other parts use directly. The entries live
+  // in blocks of bounded size, so an insertion moves one block rather than the whole list; a
+  // hash of the entry texts answers the exact lookups that dominate a large job.
   class TWords {
    public:
+    TWords() = default;
     ~TWords();
-    std::int32_t Count() const noexcept { return static_cast<std::int32_t>(entries_.size()); }
-    const std::u16string& Strings(std::int32_t index) const { return entries_.at(index).Text; }
-    TUnknownWord* Objects(std::int32_t index) const { return entries_.at(index).Word; }
+    TWords(const TWords&) = delete;
+    TWords& operator=(const TWords&) = delete;
+
+    std::int32_t Count() const noexcept { return count_; }
+    // Both throw std::out_of_range outside 0 .. Count-1.
+    const std::u16string& Strings(std::int32_t index) const { return At(index).Text; }
+    TUnknownWord* Objects(std::int32_t index) const { return At(index).Word; }
     // Binary search under the list's comparison; true and the index when found, else false and
     // the insertion position.
     bool Find(const std::u16string& key, std::int32_t& index) const;
@@ -83,9 +91,31 @@ class TUnknownWordList {
     void Delete(std::int32_t index);
     void Clear();
 
+    // Largest number of entries in one block.
+    static constexpr std::size_t BlockSize = 512;
+
    private:
     friend class TUnknownWordList;
-    std::vector<TEntry> entries_;
+    struct TPlace {
+      std::size_t Block = 0;
+      std::size_t Offset = 0;
+    };
+
+    const TEntry& At(std::int32_t index) const;
+    TPlace Locate(std::int32_t index) const;
+    bool Search(const std::u16string& key, std::int32_t& index, TPlace& place) const;
+    void InsertAt(TPlace place, TEntry entry);
+    // Removes the entry and returns its word without destroying it.
+    TUnknownWord* RemoveAt(std::int32_t index);
+
+    std::vector<std::vector<TEntry>> blocks_;
+    std::vector<std::int32_t> starts_;  // index of the first entry of each block
+    std::int32_t count_ = 0;
+    // Entry text -> word, for every entry.
+    std::unordered_map<std::u16string, TUnknownWord*> byKey_;
+    // Spelling passed to Add -> the word it was recorded on. Valid while no entry is removed
+    // (a removal forgets it all); a spelling that is not here takes the full lookup.
+    std::unordered_map<std::u16string, TUnknownWord*> bySpelling_;
   };
 
   TUnknownWordList() = default;

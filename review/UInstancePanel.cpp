@@ -69,6 +69,8 @@ TInstanceRef TSpellerConfirmDialog::GetCurrentInstance() {
     N = M;
   }
   Current.Number = N;
+  Current.Count = Current.Word->Instances.Count();
+  Current.Segment = Current.Word->Instances.Get(N - 1);
   if (Selector.Position == N) {
     Selector.Max = ToSelector(M);
   } else {

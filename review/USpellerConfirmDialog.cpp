@@ -71,9 +71,6 @@ bool TSpellerConfirmDialog::TLocaleLess::operator()(const std::u16string& A,
 TSpellerConfirmDialog::TSpellerConfirmDialog(TEnvironment Environment)
     : OptionsFrame(Environment.Measurer, Environment.Windows2000),
       Environment_(std::move(Environment)) {
-  FoundWords = std::make_unique<TUnknownWordList>();
-  UnknownWords = std::make_unique<TUnknownWordSortedList>(
-      [this](TUnknownWord* A, TUnknownWord* B) { return CompareWords(A, B); });
   CreateActions();
   miWordListDiscardSelection.Caption = ActionDiscardSelection.Caption;
   miWordListDiscardAll.Caption = ActionDiscardAll.Caption;
@@ -193,10 +190,12 @@ void TSpellerConfirmDialog::FormCreate() {
       static_cast<std::int32_t>(static_cast<std::int64_t>(Environment_.DesktopWidth) * 80 / 100);
   ColorDepth = Environment_.ColorDepth;
   if (!Environment_.FileDescription.empty()) Caption = Environment_.FileDescription;
-  FoundWords = std::make_unique<TUnknownWordList>();
-  UnknownWords = std::make_unique<TUnknownWordSortedList>(
-      [this](TUnknownWord* A, TUnknownWord* B) { return CompareWords(A, B); });
-  WordListView.SetRowCount(0);
+  // Created once: the lists may already hold the words of a check run.
+  if (!FoundWords) FoundWords = std::make_unique<TUnknownWordList>();
+  if (!UnknownWords) {
+    UnknownWords = std::make_unique<TUnknownWordSortedList>(
+        [this](TUnknownWord* A, TUnknownWord* B) { return CompareWords(A, B); });
+  }
   SetOptionsByte(ExclusionOption::Defaults);
   OptionsFrame.OnApply = [this](TSpellerConfirmOptionsFrame& Frame) { OptionsFrameApply(Frame); };
   ActionInstancePrevious.ShortCut = ShortCuts::CtrlDown;
@@ -222,8 +221,12 @@ void TSpellerConfirmDialog::FormActivate() {
 // ---- Settings and working modes -----------------------------------------------------------------
 
 void TSpellerConfirmDialog::SetSettings(std::uint16_t Value) {
-  SetWorkingMode(static_cast<std::uint8_t>(Value & 0xFF));
-  Settings = Value;
+  // A stored mode byte other than 0 means real misspellings, as the store and the commit read
+  // it; kept as 1 so that switching modes cannot exchange the lists without changing their
+  // meaning.
+  const std::uint8_t Mode = (Value & 0xFF) != 0 ? 1 : 0;
+  SetWorkingMode(Mode);
+  Settings = static_cast<std::uint16_t>((Value & 0xFF00) | Mode);
   // Also when the mode did not change, as with working mode 0, the value the form starts with.
   UpdateMoveCaptions();
   OptionsFrame.SetOptions(static_cast<TExclusionOptions>(Value >> 8));
@@ -239,7 +242,7 @@ void TSpellerConfirmDialog::SetWorkingMode(std::uint8_t Mode) {
 
 void TSpellerConfirmDialog::UpdateListCaption() {
   ITextMeasurer& Measurer = Environment_.Measurer ? *Environment_.Measurer : DefaultMeasurer_;
-  bool Confirming = WorkingMode() == 1;
+  const bool Confirming = WorkingMode() == 1;
   ExcludedLabel = Confirming ? u"Real &Misspellings" : u"&False Alarms";
   Geometry.ExcludedLabelWidth = Measurer.TextWidth(DisplayedCaption(ExcludedLabel));
   if (Geometry.ExcludedLabelWidth > Geometry.ExcludedListBoxWidth) {
@@ -249,7 +252,7 @@ void TSpellerConfirmDialog::UpdateListCaption() {
 }
 
 void TSpellerConfirmDialog::UpdateMoveCaptions() {
-  bool Discarding = WorkingMode() == 0;
+  const bool Discarding = WorkingMode() != 1;
   const std::u16string Right = Discarding ? u"Discard" : u"Confirm";
   const std::u16string Left = Discarding ? u"Accept" : u"Unconfirm";
   miWordListDiscardSelection.Caption = Right + u" " + ActionDiscardSelection.Caption;
@@ -421,21 +424,34 @@ bool TSpellerConfirmDialog::SelectRowsByText(const TTextSet& Texts,
 }
 
 void TSpellerConfirmDialog::SwapLists() {
-  std::vector<std::u16string> Texts;
-  Texts.reserve(static_cast<std::size_t>(ExcludedListBox.Count()));
-  for (const auto& Entry : ExcludedListBox.Entries) Texts.push_back(Entry.Text);
-  WordListView.ClearSelection();
-  ExcludedListBox.ClearSelection();
-  for (std::int32_t i = UnknownWords->Count() - 1; i >= 0; --i) DiscardAt(i);
+  // The result of moving every left word right (last row first) and then every former right
+  // entry back by its text, in the right list's order, built in one pass instead of one sorted
+  // insertion and one removal per word, which costs seconds for tens of thousands of words.
+  std::vector<TUnknownWord*> Back;
+  Back.reserve(ExcludedListBox.Entries.size());
+  for (const auto& Entry : ExcludedListBox.Entries) Back.push_back(Entry.Word);
+  std::vector<TExcludedListBox::TEntry> Moved;
+  Moved.reserve(static_cast<std::size_t>(UnknownWords->Count()));
+  for (std::int32_t i = UnknownWords->Count() - 1; i >= 0; --i) {
+    TUnknownWord* Word = UnknownWords->Items(i);
+    Moved.push_back({Word->Text, Word, false});
+  }
+  // Each insertion lands after the entries equal to it ignoring case: a stable order.
+  std::stable_sort(Moved.begin(), Moved.end(), [](const auto& A, const auto& B) {
+    return CompareLocaleIgnoreCase(A.Text, B.Text) < 0;
+  });
+  ExcludedListBox.Entries = std::move(Moved);
   // Not sorted again: the left list keeps the right list's alphabetical order for now.
-  for (const auto& Text : Texts) AcceptWord(Text);
-  WordListView.ClearSelection();
-  ExcludedListBox.ClearSelection();
+  UnknownWords->Clear();
+  for (TUnknownWord* Word : Back) UnknownWords->Add(Word);
+  WordListView.SetRowCount(0);
+  WordListView.SetRowCount(UnknownWords->Count());
   if (UnknownWords->Count() > 0) {
     WordListView.Select(0, true);
     WordListView.FocusedRow = 0;
     WordListView.MakeVisible(0);
   }
+  ExcludedListBox.ItemIndex = -1;
   if (ExcludedListBox.Count() > 0) {
     ExcludedListBox.ItemIndex = 0;
     ExcludedListBox.Entries[0].Selected = true;

@@ -54,11 +54,14 @@ struct TShortSample {
   std::int32_t Length = 0;
 };
 
-// The instance the panel shows.
+// The instance the panel shows. Count and Segment are taken with it, so that a word created
+// again at a freed word's address (after a check run) does not pass for the word shown before.
 struct TInstanceRef {
   TUnknownWord* Word = nullptr;
   std::int32_t Number = 0;
   std::u16string Text;
+  std::int32_t Count = 0;                 // the word's number of instances
+  const TSegmentData* Segment = nullptr;  // instance Number of the word
   bool operator==(const TInstanceRef&) const = default;
 };
 

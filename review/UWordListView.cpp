@@ -126,7 +126,7 @@ void TSpellerConfirmDialog::WordListViewColumnClick(std::int32_t Column) {
     const std::int32_t Row = UnknownWords->IndexOfWord(FocusedText);
     if (Row >= 0) {
       WordListView.FocusedRow = Row;
-      WordListView.ScrolledTo = Row;
+      WordListView.MakeVisible(Row);
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cmath>
+
 namespace Norvik::Platform {
 namespace {
 
@@ -42,8 +44,9 @@ std::u16string ThousandsSeparator() {
 }
 
 std::u16string FormatThousands(double value) {
+  // Halves round away from zero, as on every platform (printf alone would round to even).
   wchar_t number[64];
-  swprintf(number, 64, L"%.0f", value);
+  swprintf(number, 64, L"%.0f", std::round(value));
   wchar_t grouping[8] = {}, decimal[8] = {}, thousand[8] = {};
   GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal, 8);
   GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousand, 8);

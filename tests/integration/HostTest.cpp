@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/System.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -25,13 +26,21 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
+// Tests run in parallel processes: each has a temporary folder (and so stored settings) of its
+// own.
+std::string Scratch() {
+  static const std::string scratch = [] {
+    const std::u16string folder = Norvik::Platform::GetTempFolder() + u"host-test-" +
+                                  Norvik::Platform::Utf8ToUtf16(std::to_string(getpid()));
+    Norvik::Platform::ForceDirectories(folder);
+    return Norvik::Platform::NativePath(folder);
+  }();
+  return scratch;
+}
+
 TRun Host(const std::string& args) {
-  static const std::string scratch =
-      Norvik::Platform::NativePath(Norvik::Platform::GetTempFolder()) + "host-test";
-  Norvik::Platform::ForceDirectories(Norvik::Platform::GetTempFolder() + u"host-test");
-  // Tests run in parallel processes: each keeps its own output files.
-  const std::string tag = std::to_string(getpid());
-  const std::string out = scratch + "/out-" + tag + ".txt", err = scratch + "/err-" + tag + ".txt";
+  const std::string scratch = Scratch();
+  const std::string out = scratch + "/out.txt", err = scratch + "/err.txt";
   // Stored settings of these jobs stay in the scratch folder.
   const std::string command = "cd " KORVO_FIXTURES " && TMPDIR=" + scratch + " " KORVO_HOST " " +
                               args + " >" + out + " 2>" + err;
@@ -131,4 +140,56 @@ TEST(ReferenceHost, HelpExitsZero) {
   TRun r = Host("--help");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("usage: korvo-host"), std::string::npos);
+}
+
+namespace {
+
+// A settings record as the plug-in stores it, and a word file of UTF-16 lines.
+void StoreSettings(std::uint8_t mode, std::uint8_t options, const std::u16string& words) {
+  const std::string folder = Scratch() + "/Korvo";
+  Norvik::Platform::ForceDirectories(Norvik::Platform::Utf8ToUtf16(folder));
+  std::string record(256, '\0');
+  record[0] = static_cast<char>(0xA5);
+  record[1] = 0x5A;
+  record[4] = static_cast<char>(mode);
+  record[8] = 6;
+  record[12] = static_cast<char>(options);
+  std::ofstream(folder + "/KorvoQASpellerF1.cfg", std::ios::binary) << record;
+  std::string bytes;
+  for (char16_t u : words) {
+    bytes += static_cast<char>(u & 0xFF);
+    bytes += static_cast<char>(u >> 8);
+  }
+  std::ofstream(folder + "/KorvoQASpellerF1.cfg.items", std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(ReferenceHost, RememberedFalseAlarmsAreLeftOut) {
+  StoreSettings(0, 7, u"qwerzx\r\n");
+  TRun r = Host("job.tsv");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "blorfik\t1\tjob.tsv:1\n");
+  // Nobody reviewed anything: the stored files stay as they were.
+  std::ifstream items(Scratch() + "/Korvo/KorvoQASpellerF1.cfg.items", std::ios::binary);
+  std::stringstream content;
+  content << items.rdbuf();
+  EXPECT_EQ(content.str(), std::string("q\0w\0e\0r\0z\0x\0\r\0\n\0", 16));
+}
+
+TEST(ReferenceHost, StoredOptionsTakeEffect) {
+  // Words in UPPERCASE (8) and words with numbers (1) are excluded by the stored options.
+  struct Case {
+    std::uint8_t options;
+    const char* out;
+  } cases[] = {
+      {0, "QWERZX\t1\tcaps.tsv:1\nqwerzx2\t1\tcaps.tsv:1\n"},
+      {8, "qwerzx2\t1\tcaps.tsv:1\n"},
+      {9, ""},
+  };
+  for (const auto& c : cases) {
+    StoreSettings(1, c.options, u"");
+    TRun r = Host("caps.tsv");
+    EXPECT_EQ(r.out, c.out) << int(c.options) << r.err;
+  }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "platform/Text.h"
 #include "tools/host/HostInput.h"
 
 namespace KorvoHost {
@@ -30,21 +31,14 @@ const char* LocalName(const pugi::xml_node& node) {
 
 void AppendUtf8(std::uint32_t cp, std::string& out) {
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+  std::u16string unit;
+  if (cp >= 0x10000) {
+    unit += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+    unit += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    unit += static_cast<char16_t>(cp);
   }
+  out += Norvik::Platform::Utf16ToUtf8(unit);
 }
 
 void CollectText(const pugi::xml_node& node, std::string& out) {

@@ -68,3 +68,9 @@ TEST(TextServices, FormatsWholeNumbersWithThousandsSeparators) {
   EXPECT_EQ(FormatThousands(1500000), u"1" + sep + u"500" + sep + u"000");
   EXPECT_EQ(FormatThousands(10004.4), u"10" + sep + u"004");
 }
+
+TEST(TextServices, HalvesRoundAwayFromZero) {
+  EXPECT_EQ(FormatThousands(0.5), u"1");
+  EXPECT_EQ(FormatThousands(2.5), u"3");
+  EXPECT_EQ(FormatThousands(2.4999), u"2");
+}

@@ -160,6 +160,22 @@ TEST_F(InstancePanelTest, OneInstanceShowsOfOneAndStepsNowhere) {
   }
 }
 
+TEST_F(InstancePanelTest, SelectorReachesInstance32767AndStepsNoFurther) {
+  TUnknownWord* Word = nullptr;
+  for (int I = 0; I < 40000; ++I) Word = Dialog.FoundWords->Add(u"pogost", nullptr);
+  Dialog.UnknownWords->Add(Word);
+  Dialog.WordListView.SetRowCount(1);
+  FocusRow(0);
+  Dialog.CurrentSegmentUpDown.Position = 32767;
+  Dialog.RefreshInstancePanel();
+  EXPECT_EQ(Dialog.CurrentSegmentUpDown.Max, 32767);
+  EXPECT_EQ(Dialog.LastShown.Number, 32767);
+  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 40000");
+  Dialog.ActionInstanceNextExecute();  // no wrap to a negative number, and so to instance 1
+  Dialog.RefreshInstancePanel();
+  EXPECT_EQ(Dialog.LastShown.Number, 32767);
+}
+
 TEST_F(InstancePanelTest, SteppingWalksTheInstancesAndStopsAtTheEnds) {
   AddWord(u"a", {u"a 1", u"a 2", u"a 3"});
   FocusRow(0);
@@ -212,6 +228,23 @@ TEST_F(InstancePanelTest, RefreshReloadsOnlyOnChangeAndAsksForARepaintWhenNChang
   Dialog.RefreshInstancePanel();
   EXPECT_EQ(Dialog.TargetSegmentText, u"b 1");
   EXPECT_FALSE(Dialog.RepaintRequested);
+}
+
+TEST_F(InstancePanelTest, RefreshNoticesADifferentWordAtTheSameAddress) {
+  // A check run frees the words and makes new ones, which may reuse a freed word's memory: the
+  // same reference, number and text must still show the new word's instances.
+  TUnknownWord* Word = AddWord(u"a", {u"a 1"});
+  FocusRow(0);
+  Dialog.RefreshInstancePanel();
+  ASSERT_EQ(Dialog.SegmentCountLabel, u"of 1");
+
+  TSegmentData Other(7, u"vir drugi", u"a drugi");
+  Word->Instances.Clear();
+  Word->Instances.Add(&Other);
+  Word->Instances.Add(Segments.Get(0));
+  Dialog.RefreshInstancePanel();
+  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 2");
+  EXPECT_EQ(Dialog.TargetSegmentText, u"a drugi");
 }
 
 TEST_F(InstancePanelTest, BeforeAnyListIsEnteredThePanelIsEmpty) {
@@ -315,6 +348,21 @@ TEST_F(InstancePanelTest, FontSizeStaysBetweenEightAndFourteen) {
     Dialog.ActionLayoutDecFontSizeExecute();
     EXPECT_EQ(Dialog.FontSize, C.AfterDec) << C.Size;
   }
+}
+
+TEST_F(InstancePanelTest, IdleUpdateRefreshesThePanelAndTheFontActions) {
+  AddWord(u"a", {u"a 1", u"a 2"});
+  FocusRow(0);
+  Dialog.WordListView.Select(0, true);
+  Dialog.ChangeFontSize(14);
+  Dialog.MainActionListUpdate();
+  EXPECT_FALSE(Dialog.ActionLayoutIncFontSize.Enabled);
+  EXPECT_TRUE(Dialog.ActionLayoutDecFontSize.Enabled);
+  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 2");
+  EXPECT_EQ(Dialog.TargetSegmentText, u"a 1");
+  Dialog.ActionInstanceNextExecute();
+  Dialog.MainActionListUpdate();
+  EXPECT_EQ(Dialog.TargetSegmentText, u"a 2");
 }
 
 TEST_F(InstancePanelTest, FontChangeLaysTheListsOutBelowTheirLabel) {

@@ -130,9 +130,8 @@ TEST_F(ListViewTest, WorkingModeZeroStartsMostFrequentAndColumnClicksFlip) {
   AddWord(u"beta", 2);
   AddWord(u"alfa", 7);
   AddWord(u"gama", 4);
-  // As Setup leaves the list in working mode 0.
-  Dialog.SortColumn = 2;
-  Dialog.SortDescending = true;
+  TUnknownWordList Report, Discarded;
+  Dialog.Setup(0x0700, &Segments, &Report, &Discarded, nullptr);  // working mode 0
   Dialog.UnknownWords->Sort();
   EXPECT_THAT(Order(), ElementsAre("alfa", "gama", "beta"));
 
@@ -157,6 +156,18 @@ TEST_F(ListViewTest, WorkingModeZeroStartsMostFrequentAndColumnClicksFlip) {
   }
 }
 
+TEST_F(ListViewTest, WorkingModeOneStartsWithTheRarestWords) {
+  AddWord(u"beta", 2);
+  AddWord(u"alfa", 7);
+  AddWord(u"gama", 4);
+  TUnknownWordList Report, Discarded;
+  Dialog.Setup(0x0701, &Segments, &Report, &Discarded, nullptr);
+  Dialog.UnknownWords->Sort();
+  EXPECT_THAT(Order(), ElementsAre("beta", "gama", "alfa"));
+  Dialog.WordListViewColumnClick(1);
+  EXPECT_THAT(Order(), ElementsAre("alfa", "gama", "beta"));
+}
+
 TEST_F(ListViewTest, SampleClickSortsAgainByTheCurrentKey) {
   AddWord(u"beta", 2);
   AddWord(u"alfa", 7);
@@ -176,7 +187,8 @@ TEST_F(ListViewTest, ColumnClickKeepsSelectionAndFocusOnTheSameWords) {
   Dialog.WordListView.Select(1, true);  // alfa
   Dialog.WordListView.Select(3, true);  // beta
   Dialog.WordListView.FocusedRow = 2;   // gama
-  Dialog.WordListViewColumnClick(0);    // by word: alfa beta delta gama
+  Dialog.WordListView.VisibleRows = 2;
+  Dialog.WordListViewColumnClick(0);  // by word: alfa beta delta gama
   ASSERT_THAT(Order(), ElementsAre("alfa", "beta", "delta", "gama"));
   EXPECT_TRUE(Dialog.WordListView.IsSelected(0));
   EXPECT_TRUE(Dialog.WordListView.IsSelected(1));
@@ -185,6 +197,7 @@ TEST_F(ListViewTest, ColumnClickKeepsSelectionAndFocusOnTheSameWords) {
   EXPECT_EQ(Dialog.WordListView.SelCount(), 2);
   EXPECT_EQ(Dialog.WordListView.FocusedRow, 3);
   EXPECT_EQ(Dialog.WordListView.ScrolledTo, 3);
+  EXPECT_EQ(Dialog.WordListView.TopRow, 2);  // scrolled so that the focused row is shown
 }
 
 // ---- Colours
@@ -280,8 +293,9 @@ TEST_F(ListViewTest, FocusedRowShowsTheSelectorPositionOfTheCount) {
 
 TEST_F(ListViewTest, SampleIsInstanceNOfTheFocusedRowElseTheFirst) {
   TUnknownWord* W = nullptr;
+  const char16_t* const Targets[] = {u"t0", u"t1", u"t2"};
   for (int I = 0; I < 3; ++I) {
-    auto* S = new TSegmentData(I, u"s", u"t" + std::u16string(1, char16_t(u'0' + I)));
+    auto* S = new TSegmentData(I, u"s", Targets[I]);
     Segments.Add(S);
     W = Dialog.FoundWords->Add(u"beseda", S);
   }
@@ -589,6 +603,13 @@ TEST_F(ListViewTest, HeaderNotificationsAndWidthChangesRefitOnce) {
   Dialog.RefitIfNeeded();
   EXPECT_FALSE(Dialog.RefitPending);
   EXPECT_EQ(Dialog.RefitCount, Before + 2);
+
+  // The idle update does the same.
+  Dialog.WordListView.ClientWidth += 10;
+  Dialog.MainActionListUpdate();
+  EXPECT_EQ(Dialog.RefitCount, Before + 3);
+  Dialog.MainActionListUpdate();
+  EXPECT_EQ(Dialog.RefitCount, Before + 3);
 }
 
 }  // namespace

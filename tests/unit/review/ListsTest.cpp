@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/Text.h"
@@ -542,6 +543,60 @@ TEST_F(Moves, SwitchingModesWithThreeConfirmedWordsExchangesTheLists) {
   ExpectEveryWordOnce();
 }
 
+// The exchange gives what moving the words one at a time gives: every left word right with
+// DiscardAt from the last row, then every former right entry back with AcceptWord.
+TEST_F(Moves, SwapListsEqualsMovingEveryWordOneAtATime) {
+  const Texts Words = {u"word", u"WORD", u"Word", u"beseda", u"Beseda", u"BESEDA", u"miza", u"Miza",
+                       u"alfa", u"ALFA", u"zeta", u"Zeta",   u"čaj",    u"Čaj",    u"cvet"};
+  // Words of their own: the found-word list would join word and Word under one key.
+  std::vector<std::unique_ptr<TUnknownWord>> Own;
+  for (const auto& T : Words) Own.push_back(std::make_unique<TUnknownWord>(T));
+  for (std::size_t Split = 0; Split <= Words.size(); Split += 3) {
+    SCOPED_TRACE(Split);
+    TSpellerConfirmDialog Step;
+    D.UnknownWords->Clear();
+    D.ExcludedListBox.Clear();
+    for (std::size_t i = 0; i < Words.size(); ++i) {
+      // Vary the left list's order against the alphabet.
+      TUnknownWord* W = Own[(i * 7) % Words.size()].get();
+      if (i < Split) {
+        D.ExcludedListBox.AddItem(W->Text, W);
+        Step.ExcludedListBox.AddItem(W->Text, W);
+      } else {
+        D.UnknownWords->Add(W);
+        Step.UnknownWords->Add(W);
+      }
+    }
+    D.WordListView.SetRowCount(D.UnknownWords->Count());
+    Step.WordListView.SetRowCount(Step.UnknownWords->Count());
+    if (D.ExcludedListBox.Count() == 0) continue;
+
+    D.SwapLists();
+    Texts Copy;
+    for (const auto& E : Step.ExcludedListBox.Entries) Copy.push_back(E.Text);
+    for (std::int32_t i = Step.UnknownWords->Count() - 1; i >= 0; --i) Step.DiscardAt(i);
+    for (const auto& T : Copy) Step.AcceptWord(T);
+
+    ASSERT_EQ(D.UnknownWords->Count(), Step.UnknownWords->Count());
+    for (std::int32_t i = 0; i < D.UnknownWords->Count(); ++i) {
+      EXPECT_EQ(D.UnknownWords->Items(i), Step.UnknownWords->Items(i)) << i;
+    }
+    ASSERT_EQ(D.ExcludedListBox.Count(), Step.ExcludedListBox.Count());
+    for (std::int32_t i = 0; i < D.ExcludedListBox.Count(); ++i) {
+      EXPECT_EQ(D.ExcludedListBox.Entries[static_cast<std::size_t>(i)].Word,
+                Step.ExcludedListBox.Entries[static_cast<std::size_t>(i)].Word)
+          << i;
+    }
+    EXPECT_EQ(D.WordListView.RowCount, D.UnknownWords->Count());
+    if (D.ExcludedListBox.Count() > 0) {
+      EXPECT_EQ(RightSelected(), Texts{D.ExcludedListBox.Entries[0].Text});
+      EXPECT_EQ(D.ExcludedListBox.ItemIndex, 0);
+    } else {
+      EXPECT_EQ(D.ExcludedListBox.ItemIndex, -1);
+    }
+  }
+}
+
 TEST_F(Moves, SwitchingModesKeepsWordsThatDifferOnlyInCaseApart) {
   D.SetSettings(0x0700);
   Left({u"word", u"beseda"});
@@ -610,6 +665,19 @@ TEST(WorkingModes, WorkingModeZeroFromTheStartShowsTheDiscardCaptions) {
   EXPECT_EQ(D.miWordListDiscardAll.Caption, u"Discard All Words");
   EXPECT_EQ(D.OptionsFrame.ActiveOptions, 7);
   EXPECT_EQ(D.Settings, 0x0700);
+}
+
+TEST_F(Moves, AStoredModeOtherThanZeroOrOneIsRealMisspellings) {
+  D.SetSettings(0x0705);
+  EXPECT_EQ(D.WorkingMode(), 1);
+  EXPECT_EQ(D.Settings, 0x0701) << "handed back to the job as 1";
+  EXPECT_EQ(D.ExcludedLabel, u"Real &Misspellings");
+  EXPECT_EQ(D.miWordListDiscard.Caption, u"Confirm");
+  Left({u"miza"});
+  Right({u"stol"});
+  D.ActionLayoutSwapWorkingModeExecute();
+  EXPECT_EQ(D.WorkingMode(), 0);
+  EXPECT_EQ(LeftWords(), (Texts{u"stol"})) << "the confirmed word is still the one reported";
 }
 
 // Wide letters, so that the long captions no longer fit above the 140-pixel list.
@@ -840,6 +908,15 @@ TEST(Lifecycle, CreationSetsFontSizeCaptionOptionsAndHandlers) {
   TSpellerConfirmDialog Vista;
   EXPECT_EQ(Vista.FontName, u"Segoe UI");
   EXPECT_EQ(Vista.Caption, u"Norvik Korvo Spell Checker");
+}
+
+TEST_F(Moves, CreationRunAgainKeepsTheWordsOfTheLists) {
+  Left({u"miza"});
+  Right({u"stol"});
+  D.FormCreate();
+  EXPECT_EQ(LeftWords(), (Texts{u"miza"}));
+  EXPECT_EQ(D.ExcludedListBox.Entries[0].Word->Text, u"stol");
+  ExpectEveryWordOnce();
 }
 
 TEST(Lifecycle, TheLeftListSortsWithCompareWords) {

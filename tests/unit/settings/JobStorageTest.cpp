@@ -215,7 +215,7 @@ TEST(JobStorage, AnUnusableSettingsFolderLeavesTheJobWithItsCurrentSettings) {
 }
 #endif
 
-#if defined(KORVO_HAVE_SPELLING) && !defined(_WIN32)
+#ifndef _WIN32
 // The job as the library runs it natively: the real speller with the dictionary beside the
 // program, and the review of this build (which reports what it finds).
 TEST(JobStorage, WithTheRealSpellerHandWrittenOptionsEightStopTheReportOfWordsInCapitals) {

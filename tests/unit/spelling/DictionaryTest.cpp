@@ -50,6 +50,8 @@ struct TNameCase {
   std::uint32_t CodePage;
 };
 
+void PrintTo(const TNameCase& c, std::ostream* os) { *os << c.Set; }
+
 class DictionaryEncodingName : public SpellingTest::FakeLibraryTestWithParam<TNameCase> {};
 
 TEST_P(DictionaryEncodingName, ReportedNameSelectsCodePage) {
@@ -111,6 +113,8 @@ TEST_F(Dictionary, SuggestionsComeBackInUtf16AndTheArrayIsAlwaysHandedBack) {
 struct TMissingCase {
   const char* Remove;
 };
+
+void PrintTo(const TMissingCase& c, std::ostream* os) { *os << "without " << c.Remove; }
 
 class DictionaryMissingFile : public SpellingTest::FakeLibraryTestWithParam<TMissingCase> {};
 
@@ -208,6 +212,28 @@ TEST_F(Dictionary, EachDistinctFormIsAskedOnce) {
   }
   EXPECT_EQ(record->Count("spell "), 3) << record->Log();
   EXPECT_EQ(record->Count("spell " L2_C "ebela"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// At unload the speller goes first; should a dictionary outlive the library all the same, its
+// destruction must not call into the released module.
+TEST_F(Dictionary, NothingIsCalledOnceTheLibraryIsReleased) {
+  WriteDictionary(folder, "sl_SI", "UTF-8", {"hisa"});
+  void* handle = nullptr;
+  {
+    THunSpell dictionary(u"sl_SI", folder.Path(), FakePath());
+    EXPECT_TRUE(dictionary.Spell("hisa"));
+    handle = dictionary.Handle();
+    UnloadHunspellLibrary();
+    record->Clear();
+    EXPECT_FALSE(dictionary.Spell("hiša"));
+  }
+  EXPECT_EQ(record->Log(), "");
+  EXPECT_EQ(hunspell_uninitialize, nullptr);
+  record->CloseDictionary(handle);  // the stand-in's memory, left open on purpose above
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ struct TEncodingCase {
   std::uint32_t CodePage;
 };
 
+void PrintTo(const TEncodingCase& c, std::ostream* os) { *os << '"' << c.Name << '"'; }
+
 class EncodingTable : public testing::TestWithParam<TEncodingCase> {};
 
 TEST_P(EncodingTable, MapsReportedNameToCodePage) {

@@ -8,6 +8,7 @@
 #include "platform/System.h"
 #include "spelling/UHunSpell.h"
 #include "spelling/UHunSpellLib.h"
+#include "spelling/USpellerSpanish.h"
 #include "tests/unit/spelling/SpellingTestSupport.h"
 
 using Norvik::Lang::THunSpell;
@@ -26,6 +27,8 @@ struct TWordCase {
   const char* Word;
   bool Known;
 };
+
+void PrintTo(const TWordCase& c, std::ostream* os) { *os << c.Word; }
 
 class SlovenianDictionary : public testing::TestWithParam<TWordCase> {};
 
@@ -135,6 +138,32 @@ TEST(SpellingLibrary, EntryPointsBeyondThePluginsUse) {
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(hunspell_spell(handle, "korvo"), 0);
   hunspell_uninitialize(handle);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::u16string> Check(TSpellerSpanish& speller, const std::u16string& target,
+                                  std::uint8_t options = 7) {
+  std::vector<std::u16string> reported;
+  std::int32_t words = 0;
+  speller.CheckSegment(TSegmentData(1, u"", target), options, words,
+                       [&](const std::u16string& w) { reported.push_back(w); });
+  return reported;
+}
+
+// The job's own speller: sl_SI beside the program through the default library.
+TEST(SlovenianSpeller, ReportsMisspellingsAndNothingElse) {
+  TSpellerSpanish speller;
+  EXPECT_EQ(Check(speller, u"Računalnik je v hiši, datoteke pa so shranjene."),
+            std::vector<std::u16string>{});
+  EXPECT_EQ(Check(speller, u"Računalnk je v hišii."),
+            (std::vector<std::u16string>{u"Računalnk", u"hišii"}));
+  EXPECT_EQ(Check(speller, u"Shrani datoteko\\nZapri okno"), std::vector<std::u16string>{});
+  TStringArray list;
+  ASSERT_GT(speller.GetSuggestions(u"Računalnk", list), 0);
+  EXPECT_NE(std::find(list.begin(), list.end(), u"Računalnik"), list.end());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "spelling/UHunSpell.h"
 #include "spelling/UHunSpellLib.h"
+#include "spelling/USpellerSpanish.h"
 #include "tests/unit/spelling/SpellingTestSupport.h"
 
 using Norvik::Lang::THunSpell;
@@ -43,6 +44,20 @@ TEST(MissingLibrary, DictionaryAnswersUnknownAndNoSuggestions) {
   EXPECT_EQ(dictionary.Suggest("hisa", list), 0);
   EXPECT_TRUE(list.empty());
   EXPECT_FALSE(IsHunspellLibraryBound());
+}
+
+TEST(MissingLibrary, SpellerReportsEveryWordTheOptionsLetThrough) {
+  TSpellerSpanish speller(u"sl_SI", u"", u"no-such-spelling-library.bin");
+  std::vector<std::u16string> reported;
+  std::int32_t words = 0;
+  EXPECT_EQ(speller.CheckSegment(TSegmentData(1, u"", u"Hiša je UNESCO"), 8, words,
+                                 [&](const std::u16string& w) { reported.push_back(w); }),
+            2);
+  EXPECT_EQ(reported, (std::vector<std::u16string>{u"Hiša", u"je"}));
+  EXPECT_EQ(words, 3);
+  TStringArray list{u"stale"};
+  EXPECT_EQ(speller.GetSuggestions(u"Hiša", list), 0);
+  EXPECT_TRUE(list.empty());
 }
 
 // One sequence: the binding is process-wide.

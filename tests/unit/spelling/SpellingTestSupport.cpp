@@ -77,6 +77,12 @@ std::string TFakeRecord::Log() const { return log_(); }
 void TFakeRecord::Clear() const { clear_(); }
 int TFakeRecord::Outstanding() const { return outstanding_(); }
 
+void TFakeRecord::CloseDictionary(void* handle) const {
+  auto* close = reinterpret_cast<void (*)(void*)>(
+      Platform::GetLibrarySymbol(library_, "hunspell_uninitialize"));
+  if (close != nullptr) close(handle);
+}
+
 int TFakeRecord::Count(std::string_view prefix) const {
   std::istringstream lines(Log());
   int n = 0;

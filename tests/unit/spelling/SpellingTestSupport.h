@@ -50,6 +50,8 @@ class TFakeRecord {
   int Outstanding() const;
   // Number of recorded calls whose line starts with prefix.
   int Count(std::string_view prefix) const;
+  // Closes a dictionary of the stand-in directly, bypassing the binding.
+  void CloseDictionary(void* handle) const;
 
  private:
   void* library_ = nullptr;

@@ -1,0 +1,60 @@
+#pragma once
+
+// The language speller: decides which words of one segment's target text are unknown, under the
+// six exclusion options, and lists suggestions for a word. Used only through IKVSpeller.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "plugin/UKVSpellerClasses.h"
+#include "segment/USegment.h"
+#include "spelling/UHunSpell.h"
+
+// Tokenizer options of the check. Escapes are always replaced. Elisions are not joined: a joined
+// form keeps its apostrophe and with it wfPunctuation, so it would never reach the dictionary,
+// while apart its letter parts are each checked (the Slovenian dictionary holds no apostrophe
+// forms to match a joined one anyway).
+inline constexpr Norvik::Lang::TNvLWordListOptions SpellerWordListOptions =
+    Norvik::Lang::woUnescape;
+
+// Whether the check looks the entry up under Options (kinds and character classes only).
+bool IsCheckedEntry(const Norvik::Lang::TNvLWord& Entry, std::uint8_t Options) noexcept;
+
+// True when the two texts differ only in surrounding white space and control characters, and in
+// characters that are neither letters nor digits.
+bool TextsMatch(std::u16string_view Source, std::u16string_view Target);
+
+// First case-sensitive occurrence of Word in Text that has no letter directly before or after it;
+// Position receives its 1-based offset, or 0 when there is none.
+bool FindWholeWord(std::u16string_view Word, std::u16string_view Text, std::int32_t& Position);
+
+// The UTF-8 form the dictionary is asked about: typographic apostrophes become plain ones.
+std::string DictionaryForm(std::u16string_view Word);
+
+class TSpellerSpanish : public IKVSpeller {
+ public:
+  // The Slovenian dictionary "sl_SI" beside the plug-in, through the default spelling library.
+  TSpellerSpanish();
+  TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
+                  std::u16string LibraryFileName);
+
+  bool IsReady() override;
+  std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
+                            std::int32_t& WordCount, const TOnUnknownWord& OnUnknownWord) override;
+  std::int32_t GetSuggestions(const std::u16string& Word, TStringArray& List) override;
+
+  // CheckSegment with the tokenizer entry of every unknown occurrence (Word is the reported form).
+  using TOnUnknownEntry =
+      std::function<void(const Norvik::Lang::TNvLWord& Entry, const std::u16string& Word)>;
+  std::int32_t CheckEntries(const TSegmentData& Segment, std::uint8_t Options,
+                            std::int32_t& WordCount, const TOnUnknownEntry& OnUnknownEntry);
+
+  Norvik::Lang::THunSpell& Dictionary() noexcept { return FDictionary; }
+
+ private:
+  bool Spell(std::u16string_view Form);
+
+  Norvik::Lang::THunSpell FDictionary;
+};
