@@ -4,6 +4,7 @@
 
 #include "segment/UCharClass.h"
 #include "segment/URecognizeSpecial.h"
+#include "segment/URunCache.h"
 
 namespace Norvik::Lang {
 
@@ -193,9 +194,10 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
   if (WithScheme) {
     if (P >= Last || !IsAsciiLetter(*P)) return First;
     ++P;
-    while (P < Last &&
-           (IsAsciiLetter(*P) || IsAsciiDigit(*P) || *P == u'+' || *P == u'-' || *P == u'.')) {
-      ++P;
+    if (W.Run != nullptr && P < Last && W.Run->Covers(P, Last)) {
+      P = W.Run->Begin + W.Run->SchemeEnd[W.Run->At(P)];
+    } else {
+      while (P < Last && IsSchemeChar(*P)) ++P;
     }
     if (P >= Last || *P != u':') return First;
     ++P;
@@ -265,11 +267,20 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
 }
 
 const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanValues& W) noexcept {
+  const bool Cached = W.Run != nullptr && W.Run->Covers(First, Last);
   const char16_t* At = First;
-  while (At < Last && *At != u'@') ++At;
+  if (Cached) {
+    At = W.Run->Begin + W.Run->NextAt[W.Run->At(First)];
+  } else {
+    while (At < Last && *At != u'@') ++At;
+  }
   if (At >= Last || At == First) return First;
   const char16_t* Stop = At + 1;
-  while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
+  if (Cached && Stop < Last) {
+    Stop = W.Run->Begin + W.Run->NextStop[W.Run->At(Stop)];
+  } else {
+    while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
+  }
   if (Stop == At + 1 || Stop >= Last || *Stop != u'.') return First;
   return ScanURL(First, Last, false, W);
 }
@@ -332,6 +343,11 @@ const char16_t* ScanEntity(const char16_t* First, const char16_t* Last,
 const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
                              TNvLScanValues& W) noexcept {
   if (First >= Last) return First;
+  // Most ranges begin with a letter or digit that begins no operator ("x" aside).
+  const char16_t U = *First;
+  if (U < 0x80 && U != u'x' && (CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U))) {
+    return First;
+  }
   for (const TMapping& M : OperatorMappings) {
     if (M.Text[0] == *First && StartsWith(First, Last, M.Text)) {
       W.WKind = wkOperator;
@@ -343,9 +359,9 @@ const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
 }
 
 const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
-                                          TNvLWordKind& Kind, std::uint16_t CharFlags,
-                                          std::uint16_t& Flags) noexcept {
-  TNvLScanValues W{Kind, CharFlags};
+                                          TNvLWordKind& Kind, const TNvLWordList* Owner,
+                                          std::uint16_t CharFlags, std::uint16_t& Flags) noexcept {
+  TNvLScanValues W{Kind, CharFlags, ActiveRunCache(Owner)};
   Flags = W.WFlags;
   if (W.WFlags == wfDigit) {
     Kind = wkNumber;
@@ -390,7 +406,8 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
 
 const char16_t* RecognizeSpecial(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,
                                  const TNvLWordList* Owner, std::uint16_t& Flags) noexcept {
-  return RecognizeSpecialWithFlags(First, Last, Kind, GetCharFlags(First, Last, Owner), Flags);
+  return RecognizeSpecialWithFlags(First, Last, Kind, Owner, GetCharFlags(First, Last, Owner),
+                                   Flags);
 }
 
 }  // namespace Norvik::Lang

@@ -13,9 +13,12 @@
 
 namespace Norvik::Lang {
 
+struct TNvLRunCache;
+
 struct TNvLScanValues {
   TNvLWordKind WKind = wkWord;
   std::uint16_t WFlags = 0;
+  const TNvLRunCache* Run = nullptr;  // summaries of the run being refined, when there are any
 };
 
 const char16_t* ScanIPAddress(const char16_t* First, const char16_t* Last,

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "segment/URecognizeSpecial.h"
+#include "segment/URunCache.h"
 #include "segment/USegment.h"
 
 namespace Norvik::Lang {
@@ -15,8 +17,8 @@ bool Splittable(const TNvLWord& W) noexcept {
 }
 
 std::int32_t Place(TNvLWordArray& Words, std::u16string_view Text, TNvLWord Entry,
-                   std::int32_t Index) {
-  Classify(Entry, Text);
+                   std::int32_t Index, std::int32_t& RecognizedEnd) {
+  ClassifyEntry(Entry, Text, RecognizedEnd);
   if (Index < 0 || static_cast<std::size_t>(Index) >= Words.size()) {
     Words.push_back(Entry);
     return static_cast<std::int32_t>(Words.size() - 1);
@@ -39,7 +41,9 @@ bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList*
   return End != First;
 }
 
-TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text) noexcept {
+// Known: where the dispatcher ends over the whole entry, when that is already known (else -1).
+TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text,
+                    std::int32_t Known) noexcept {
   const char16_t* First = Text.data() + E.Start;
   const char16_t* Last = First + E.Length;
   auto CutAt = [&](const char16_t* Q) {
@@ -50,7 +54,12 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text) noexc
   switch (Pass) {
     case 1: {  // a special token at the start
       const char16_t* End = nullptr;
-      if (Recognized(First, Last, E.Owner, End)) return CutAt(End);
+      if (Known >= 0) {
+        End = Text.data() + Known;
+        if (End != First) return CutAt(End);
+      } else if (Recognized(First, Last, E.Owner, End)) {
+        return CutAt(End);
+      }
       return {};
     }
     case 2: {  // enclosing delimiters
@@ -90,8 +99,9 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text) noexc
 
 std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
                                       std::int32_t Index) {
-  const std::int32_t N = Place(Words, Text, Entry, Index);
-  if (Splittable(Words[N])) Refine(Text, N);
+  std::int32_t RecognizedEnd = 0;
+  const std::int32_t N = Place(Words, Text, Entry, Index, RecognizedEnd);
+  if (Splittable(Words[N])) Refine(Text, N, RecognizedEnd);
   return N;
 }
 
@@ -103,7 +113,23 @@ std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
 // splittable again (only the entry being cut changes). So the passes step only over the positions
 // of the splittable entries, kept sorted in Split; otherwise every cut would make every pass walk
 // all the parts of the run again.
-void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N) {
+void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
+  // A long run gets its summaries for the time it is refined.
+  struct TRunScope {
+    const TNvLRunCache*& Active;
+    bool Set;
+    ~TRunScope() {
+      if (Set) Active = nullptr;
+    }
+  } RunScope{FRunCache, false};
+  if (Words[N].Length > RunCacheThreshold && FRunCache == nullptr) {
+    if (!FRunStorage) FRunStorage = std::make_unique<TNvLRunCache>();
+    const char16_t* First = Text.data() + Words[N].Start;
+    FRunStorage->Build(First, First + Words[N].Length);
+    FRunCache = FRunStorage.get();
+    RunScope.Set = true;
+  }
+
   using TFrame = TRefineFrame;
   std::vector<TFrame>& Stack = FRefineStack;
   std::vector<std::int32_t>& Split = FRefineSplit;
@@ -113,19 +139,20 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N) {
     if (Splittable(Words[I])) Split.push_back(static_cast<std::int32_t>(I));
   }
   auto Nest = [&](TNvLWord Entry, std::int32_t Index) {
-    const std::int32_t C = Place(Words, Text, Entry, Index);
+    std::int32_t RecognizedEnd = 0;
+    const std::int32_t C = Place(Words, Text, Entry, Index, RecognizedEnd);
     auto It = std::lower_bound(Split.begin(), Split.end(), C);
     for (auto J = It; J != Split.end(); ++J) ++*J;
     if (Splittable(Words[C])) {
       Split.insert(It, C);
-      Stack.push_back({C, 1, C, 0, 0});
+      Stack.push_back({C, 1, C, 0, 0, RecognizedEnd});
     }
   };
   auto Unsplittable = [&](std::int32_t I) {
     auto It = std::lower_bound(Split.begin(), Split.end(), I);
     if (It != Split.end() && *It == I) Split.erase(It);
   };
-  Stack.push_back({N, 1, N, 0, 0});
+  Stack.push_back({N, 1, N, 0, 0, FirstEnd});
   while (!Stack.empty()) {
     TFrame& F = Stack.back();
     if (F.MiddleLength > 0) {
@@ -147,7 +174,9 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N) {
     }
     F.I = *Next;
     TNvLWord& E = Words[F.I];
-    const TPassAction A = RunPass(F.Pass, E, Text);
+    // Pass 1 at the frame's own entry asks what its classification has just asked.
+    const std::int32_t Known = (F.Pass == 1 && F.I == F.N) ? F.FirstEnd : -1;
+    const TPassAction A = RunPass(F.Pass, E, Text, Known);
     const std::int32_t Start = E.Start;
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {

@@ -1,10 +1,12 @@
 #include "segment/USegment.h"
 
 #include <array>
+#include <string_view>
 
 #include "platform/UnicodeCategory.h"
 #include "segment/UCharClass.h"
 #include "segment/URecognizeSpecial.h"
+#include "segment/URunCache.h"
 
 namespace Norvik::Lang {
 
@@ -58,23 +60,78 @@ std::uint16_t UnitClass(char16_t U) noexcept {
   }
 }
 
-// ASCII text is classified from a table built once from the same categories.
-const std::array<std::uint16_t, 128>& AsciiClasses() noexcept {
-  static const std::array<std::uint16_t, 128> Table = [] {
-    std::array<std::uint16_t, 128> T{};
-    for (char16_t U = 0; U < 128; ++U) {
-      T[U] = CharClass::IsAsciiDigit(U) ? wfDigit : UnitClass(U);
-      if (CharClass::IsHexDigit(U)) T[U] |= HexMark;
+// ASCII classes at compile time (their categories are fixed since Unicode 1.1); a test checks
+// the table against the generated category table.
+constexpr std::array<std::uint16_t, 128> MakeAsciiClasses() noexcept {
+  std::array<std::uint16_t, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    std::uint16_t C = wfOther;  // controls
+    if (U == u' ') {
+      C = wfSeparator;
+    } else if (U >= u'0' && U <= u'9') {
+      C = wfDigit;
+    } else if (U >= u'A' && U <= u'Z') {
+      C = wfUpper;
+    } else if (U >= u'a' && U <= u'z') {
+      C = wfLower;
+    } else if (std::u16string_view(u"$+<=>^`|~").find(U) != std::u16string_view::npos) {
+      C = wfSymbol;
+    } else if (U > u' ' && U < 0x7F) {
+      C = wfPunctuation;
     }
-    return T;
-  }();
-  return Table;
+    if ((U >= u'0' && U <= u'9') || (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F')) {
+      C |= HexMark;
+    }
+    T[U] = C;
+  }
+  return T;
+}
+
+constexpr std::array<std::uint16_t, 128> AsciiTable = MakeAsciiClasses();
+
+constexpr const std::array<std::uint16_t, 128>& AsciiClasses() noexcept { return AsciiTable; }
+
+}  // namespace
+
+std::uint16_t UnitClassFlag(char16_t U) noexcept {
+  return U < 128 ? static_cast<std::uint16_t>(AsciiClasses()[U] & ~HexMark) : UnitClass(U);
+}
+
+namespace {
+
+bool HasElisionOption(const TNvLWordList* Owner) noexcept {
+  return Owner != nullptr && (Owner->Options & woApostrophe) != 0;
+}
+
+bool IsApostropheUnit(char16_t U) noexcept { return U == u'\'' || U == u'\u2019'; }
+
+// GetCharFlags from the summaries of the run being refined.
+std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
+                              const TNvLWordList* Owner) noexcept {
+  const std::size_t I = Run.At(First);
+  std::uint16_t First0 = UnitClassFlag(*First);
+  if (First0 == wfUpper) First0 = wfFirstUpper;
+  auto Flags = static_cast<std::uint16_t>(First0 | Run.Classes[I + 1]);
+  const std::uint8_t Summary = Run.Summary[I];
+  if ((Summary & TNvLRunCache::AllHex) != 0 && (Summary & TNvLRunCache::AllDigits) == 0) {
+    Flags |= wfHex | wfAllHex;
+  }
+  if (Last - First > 2 && HasElisionOption(Owner) && IsApostropheUnit(First[1]) &&
+      (Run.Summary[I + 2] & TNvLRunCache::HasLower) == 0) {
+    Flags |= wfElision;
+  }
+  return Flags;
 }
 
 }  // namespace
 
 std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
                            const TNvLWordList* Owner) noexcept {
+  if (Last - First > RunCacheThreshold) {
+    const TNvLRunCache* Run = ActiveRunCache(Owner);
+    if (Run != nullptr && Run->Covers(First, Last))
+      return CachedCharFlags(*Run, First, Last, Owner);
+  }
   const std::array<std::uint16_t, 128>& Ascii = AsciiClasses();
   std::uint16_t Flags = wfAllHex;
   bool AllDigits = true;
@@ -97,8 +154,7 @@ std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
   }
   if (AllDigits) Flags &= static_cast<std::uint16_t>(~(wfHex | wfAllHex));
   if ((Flags & wfAllHex) == 0) Flags &= static_cast<std::uint16_t>(~wfHex);
-  if (Last - First > 2 && Owner != nullptr && (Owner->Options & woApostrophe) != 0 &&
-      (First[1] == u'\'' || First[1] == u'\u2019')) {
+  if (Last - First > 2 && HasElisionOption(Owner) && IsApostropheUnit(First[1])) {
     bool LowerFollows = false;
     for (const char16_t* P = First + 2; P < Last; ++P) {
       if (Platform::IsLowerLetter(*P)) {
@@ -137,8 +193,10 @@ std::uint16_t SpaceFlags(const char16_t* First, const char16_t* Last) noexcept {
 
 }  // namespace
 
-void Classify(TNvLWord& Entry, std::u16string_view Text) noexcept {
+void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text,
+                   std::int32_t& RecognizedEnd) noexcept {
   Entry.Flags = 0;
+  RecognizedEnd = Entry.Start;
   const char16_t* First = Text.data() + Entry.Start;
   const char16_t* Last = First + Entry.Length;
   switch (Entry.Kind) {
@@ -149,7 +207,10 @@ void Classify(TNvLWord& Entry, std::u16string_view Text) noexcept {
       Entry.Flags = GetCharFlags(First, Last, Entry.Owner);
       TNvLWordKind Kind = wkWord;
       std::uint16_t Flags = 0;
-      if (RecognizeSpecialWithFlags(First, Last, Kind, Entry.Flags, Flags) == Last) {
+      const char16_t* End =
+          RecognizeSpecialWithFlags(First, Last, Kind, Entry.Owner, Entry.Flags, Flags);
+      RecognizedEnd = static_cast<std::int32_t>(End - Text.data());
+      if (End == Last) {
         Entry.Kind = Kind;
         Entry.Flags = Flags;
       }
@@ -167,6 +228,11 @@ void Classify(TNvLWord& Entry, std::u16string_view Text) noexcept {
     default:
       break;
   }
+}
+
+void Classify(TNvLWord& Entry, std::u16string_view Text) noexcept {
+  std::int32_t RecognizedEnd = 0;
+  ClassifyEntry(Entry, Text, RecognizedEnd);
 }
 
 }  // namespace Norvik::Lang

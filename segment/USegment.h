@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ namespace Norvik::Lang {
 
 class TNvLWordList;
 class TNvLSpecialWordList;
+struct TNvLRunCache;
 
 // What an entry is. The value 0 is never produced.
 enum TNvLWordKind : std::uint8_t {
@@ -123,7 +125,7 @@ class TNvLWordList {
   // Text ends at its first NUL. An empty text leaves the list empty.
   TNvLWordList(const std::u16string& Text, TNvLWordListOptions AOptions,
                const TNvLSpecialWordList* SpecialWords);
-  virtual ~TNvLWordList() = default;
+  virtual ~TNvLWordList();
 
   // Entries point back at their list, so a list is never copied or moved.
   TNvLWordList(const TNvLWordList&) = delete;
@@ -152,11 +154,11 @@ class TNvLWordList {
 
  protected:
   // Builds an empty list; for derived classes that tokenize from their own constructor.
-  explicit TNvLWordList(TNvLWordListOptions AOptions) : Options(AOptions) {}
+  explicit TNvLWordList(TNvLWordListOptions AOptions);
 
  private:
   void AddRun(std::u16string_view Text, std::int32_t A, std::int32_t B, TNvLWordKind Kind);
-  void Refine(std::u16string_view Text, std::int32_t N);
+  void Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd);
 
   // The working copy of the text while it is scanned (after escape replacement).
   std::u16string_view FScan;
@@ -168,9 +170,15 @@ class TNvLWordList {
     std::int32_t I;
     std::int32_t MiddleStart;   // an enclosed middle part waiting to be inserted
     std::int32_t MiddleLength;  // after the closing delimiter has been refined
+    std::int32_t FirstEnd;      // the dispatcher's end over the entry at N as classified
   };
   std::vector<TRefineFrame> FRefineStack;
   std::vector<std::int32_t> FRefineSplit;
+
+  // Summaries of the long run being refined (see URunCache.h); FRunCache is set only meanwhile.
+  std::unique_ptr<TNvLRunCache> FRunStorage;
+  const TNvLRunCache* FRunCache = nullptr;
+  friend const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept;
 };
 
 }  // namespace Norvik::Lang

@@ -2,6 +2,7 @@
 
 #include "platform/UnicodeCategory.h"
 #include "segment/UCharClass.h"
+#include "segment/URunCache.h"
 #include "segment/USegment.h"
 #include "segment/USpecialWords.h"
 
@@ -51,6 +52,10 @@ TNvLWordList::TNvLWordList(const std::u16string& Text, TNvLWordListOptions AOpti
   if (!Text.empty()) Tokenize(Text, AOptions, SpecialWords);
 }
 
+TNvLWordList::TNvLWordList(TNvLWordListOptions AOptions) : Options(AOptions) {}
+
+TNvLWordList::~TNvLWordList() = default;
+
 void TNvLWordList::AddRun(std::u16string_view Text, std::int32_t A, std::int32_t B,
                           TNvLWordKind Kind) {
   InsertWord(Text, TNvLWord{this, A, B - A, Kind, 0, 0}, -1);
@@ -66,7 +71,9 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
   // Stage 1: the working copy has the same length, so positions stay those of the input.
   std::u16string Work;
   FScan = T;
-  if ((Options & woUnescape) != 0 || ((Options & woUnescapeAuto) != 0 && ShowsEscapes(T))) {
+  const bool HasBackslash = T.find(u'\\') != std::u16string_view::npos;
+  if (HasBackslash &&
+      ((Options & woUnescape) != 0 || ((Options & woUnescapeAuto) != 0 && ShowsEscapes(T)))) {
     Work.assign(T);
     ReplaceEscapes(Work);
     FScan = Work;
@@ -103,7 +110,9 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
     switch (State) {
       case TState::Blank:
         if (CharClass::IsSpaceUnit(S[P])) {
-          ++P;
+          do {
+            ++P;
+          } while (P < N && CharClass::IsSpaceUnit(S[P]));
         } else {
           if (P != Begin) {
             AddRun(T, Begin, P, wkSpace);
@@ -142,7 +151,10 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
           }
           State = TState::Blank;
         } else {
-          ++P;
+          // Plain text up to the next "<" or white space.
+          do {
+            ++P;
+          } while (P < N && S[P] != u'<' && !CharClass::IsSpaceUnit(S[P]));
         }
         break;
       case TState::Code:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "SegmentRender.h"
+#include "platform/UnicodeCategory.h"
+#include "segment/UCharClass.h"
 #include "segment/USegment.h"
 
 namespace Norvik::Lang {
@@ -31,6 +33,43 @@ TEST(IsWhiteSpace, ControlsBlanksAndUnicodeSpaces) {
   }
   for (char16_t U : std::u16string(u"a_.\u200B\u0008\u001F\u0084")) {
     EXPECT_FALSE(IsWhiteSpace(U)) << std::hex << int(U);
+  }
+}
+
+// The fast paths for ASCII and white space agree with the category table for every code unit.
+TEST(CharacterClasses, FastPathsAgreeWithTheCategoryTable) {
+  using Platform::GeneralCategory;
+  for (std::uint32_t V = 0; V <= 0xFFFF; ++V) {
+    const auto U = static_cast<char16_t>(V);
+    const GeneralCategory C = Platform::GetGeneralCategory(U);
+    const bool Space = (V >= 0x09 && V <= 0x0D) || V == 0x20 || V == 0x85 || V == 0xA0 ||
+                       C == GeneralCategory::Zs || C == GeneralCategory::Zl ||
+                       C == GeneralCategory::Zp;
+    ASSERT_EQ(IsWhiteSpace(U), Space) << std::hex << V;
+    ASSERT_EQ(CharClass::IsSpaceUnit(U), Space) << std::hex << V;
+    if (V >= 128) continue;
+    std::uint16_t Expected = wfOther;
+    if (V >= '0' && V <= '9') {
+      Expected = wfDigit;
+    } else if (C == GeneralCategory::Ll) {
+      Expected = wfLower;
+    } else if (C == GeneralCategory::Lu) {
+      Expected = wfUpper;
+    } else if (C >= GeneralCategory::Pc && C <= GeneralCategory::Po) {
+      Expected = wfPunctuation;
+    } else if (C == GeneralCategory::Zs) {
+      Expected = wfSeparator;
+    } else if (C >= GeneralCategory::Sm && C <= GeneralCategory::So) {
+      Expected = wfSymbol;
+    }
+    const bool Hex = (V >= '0' && V <= '9') || (V >= 'a' && V <= 'f') || (V >= 'A' && V <= 'F');
+    if (Hex && Expected != wfDigit) Expected |= wfHex | wfAllHex;
+    const char16_t Pair[2] = {u'a', U};  // not first: uppercase counts as wfUpper
+    const std::uint16_t Second = GetCharFlags(Pair, Pair + 2, nullptr);
+    const std::uint16_t SecondExpected =
+        (Expected & static_cast<std::uint16_t>(~(wfHex | wfAllHex))) | wfLower |
+        (Hex ? (wfHex | wfAllHex) : 0);
+    EXPECT_EQ(Second, SecondExpected) << std::hex << V;
   }
 }
 

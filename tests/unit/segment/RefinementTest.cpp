@@ -137,16 +137,39 @@ TEST(Refinement, LeadingBreakCharactersAndTheFirstBreakCharacter) {
   });
 }
 
-// A long run of break characters is cut into ten thousand parts without exhausting
-// the stack: the nesting of refinement is not recursion.
+// A long run of break characters is cut into ten thousand parts, in linear time and without
+// exhausting the stack: the nesting of refinement is not recursion, and the rest of a long run is
+// summarized once instead of being walked again at every cut.
 TEST(Refinement, LongRunsOfBreakCharacters) {
   std::u16string Text;
   for (int I = 0; I < 5000; ++I) Text += u"a-";
   const TNvLWordList List(Text, woUnescape, nullptr);
   ASSERT_EQ(List.Words.size(), Text.size());
   EXPECT_EQ(Testing::CoverageProblem(List, Text), "");
-  EXPECT_EQ(List.Words[1].Kind, wkOperator);
-  EXPECT_EQ(List.Words.back().Kind, wkOperator);
+  for (std::size_t I = 0; I < List.Words.size(); ++I) {
+    const TNvLWord& W = List.Words[I];
+    ASSERT_EQ(W.Kind, I % 2 == 0 ? wkWord : wkOperator) << I;
+    ASSERT_EQ(W.Flags, I % 2 == 0 ? 0x0114 : 10) << I;
+  }
+}
+
+// The rest of a long run behind a leading break character is recognized as it would be alone.
+TEST(Refinement, LongRestsOfARun) {
+  const std::u16string As(300, u'a');
+  const std::u16string Ones(200, u'1');
+  const std::u16string Bs(200, u'b');
+  const std::string A8(300, 'a');
+  const std::string One8(200, '1');
+  const std::string B8(200, 'b');
+  Testing::CheckTokens({
+      {u"#" + As + u"@b.com", U, "#|wkPunctuation|0x0000 " + A8 + "@b.com|wkSpecial|0x0002"},
+      {u"#" + As + u":x", U, "#|wkPunctuation|0x0000 " + A8 + ":x|wkSpecial|0x0002"},
+      {u"#A" + Bs, U, "#|wkPunctuation|0x0000 A" + B8 + "|wkWord|0x0115"},
+      {u"#" + Ones, U, "#|wkPunctuation|0x0000 " + One8 + "|wkNumber|0x0008"},
+      {u"#" + Ones + u"a", U, "#|wkPunctuation|0x0000 " + One8 + "a|wkWord|0x011C"},
+      {u"#" + As + u"@b", U,
+       "#|wkPunctuation|0x0000 " + A8 + "|wkWord|0x0114 @|wkPunctuation|0x0000 b|wkWord|0x0114"},
+  });
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ std::string Render(const TNvLWordList& List, const std::u16string& Text) {
     }
     char Tail[32];
     std::snprintf(Tail, sizeof Tail, "|0x%04X", static_cast<unsigned>(W.Flags));
-    Out += ToUtf8(Shown) + "|" + KindName(W.Kind) + Tail;
-    if (W.SentenceBreaks != 0) Out += "|" + std::to_string(W.SentenceBreaks);
+    Out.append(ToUtf8(Shown)).append("|").append(KindName(W.Kind)).append(Tail);
+    if (W.SentenceBreaks != 0) Out.append("|").append(std::to_string(W.SentenceBreaks));
   }
   return Out;
 }
