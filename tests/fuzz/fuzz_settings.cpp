@@ -3,8 +3,9 @@
 // The settings reader takes exactly the byte at offset 4 of a 256-byte record and bits 0 .. 5 at
 // offset 12 (when the version at offset 8 is positive), and nothing from any other file. The word
 // reader records every non-empty line up to the first NUL, once per line, and no word that is
-// empty or holds CR, LF or NUL.
+// empty or holds CR, LF or NUL, wherever the input falls among the reader's pieces.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -64,6 +65,10 @@ void CheckSettings(const std::uint8_t* data, std::size_t size) {
   if (options != expected) std::abort();
 }
 
+// The reader takes the file in pieces of 32768 code units; short lines in front put the middle of
+// the input across the first piece boundary.
+constexpr std::size_t kPieceUnits = 32768;
+
 void CheckWords(const std::uint8_t* data, std::size_t size) {
   const std::u16string& file = ScratchSettingsFile();
   Store(GetWordsFileName(file), data, size);
@@ -98,6 +103,8 @@ void CheckWords(const std::uint8_t* data, std::size_t size) {
   }
   if (instances != static_cast<std::int32_t>(lines.size())) std::abort();
   // Every line is one of the entries.
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   for (const std::u16string& line : lines) {
     TUnknownWord probe(line);
     std::int32_t index = 0;
@@ -110,5 +117,26 @@ void CheckWords(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CheckSettings(data, size);
   CheckWords(data, size);
+  // For one input in four (the reader is slow to go through a whole piece), the same words
+  // behind lines "p" CR LF up to the piece boundary.
+  if (size == 0 || (data[0] & 3) != 0) return 0;
+  static const std::vector<std::uint8_t> filler = [] {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 3 <= kPieceUnits; i += 3) {
+      for (std::uint8_t b : {'p', '\0', '\r', '\0', '\n', '\0'}) bytes.push_back(b);
+    }
+    while (bytes.size() < 2 * kPieceUnits) bytes.push_back(bytes.size() % 2 == 0 ? '\n' : '\0');
+    return bytes;
+  }();
+  const std::size_t prefixUnits = kPieceUnits - std::min(size / 4, kPieceUnits / 2);
+  // Whole "p" CR LF lines, then line ends up to the length.
+  std::vector<std::uint8_t> shifted(
+      filler.begin(), filler.begin() + static_cast<std::ptrdiff_t>(prefixUnits / 3 * 6));
+  while (shifted.size() < 2 * prefixUnits) {
+    shifted.push_back('\n');
+    shifted.push_back(0);
+  }
+  shifted.insert(shifted.end(), data, data + size);
+  CheckWords(shifted.data(), shifted.size());
   return 0;
 }
