@@ -2,9 +2,12 @@
 // earlier decisions put back, the status line, and after OK the commit of the decisions into the
 // job's two word lists.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/System.h"
 #include "platform/Text.h"
@@ -162,9 +165,57 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
 void TSpellerConfirmDialog::RestoreDecisions() {
   TUnknownWordList* remembered = WorkingMode() == 0 ? DiscardedList : ReportList;
   if (remembered == nullptr) return;
-  for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
-    DiscardWord(remembered->Words.Objects(i)->Text);
+  if (!ExcludedListBox.Entries.empty()) {
+    for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
+      DiscardWord(remembered->Words.Objects(i)->Text);
+    }
+    return;
   }
+  // Into an empty right-hand list, in one pass: one DiscardWord per remembered word searches
+  // the whole word list and shifts both lists each time, minutes for a hundred thousand words.
+  // The outcome is that of DiscardWord for each remembered word in list order.
+  std::unordered_map<std::u16string, std::int32_t> order;  // Text -> its remembered position
+  for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
+    const std::u16string& text = remembered->Words.Objects(i)->Text;
+    if (!text.empty()) order.emplace(text, i);
+  }
+  if (order.empty()) return;
+  std::vector<std::pair<std::int32_t, TUnknownWord*>> moving;
+  std::vector<TUnknownWord*> staying;
+  std::vector<bool> selected;
+  std::int32_t row = 0;
+  for (TUnknownWord* word : *UnknownWords) {
+    // The first word with a remembered text moves, as IndexOfWord finds the first.
+    const auto hit = word != nullptr ? order.find(word->Text) : order.end();
+    if (hit != order.end()) {
+      moving.emplace_back(hit->second, word);
+      order.erase(hit);
+    } else {
+      staying.push_back(word);
+      selected.push_back(WordListView.IsSelected(row));
+    }
+    ++row;
+  }
+  if (moving.empty()) return;
+  std::sort(moving.begin(), moving.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  // A sorted list box puts each new entry after those that sort with it: a stable sort of the
+  // entries in the order they were added.
+  for (const auto& m : moving) ExcludedListBox.Entries.push_back({m.second->Text, m.second, true});
+  std::stable_sort(ExcludedListBox.Entries.begin(), ExcludedListBox.Entries.end(),
+                   [](const TExcludedListBox::TEntry& a, const TExcludedListBox::TEntry& b) {
+                     return Norvik::Platform::CompareLocaleIgnoreCase(a.Text, b.Text) < 0;
+                   });
+  UnknownWords->Clear();
+  for (TUnknownWord* word : staying) UnknownWords->Add(word);
+  // The view loses the moved rows one at a time, as it would have.
+  const auto before = static_cast<std::int32_t>(WordListView.Selected.size());
+  selected.resize(WordListView.Selected.size(), false);
+  WordListView.Selected = std::move(selected);
+  for (std::int32_t count = before - 1; count >= UnknownWords->Count(); --count) {
+    WordListView.SetRowCount(count);
+  }
+  WordListView.SetRowCount(UnknownWords->Count());
 }
 
 void TSpellerConfirmDialog::ShowCheckStatus() {

@@ -120,15 +120,23 @@ void THunSpell::Open() {
   FEncodingName = name != nullptr ? name : "";
   FCodePage = EncodingCodePage(FEncodingName);
   FAnswers.clear();
+  FAnswersByWord.clear();
 }
 
 bool THunSpell::Spell(std::string_view Word) {
   if (FHandle == nullptr) Open();
   if (FHandle == nullptr) return false;
+  std::string word(Word);
+  if (auto known = FAnswersByWord.find(word); known != FAnswersByWord.end()) return known->second;
   std::string form = Platform::Utf8ToCodePage(Word, FCodePage);
-  if (auto known = FAnswers.find(form); known != FAnswers.end()) return known->second;
-  const bool correct = hunspell_spell != nullptr && hunspell_spell(FHandle, form.c_str()) != 0;
-  FAnswers.emplace(std::move(form), correct);
+  bool correct;
+  if (auto known = FAnswers.find(form); known != FAnswers.end()) {
+    correct = known->second;
+  } else {
+    correct = hunspell_spell != nullptr && hunspell_spell(FHandle, form.c_str()) != 0;
+    FAnswers.emplace(std::move(form), correct);
+  }
+  FAnswersByWord.emplace(std::move(word), correct);
   return correct;
 }
 

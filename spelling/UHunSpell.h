@@ -58,8 +58,10 @@ class THunSpell {
   void* FHandle = nullptr;
   std::uint32_t FCodePage = 0;
   std::string FEncodingName;
-  // Answers by the converted form: the dictionary does not change while it is open.
+  // Answers by the converted form: the dictionary does not change while it is open. Words met
+  // again are answered by the form they came in, without converting them again.
   std::unordered_map<std::string, bool> FAnswers;
+  std::unordered_map<std::string, bool> FAnswersByWord;
 };
 
 }  // namespace Norvik::Lang

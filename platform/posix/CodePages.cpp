@@ -6,10 +6,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 
 #include "platform/Text.h"
 
@@ -111,7 +111,9 @@ std::string IconvFromUtf16(const std::string& to, std::u16string_view text) {
 // A single-byte code page as two tables, built once.
 struct SingleByte {
   std::array<char16_t, 256> toUnicode{};
-  std::unordered_map<char16_t, char> fromUnicode;
+  // Byte of every code unit, -1 where the code page has none: one look-up per character.
+  std::array<std::int16_t, 65536> fromUnicode;
+  SingleByte() { fromUnicode.fill(-1); }
 };
 
 class Codec {
@@ -138,9 +140,9 @@ class Codec {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
       char16_t u = text[i];
-      auto it = single_->fromUnicode.find(u);
-      if (it != single_->fromUnicode.end()) {
-        out += it->second;
+      const std::int16_t b = single_->fromUnicode[u];
+      if (b >= 0) {
+        out += static_cast<char>(b);
       } else {
         out += Replacement8;
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -180,7 +182,7 @@ class Codec {
       char16_t u = static_cast<char16_t>(static_cast<unsigned char>(outBuf[0]) |
                                          (static_cast<unsigned char>(outBuf[1]) << 8));
       table->toUnicode[b] = u;
-      table->fromUnicode.emplace(u, static_cast<char>(b));
+      if (table->fromUnicode[u] < 0) table->fromUnicode[u] = static_cast<std::int16_t>(b);
     }
     iconv_close(cd);
     if (single) single_ = std::move(table);
@@ -192,11 +194,17 @@ class Codec {
 };
 
 const Codec& GetCodec(std::uint32_t codePage) {
+  // Conversions come in long runs of the same code page: remember the last one per thread.
+  thread_local std::uint32_t lastPage = 0;
+  thread_local const Codec* last = nullptr;
+  if (last != nullptr && lastPage == codePage) return *last;
   static std::mutex mutex;
   static std::map<std::uint32_t, std::unique_ptr<Codec>> codecs;
   std::lock_guard<std::mutex> lock(mutex);
   auto& slot = codecs[codePage];
   if (!slot) slot = std::make_unique<Codec>(codePage);
+  lastPage = codePage;
+  last = slot.get();
   return *slot;
 }
 

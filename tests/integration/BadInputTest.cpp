@@ -202,6 +202,14 @@ void ResetSettings(TPluginLibrary& p, const fs::path& temp) {
   p.ProcessEnd(1);
 }
 
+// Nonsense word number n: "qxz" and the number spelled in consonants, so none is Slovenian.
+std::u16string WordOf(std::int32_t n) {
+  const char16_t letters[] = u"bcdfghjklmnpqrstvwxz";
+  std::u16string w = u"qxz";
+  for (std::int32_t i = 0; i < 4; ++i, n /= 20) w += letters[n % 20];
+  return w;
+}
+
 }  // namespace
 
 TEST(BadInput, CallsOutOfOrderNeverCrashAndTheNextJobIsRight) {
@@ -387,21 +395,14 @@ TEST(BadInput, HundredThousandDistinctUnknownWordsInOneJob) {
   TPluginLibrary& p = DefaultPlugin();
   const fs::path temp = UseFreshTempFolder("many-words");
   ResetSettings(p, temp);
-  // Nonsense words: "qxz" and a running number spelled in letters, so none is Slovenian.
   constexpr std::int32_t kWords = 100'000;
-  const char16_t letters[] = u"bcdfghjklmnpqrstvwxz";
-  auto wordOf = [&](std::int32_t n) {
-    std::u16string w = u"qxz";
-    for (std::int32_t i = 0; i < 4; ++i, n /= 20) w += letters[n % 20];
-    return w;
-  };
   // Ten words to a segment, in a scrambled order; every fifth word also once more elsewhere.
   std::vector<std::u16string> targets;
   std::map<std::u16string, std::vector<std::int32_t>> expected;
   std::u16string text;
   std::int32_t segment = 1;
   auto add = [&](std::int32_t n) {
-    const std::u16string w = wordOf(n);
+    const std::u16string w = WordOf(n);
     if (!text.empty()) text += u' ';
     text += w;
     expected[w].push_back(segment);
@@ -606,4 +607,39 @@ TEST(BadInput, PluginFolderWithoutDictionaryOrSpellingLibrary) {
                 (std::vector<TResult>{{u"hiša", 1}, {u"je", 2}, {u"qwerzx", 1}}));
     }
   }
+}
+
+// A second large job in working mode 0 after the user discarded many of the first job's words:
+// the remembered false alarms are put back among the found words.
+TEST(BadInput, HundredThousandRememberedFalseAlarms) {
+  TPluginLibrary& p = DefaultPlugin();
+  const fs::path temp = UseFreshTempFolder("many-remembered");
+  ResetSettings(p, temp);
+  constexpr std::int32_t kWords = 100'000;
+  std::u16string remembered;
+  for (std::int32_t n = 0; n < kWords; ++n) {
+    if (n % 10 != 0) remembered += WordOf(n) + u"\r\n";
+  }
+  WriteBytes(SettingsFile(temp), SettingsRecord(0, 7));
+  WriteBytes(WordFile(temp), Utf16Bytes(remembered));
+  std::vector<std::u16string> targets;
+  for (std::int32_t n = 0; n < kWords; n += 10) {
+    std::u16string text;
+    for (std::int32_t k = n; k < n + 10; ++k) text += WordOf(k) + u" ";
+    targets.push_back(text);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<TResult> results = RunJob(p, targets);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%d found words, %d of them remembered false alarms: %.2f s\n", kWords,
+              kWords - kWords / 10, seconds);
+  // Only the words not remembered are reported, each once, from its own segment.
+  std::vector<TResult> expected;
+  for (std::int32_t n = 0; n < kWords; n += 10) expected.push_back({WordOf(n), n / 10 + 1});
+  std::sort(expected.begin(), expected.end(),
+            [](const TResult& a, const TResult& b) { return CompareLocale(a.word, b.word) < 0; });
+  EXPECT_EQ(results, expected);
+  ResetSettings(p, temp);
+  EXPECT_EQ(RunJob(p, kProperJob), kProperResults);
 }

@@ -293,3 +293,46 @@ TEST(HeadlessReview, ReportsEveryFoundWordButRememberedFalseAlarms) {
   }
   EXPECT_FALSE(ReviewStoresDecisions());
 }
+
+// Putting the remembered words back gives what moving each one with DiscardWord gives: the same
+// two lists, the right one in the same order (words that sort together ignoring case keep the
+// order of the remembered list), the same words in each.
+TEST(CheckRun, RememberedWordsComeBackAsIfMovedOneByOne) {
+  for (std::uint16_t settings : {std::uint16_t{0x0700}, std::uint16_t{0x0701}}) {
+    SCOPED_TRACE(settings);
+    auto fill = [](TJob& job) {
+      job.Segment(1, u"beta BETA Gama delta alfa");
+      job.Segment(2, u"epsilon Beta zeta ALFA eta theta");
+    };
+    const Words remembered = {u"BETA", u"beta", u"gama", u"zeta", u"ALFA", u"omega", u"eta"};
+    TJob batch;
+    fill(batch);
+    TUnknownWordList& batchList = settings & 1 ? batch.report : batch.discarded;
+    for (const auto& w : remembered) batchList.Add(w, nullptr);
+    TSpellerConfirmDialog a;
+    a.Setup(settings, &batch.segments, &batch.report, &batch.discarded, batch.speller);
+    ASSERT_TRUE(a.RunSpellCheck(false));
+
+    TJob single;
+    fill(single);
+    TSpellerConfirmDialog b;
+    b.Setup(settings, &single.segments, &single.report, &single.discarded, single.speller);
+    ASSERT_TRUE(b.RunSpellCheck(false));
+    TUnknownWordList order;  // the remembered list's order
+    for (const auto& w : remembered) order.Add(w, nullptr);
+    for (std::int32_t i = 0; i < order.Words.Count(); ++i) {
+      b.DiscardWord(order.Words.Objects(i)->Text);
+    }
+    b.UnknownWords->Sort();
+
+    EXPECT_EQ(Right(a), Right(b));
+    EXPECT_EQ(Left(a), Left(b));
+    ASSERT_EQ(a.UnknownWords->Count(), b.UnknownWords->Count());
+    for (std::int32_t i = 0; i < a.UnknownWords->Count(); ++i) {
+      EXPECT_EQ(a.UnknownWords->Items(i)->Text, b.UnknownWords->Items(i)->Text) << "row " << i;
+    }
+    EXPECT_EQ(a.WordListView.RowCount, a.UnknownWords->Count());
+    // Which words moved: beta and BETA keep their remembered order among equals.
+    EXPECT_EQ(Right(a), (Words{u"ALFA", u"beta", u"BETA", u"eta", u"zeta"}));
+  }
+}
