@@ -7,9 +7,8 @@
 
 namespace Norvik::Lang::CharClass {
 
-// White space as IsWhiteSpace, without a call for ASCII text.
-// Below U+2000 only U+0085, U+00A0 and U+1680 are white space beyond ASCII (a test checks this
-// against the category table for every code unit).
+// White space as IsWhiteSpace, without a table lookup for most text: below U+2000 only U+0085,
+// U+00A0 and U+1680 are white space beyond ASCII (a test checks this for every code unit).
 inline bool IsSpaceUnit(char16_t U) noexcept {
   if (U < 0x80) return U == u' ' || (U >= 0x09 && U <= 0x0D);
   if (U < 0x2000 && U != 0x0085 && U != 0x00A0 && U != 0x1680) return false;
@@ -30,8 +29,5 @@ inline bool IsHexDigit(char16_t U) noexcept {
 inline bool IsLetterOrDecimal(char16_t U) noexcept {
   return Platform::IsLetter(U) || Platform::IsDecimalDigit(U);
 }
-
-// Punctuation of any category, "_" and U+00B7 included.
-inline bool IsPunctuationChar(char16_t U) noexcept { return Platform::IsPunctuation(U); }
 
 }  // namespace Norvik::Lang::CharClass

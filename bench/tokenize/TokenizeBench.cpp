@@ -15,23 +15,11 @@
 
 #include "platform/Text.h"
 #include "segment/USegment.h"
+#include "tools/host/HostInput.h"
 
 using namespace Norvik::Lang;
 
 namespace {
-
-std::string Unescape(const std::string& Field) {
-  std::string Out;
-  for (std::size_t I = 0; I < Field.size(); ++I) {
-    if (Field[I] != '\\' || I + 1 == Field.size()) {
-      Out += Field[I];
-      continue;
-    }
-    const char C = Field[++I];
-    Out += C == 'n' ? '\n' : C == 'r' ? '\r' : C == 't' ? '\t' : C;
-  }
-  return Out;
-}
 
 const std::vector<std::u16string>& Corpus() {
   static const std::vector<std::u16string> Texts = [] {
@@ -47,16 +35,11 @@ const std::vector<std::u16string>& Corpus() {
         if (std::system(Command.c_str()) != 0) std::fprintf(stderr, "corpus extraction failed\n");
       }
     }
+    std::vector<KorvoHost::THostSegment> Read;
+    KorvoHost::TInputError Error;
+    if (!KorvoHost::ReadTsv(Path, Read, Error)) std::fprintf(stderr, "%s\n", Error.Message.c_str());
     std::vector<std::u16string> Result;
-    std::ifstream In(Path, std::ios::binary);
-    std::string Line;
-    while (std::getline(In, Line)) {
-      const std::size_t A = Line.find('\t');
-      const std::size_t B = A == std::string::npos ? A : Line.find('\t', A + 1);
-      if (B != std::string::npos) {
-        Result.push_back(Norvik::Platform::Utf8ToUtf16(Unescape(Line.substr(B + 1))));
-      }
-    }
+    for (auto& S : Read) Result.push_back(std::move(S.Target));
     if (Result.empty()) std::fprintf(stderr, "no corpus texts in %s\n", Path.c_str());
     return Result;
   }();

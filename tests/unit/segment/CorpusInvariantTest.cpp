@@ -12,44 +12,18 @@
 #include "SegmentRender.h"
 #include "platform/Text.h"
 #include "segment/USegment.h"
+#include "tools/host/HostInput.h"
 
 namespace Norvik::Lang {
 namespace {
 
-std::string Unescape(const std::string& Field) {
-  std::string Out;
-  for (std::size_t I = 0; I < Field.size(); ++I) {
-    if (Field[I] != '\\' || I + 1 == Field.size()) {
-      Out += Field[I];
-      continue;
-    }
-    switch (Field[++I]) {
-      case 'n':
-        Out += '\n';
-        break;
-      case 'r':
-        Out += '\r';
-        break;
-      case 't':
-        Out += '\t';
-        break;
-      default:
-        Out += Field[I];
-    }
-  }
-  return Out;
-}
-
+// The corpus as the reference host reads it.
 std::vector<std::u16string> LoadTargets(const char* Path) {
+  std::vector<KorvoHost::THostSegment> Read;
+  KorvoHost::TInputError Error;
+  EXPECT_TRUE(KorvoHost::ReadTsv(Path, Read, Error)) << Error.Message;
   std::vector<std::u16string> Targets;
-  std::ifstream In(Path, std::ios::binary);
-  std::string Line;
-  while (std::getline(In, Line)) {
-    const std::size_t A = Line.find('\t');
-    const std::size_t B = A == std::string::npos ? A : Line.find('\t', A + 1);
-    if (B == std::string::npos) continue;
-    Targets.push_back(Platform::Utf8ToUtf16(Unescape(Line.substr(B + 1))));
-  }
+  for (auto& S : Read) Targets.push_back(std::move(S.Target));
   return Targets;
 }
 
