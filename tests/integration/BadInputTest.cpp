@@ -609,37 +609,43 @@ TEST(BadInput, PluginFolderWithoutDictionaryOrSpellingLibrary) {
   }
 }
 
-// A second large job in working mode 0 after the user discarded many of the first job's words:
-// the remembered false alarms are put back among the found words.
-TEST(BadInput, HundredThousandRememberedFalseAlarms) {
+// A second large job after a review that left many of the first job's words on the right: in
+// working mode 0 they are remembered false alarms and not reported, in working mode 1 remembered
+// misspellings, reported with all the others.
+TEST(BadInput, HundredThousandRememberedWords) {
   TPluginLibrary& p = DefaultPlugin();
   const fs::path temp = UseFreshTempFolder("many-remembered");
-  ResetSettings(p, temp);
   constexpr std::int32_t kWords = 100'000;
   std::u16string remembered;
   for (std::int32_t n = 0; n < kWords; ++n) {
     if (n % 10 != 0) remembered += WordOf(n) + u"\r\n";
   }
-  WriteBytes(SettingsFile(temp), SettingsRecord(0, 7));
-  WriteBytes(WordFile(temp), Utf16Bytes(remembered));
   std::vector<std::u16string> targets;
   for (std::int32_t n = 0; n < kWords; n += 10) {
     std::u16string text;
     for (std::int32_t k = n; k < n + 10; ++k) text += WordOf(k) + u" ";
     targets.push_back(text);
   }
-  const auto start = std::chrono::steady_clock::now();
-  const std::vector<TResult> results = RunJob(p, targets);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%d found words, %d of them remembered false alarms: %.2f s\n", kWords,
-              kWords - kWords / 10, seconds);
-  // Only the words not remembered are reported, each once, from its own segment.
-  std::vector<TResult> expected;
-  for (std::int32_t n = 0; n < kWords; n += 10) expected.push_back({WordOf(n), n / 10 + 1});
-  std::sort(expected.begin(), expected.end(),
-            [](const TResult& a, const TResult& b) { return CompareLocale(a.word, b.word) < 0; });
-  EXPECT_EQ(results, expected);
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    ResetSettings(p, temp);
+    WriteBytes(SettingsFile(temp), SettingsRecord(static_cast<std::uint8_t>(mode), 7));
+    WriteBytes(WordFile(temp), Utf16Bytes(remembered));
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<TResult> results = RunJob(p, targets);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("working mode %d, %d found words, %d of them remembered: %.2f s\n", mode, kWords,
+                kWords - kWords / 10, seconds);
+    // Each reported word once, from its own segment.
+    std::vector<TResult> expected;
+    for (std::int32_t n = 0; n < kWords; n += mode == 0 ? 10 : 1) {
+      expected.push_back({WordOf(n), n / 10 + 1});
+    }
+    std::sort(expected.begin(), expected.end(),
+              [](const TResult& a, const TResult& b) { return CompareLocale(a.word, b.word) < 0; });
+    EXPECT_EQ(results, expected);
+  }
   ResetSettings(p, temp);
   EXPECT_EQ(RunJob(p, kProperJob), kProperResults);
 }
