@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ const std::u16string& ScratchSettingsFile() {
     folder += Norvik::Platform::Utf8ToUtf16("fuzz-settings-" + std::to_string(getpid()));
     folder += Norvik::Platform::PathDelim;
     if (!Norvik::Platform::ForceDirectories(folder)) std::abort();
+    static const std::string native = Norvik::Platform::NativePath(folder);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(native, ignored);
+    });
     return folder + u"KorvoQASpellerF1.cfg";
   }();
   return file;

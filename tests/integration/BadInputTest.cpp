@@ -58,6 +58,13 @@ const fs::path& ScratchRoot() {
                  ("korvo-bad-input-" + std::to_string(ProcessId()));
     fs::remove_all(r);
     fs::create_directories(r);
+    // Copies of the plug-in and huge files stay no longer than the process. (The path outlives
+    // the static it is copied from.)
+    static const fs::path* const atExit = new fs::path(r);
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(*atExit, ignored);
+    });
     return r;
   }();
   return root;
