@@ -445,6 +445,47 @@ TEST(BadInput, HundredThousandDistinctUnknownWordsInOneJob) {
   EXPECT_EQ(RunJob(p, kProperJob), kProperResults);
 }
 
+// Texts the dictionary and the code-page conversions find hard: lone and reversed surrogates,
+// noncharacters, combining marks without a base, format characters inside words, words far
+// longer than the dictionary's limit, digits of other scripts. Every result is a non-empty part
+// of its segment, the results come in key order, and the proper job after them is right.
+TEST(BadInput, TextsWithOddCharacters) {
+  TPluginLibrary& p = DefaultPlugin();
+  const fs::path temp = UseFreshTempFolder("odd-characters");
+  ResetSettings(p, temp);
+  const std::vector<std::u16string> targets = {
+      u"qwer\xD800zx \xDC00"
+      u"blorfik \xDBFF\xDFFF \xDFFF\xDBFF",
+      u"\xFFFE\xFFFF qwerzx\xFFFF \xFDD0",
+      u"\x0301\x0308 a\x0301\x0301\x0301\x0301 hi\x0161"
+      u"a\x030C",
+      u"qwer\x00ADzx qwer\x200Dzx qwer\x200Bzx \x202Eqwerzx\x202C \xFEFFqwerzx",
+      std::u16string(300, u'\x010D') + u" " + std::u16string(5000, u'a') + u"b",
+      u"\x0661\x0662\x0663 \x0967\x0968 \xFF11\xFF12 \x2460 \x00B2\x00B3",
+      u"\x05D0\x05D1\x05D2 \x0627\x0644\x0639 \x4E2D\x6587 \xD83D\xDE00 \xD83D\xDE00x",
+      u"\r\n\t\x0001\x0008\x001B\x007F\x0085\x2028\x2029 qwerzx",
+      u"<b>qwerzx</b> &amp; &#x10D; %s %1$s {0} \\n qwerzx\\n",
+  };
+  const std::vector<TResult> results = RunJob(p, targets);
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const TResult& r = results[i];
+    ASSERT_GE(r.segment, 1);
+    ASSERT_LE(r.segment, static_cast<std::int32_t>(targets.size()));
+    EXPECT_FALSE(r.word.empty());
+    EXPECT_NE(targets[static_cast<std::size_t>(r.segment - 1)].find(r.word), std::u16string::npos)
+        << "result " << i << " is part of its segment";
+    if (i > 0 && r.word != results[i - 1].word) {
+      EXPECT_LT(CompareLocale(results[i - 1].word, r.word), 0) << "result " << i;
+    }
+  }
+  EXPECT_NE(std::find(results.begin(), results.end(), TResult{u"qwerzx", 8}), results.end())
+      << "a word after control characters is still found";
+  const std::int32_t longWords = static_cast<std::int32_t>(std::count_if(
+      results.begin(), results.end(), [](const TResult& r) { return r.segment == 5; }));
+  EXPECT_EQ(longWords, 2) << "words beyond the dictionary's length limit are unknown";
+  EXPECT_EQ(RunJob(p, kProperJob), kProperResults);
+}
+
 // What the stored settings did is seen in the results: working mode 0 keeps the remembered
 // qwerzx from being reported, option 8 skips QWERZY.
 TEST(BadInput, SettingsFilesThatAreNotWhatTheyClaim) {
