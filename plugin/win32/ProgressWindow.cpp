@@ -131,6 +131,8 @@ class TProgressWindow final : public IProgressView {
   HFONT Font_ = nullptr;
   SIZE FixedSize_{};
   bool ClassAcquired_ = false;
+  bool Pumped_ = false;
+  DWORD LastPump_ = 0;
 };
 
 bool TProgressWindow::Create() {
@@ -202,6 +204,12 @@ TProgressWindow::~TProgressWindow() {
 }
 
 void TProgressWindow::ProcessMessages() {
+  // Called for nearly every segment: looking at the queue once per clock tick (10 to 16 ms)
+  // keeps Cancel and repaints prompt without a round trip to the window system per segment.
+  const DWORD now = GetTickCount();
+  if (Pumped_ && now == LastPump_) return;
+  Pumped_ = true;
+  LastPump_ = now;
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
