@@ -89,7 +89,12 @@ TSpellerSpanish::TSpellerSpanish(std::u16string Language, std::u16string Diction
 bool TSpellerSpanish::IsReady() { return true; }
 
 bool TSpellerSpanish::Spell(std::u16string_view Form) {
-  return FDictionary.Spell(DictionaryForm(Form));
+  std::u16string key(Form);
+  if (auto known = FAnswers.find(key); known != FAnswers.end()) return known->second;
+  const bool correct = FDictionary.Spell(DictionaryForm(Form));
+  // A dictionary that did not open is asked again next time (it may open then).
+  if (FDictionary.Handle() != nullptr) FAnswers.emplace(std::move(key), correct);
+  return correct;
 }
 
 std::int32_t TSpellerSpanish::CheckSegment(const TSegmentData& Segment, std::uint8_t Options,

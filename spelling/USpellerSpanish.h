@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "plugin/UKVSpellerClasses.h"
 #include "segment/USegment.h"
@@ -57,4 +58,7 @@ class TSpellerSpanish : public IKVSpeller {
   bool Spell(std::u16string_view Form);
 
   Norvik::Lang::THunSpell FDictionary;
+  // Answers by the form as written in the text: most words of a job come again and again, and
+  // these skip the conversions on the way to the dictionary.
+  std::unordered_map<std::u16string, bool> FAnswers;
 };
