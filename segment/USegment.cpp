@@ -10,6 +10,26 @@
 
 namespace Norvik::Lang {
 
+const char* WordKindName(TNvLWordKind Kind) noexcept {
+  switch (Kind) {
+    case wkSpace:
+      return "wkSpace";
+    case wkWord:
+      return "wkWord";
+    case wkMarkup:
+      return "wkMarkup";
+    case wkNumber:
+      return "wkNumber";
+    case wkOperator:
+      return "wkOperator";
+    case wkPunctuation:
+      return "wkPunctuation";
+    case wkSpecial:
+      return "wkSpecial";
+  }
+  return "?";
+}
+
 using Platform::GeneralCategory;
 using Platform::GetGeneralCategory;
 

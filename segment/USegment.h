@@ -28,6 +28,9 @@ enum TNvLWordKind : std::uint8_t {
   wkSpecial = 7,
 };
 
+// The kind's name as written in code ("wkWord"), for dumps and messages; "?" for no kind.
+const char* WordKindName(TNvLWordKind Kind) noexcept;
+
 // Character-class flags of wkWord (and wkNumber) entries.
 constexpr std::uint16_t wfFirstUpper = 0x0001;
 constexpr std::uint16_t wfUpper = 0x0002;

@@ -15,26 +15,6 @@ using namespace Norvik::Lang;
 
 namespace {
 
-const char* KindName(TNvLWordKind Kind) {
-  switch (Kind) {
-    case wkSpace:
-      return "wkSpace";
-    case wkWord:
-      return "wkWord";
-    case wkMarkup:
-      return "wkMarkup";
-    case wkNumber:
-      return "wkNumber";
-    case wkOperator:
-      return "wkOperator";
-    case wkPunctuation:
-      return "wkPunctuation";
-    case wkSpecial:
-      return "wkSpecial";
-  }
-  return "?";
-}
-
 bool IsHighSurrogate(char16_t U) { return U >= 0xD800 && U <= 0xDBFF; }
 bool IsLowSurrogate(char16_t U) { return U >= 0xDC00 && U <= 0xDFFF; }
 
@@ -125,7 +105,7 @@ int main(int argc, char** argv) {
   const std::u16string Text = Norvik::Platform::Utf8ToUtf16(Input);
   const TNvLWordList List(Text, Options, nullptr);
   for (const TNvLWord& W : List.Words) {
-    std::printf("%d %d %s 0x%04X %u %s\n", W.Start, W.Length, KindName(W.Kind),
+    std::printf("%d %d %s 0x%04X %u %s\n", W.Start, W.Length, WordKindName(W.Kind),
                 static_cast<unsigned>(W.Flags), static_cast<unsigned>(W.SentenceBreaks),
                 Escaped(std::u16string_view(Text).substr(W.Start, W.Length)).c_str());
   }

@@ -8,26 +8,6 @@
 
 namespace Norvik::Lang::Testing {
 
-const char* KindName(TNvLWordKind Kind) {
-  switch (Kind) {
-    case wkSpace:
-      return "wkSpace";
-    case wkWord:
-      return "wkWord";
-    case wkMarkup:
-      return "wkMarkup";
-    case wkNumber:
-      return "wkNumber";
-    case wkOperator:
-      return "wkOperator";
-    case wkPunctuation:
-      return "wkPunctuation";
-    case wkSpecial:
-      return "wkSpecial";
-  }
-  return "wk?";
-}
-
 std::string ToUtf8(std::u16string_view Text) { return Platform::Utf16ToUtf8(Text); }
 
 std::string Render(const TNvLWordList& List, const std::u16string& Text) {
@@ -60,7 +40,7 @@ std::string Render(const TNvLWordList& List, const std::u16string& Text) {
     }
     char Tail[32];
     std::snprintf(Tail, sizeof Tail, "|0x%04X", static_cast<unsigned>(W.Flags));
-    Out.append(ToUtf8(Shown)).append("|").append(KindName(W.Kind)).append(Tail);
+    Out.append(ToUtf8(Shown)).append("|").append(WordKindName(W.Kind)).append(Tail);
     if (W.SentenceBreaks != 0) Out.append("|").append(std::to_string(W.SentenceBreaks));
   }
   return Out;

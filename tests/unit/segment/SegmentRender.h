@@ -18,8 +18,6 @@ std::string Render(const TNvLWordList& List, const std::u16string& Text);
 // what is wrong.
 std::string CoverageProblem(const TNvLWordList& List, const std::u16string& Text);
 
-const char* KindName(TNvLWordKind Kind);
-
 std::string ToUtf8(std::u16string_view Text);
 
 // One row of a tokenizer table: text and options, and the rendered entries expected.
