@@ -62,6 +62,22 @@ std::vector<std::u16string> Texts(const TUnknownWordList& list) {
   return out;
 }
 
+// Checks every segment and moves every word found into Target, as a review in which nothing
+// was moved would.
+void MoveFoundWordsInto(TSegmentList& segments, const IKVSpellerRef& speller, std::uint8_t options,
+                        TUnknownWordList& Target) {
+  TUnknownWordList found;
+  for (TSegmentData* segment : segments) {
+    std::int32_t words = 0;
+    speller->CheckSegment(*segment, options, words,
+                          [&](const std::u16string& w) { found.Add(w, segment); });
+  }
+  while (found.Words.Count() > 0) {
+    TUnknownWord* w = found.Extract(0);
+    Target.Words.AddObject(w->GetKey(), w);
+  }
+}
+
 TDeclareSpeller::TServices Services(TSeenByReview& seen) {
   TDeclareSpeller::TServices s;
   s.CreateSpeller = [] { return std::make_shared<TOptionSpeller>(); };
@@ -71,17 +87,8 @@ TDeclareSpeller::TServices Services(TSeenByReview& seen) {
     seen.Settings = settings;
     seen.Report = Texts(report);
     seen.Discarded = Texts(discarded);
-    TUnknownWordList found;
-    for (TSegmentData* segment : segments) {
-      std::int32_t words = 0;
-      speller->CheckSegment(*segment, static_cast<std::uint8_t>(settings >> 8), words,
-                            [&](const std::u16string& w) { found.Add(w, segment); });
-    }
     report.Words.Clear();
-    while (found.Words.Count() > 0) {
-      TUnknownWord* w = found.Extract(0);
-      report.Words.AddObject(w->GetKey(), w);
-    }
+    MoveFoundWordsInto(segments, speller, static_cast<std::uint8_t>(settings >> 8), report);
     return 1;
   };
   return s;
@@ -253,19 +260,9 @@ TDeclareSpeller::TServices StoringServices(std::int32_t result, std::uint8_t mod
                                             const IKVSpellerRef& speller) -> std::int32_t {
     if (result != 1) return result;
     settings = static_cast<std::uint16_t>((settings & 0xFF00) | modeAfter);
-    TUnknownWordList found;
-    for (TSegmentData* segment : segments) {
-      std::int32_t words = 0;
-      speller->CheckSegment(*segment, 0, words,
-                            [&](const std::u16string& w) { found.Add(w, segment); });
-    }
     report.Words.Clear();
     discarded.Words.Clear();
-    TUnknownWordList& target = modeAfter == 0 ? discarded : report;
-    while (found.Words.Count() > 0) {
-      TUnknownWord* w = found.Extract(0);
-      target.Words.AddObject(w->GetKey(), w);
-    }
+    MoveFoundWordsInto(segments, speller, 0, modeAfter == 0 ? discarded : report);
     return 1;
   };
   return s;
