@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "plugin/UKVSpellerClasses.h"
-#include "plugin/UProgressDialog.h"
+#include "model/UKVSpellerClasses.h"
+#include "progress/UProgressDialog.h"
 #include "plugin/USettingsStore.h"
 
 // A new language speller for a job.

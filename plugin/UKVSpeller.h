@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "plugin/UDeclare.h"
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 
 // The record a result pointer points to, laid out for the host without padding.
 #pragma pack(push, 1)

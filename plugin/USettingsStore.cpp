@@ -5,7 +5,7 @@
 
 #include "platform/File.h"
 #include "platform/System.h"
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 
 using Norvik::Platform::TFile;
 

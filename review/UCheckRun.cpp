@@ -11,7 +11,7 @@
 
 #include "platform/System.h"
 #include "platform/Text.h"
-#include "plugin/UProgressDialog.h"
+#include "progress/UProgressDialog.h"
 #include "review/USpellerConfirmDialog.h"
 
 namespace {

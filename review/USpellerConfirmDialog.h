@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 #include "review/UReviewControls.h"
 #include "review/USpellerConfirmOptionsFrame.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 #include "segment/USegment.h"
 #include "spelling/UHunSpell.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 
 namespace {
 

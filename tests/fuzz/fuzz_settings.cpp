@@ -17,7 +17,7 @@
 
 #include "platform/System.h"
 #include "platform/Text.h"
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 #include "plugin/USettingsStore.h"
 
 #ifndef _WIN32

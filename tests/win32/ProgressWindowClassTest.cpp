@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "plugin/UProgressDialog.h"
-#include "plugin/win32/ProgressWindow.h"
-#include "plugin/win32/ProgressWindowIds.h"
+#include "progress/UProgressDialog.h"
+#include "progress/win32/ProgressWindow.h"
+#include "progress/win32/ProgressWindowIds.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/Text.h"
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 
 namespace {
 

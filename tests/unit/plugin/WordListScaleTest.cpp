@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Text.h"
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 
 using Norvik::Platform::CompareLocale;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Text.h"
-#include "plugin/UProgressDialog.h"
+#include "progress/UProgressDialog.h"
 
 namespace {
 

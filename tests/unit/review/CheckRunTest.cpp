@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Text.h"
-#include "plugin/UProgressDialog.h"
+#include "progress/UProgressDialog.h"
 #include "review/USpellerConfirmDialog.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/System.h"
 #include "platform/Text.h"
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 #include "plugin/USettingsStore.h"
 #include "tests/unit/settings/SettingsTestFiles.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 #include "plugin/USettingsStore.h"
 #include "tests/unit/settings/SettingsTestFiles.h"
 

@@ -3,7 +3,7 @@
 // The progress dialog: counts segments while the host sends them and while the check run goes
 // through them, shows itself only when the work takes longer than 2 seconds, refreshes at most
 // once a second and carries the user's Cancel. The logic lives here; the window is a view
-// (plugin/win32/) and natively there is none.
+// (progress/win32/) and natively there is none.
 
 #include <cstdint>
 #include <functional>

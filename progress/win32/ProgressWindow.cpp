@@ -1,10 +1,10 @@
-#include "plugin/win32/ProgressWindow.h"
+#include "progress/win32/ProgressWindow.h"
 
 #include <windows.h>
 // commctrl.h needs the declarations of windows.h.
 #include <commctrl.h>
 
-#include "plugin/win32/ProgressWindowIds.h"
+#include "progress/win32/ProgressWindowIds.h"
 
 namespace {
 

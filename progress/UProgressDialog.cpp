@@ -1,4 +1,4 @@
-#include "plugin/UProgressDialog.h"
+#include "progress/UProgressDialog.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 #include "platform/Text.h"
 
 #ifdef _WIN32
-#include "plugin/win32/ProgressWindow.h"
+#include "progress/win32/ProgressWindow.h"
 #endif
 
 namespace {

@@ -1,4 +1,4 @@
-#include "plugin/UKVSpellerClasses.h"
+#include "model/UKVSpellerClasses.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "plugin/UProgressDialog.h"
+#include "progress/UProgressDialog.h"
 
 // Builds the hidden window for Dialog; a click on its Cancel button calls
 // Dialog.CancelButtonClick(). Null when the window cannot be created (the logic then runs
