@@ -10,11 +10,25 @@
 
 namespace KorvoHost {
 
+// Where a piece of a target text stands in its file: the text from Offset on is written from
+// Line:Column on, one character for one character (a line feed starts the next line), up to the
+// next piece. Columns count characters from 1.
+struct TTextPlace {
+  std::uint32_t Offset = 0;
+  std::uint32_t Line = 0;
+  std::uint32_t Column = 0;
+};
+
 struct THostSegment {
   std::string Id;  // the file's identifier (TSV id, PO entry number, XLIFF unit id)
   std::u16string Source;
   std::u16string Target;
-  std::string Origin;  // file:line, or file#unit
+  std::string Origin;                    // file:line, or file#unit
+  std::string File;                      // the file as named on the command line
+  std::vector<TTextPlace> TargetPlaces;  // in Offset order; empty when not known
+  bool Fuzzy = false;                    // a fuzzy PO entry
+  std::uint8_t PlaceholderKinds = 0;     // from the PO entry's format flags
+  std::string State;                     // the XLIFF unit's state, when it has one
 };
 
 enum class TFormat { Tsv, Po, Xliff };

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tools/host/HostInput.h"
+#include "tools/host/Markup.h"
 
 namespace KorvoHost {
 namespace {
@@ -95,6 +96,21 @@ bool ToUtf16(const char* text, const std::string& charset, std::u16string& out) 
   return DecodeUtf8Strict(bytes, out);
 }
 
+// Placeholder kinds of the entry's "xxx-format" flags ("no-xxx-format" and "possible-" aside).
+std::uint8_t FormatFlagKinds(po_message_t m) {
+  static const char* const Formats[] = {
+      "c",          "objc",   "php",    "perl",          "gcc-internal", "gfc-internal", "lua",
+      "javascript", "boost",  "awk",    "object-pascal", "smalltalk",    "librep",       "tcl",
+      "elisp",      "ycp",    "python", "python-brace",  "qt",           "qt-plural",    "kde",
+      "kde-kuit",   "csharp", "java",   "java-printf",   "c++"};
+  std::uint8_t kinds = 0;
+  for (const char* f : Formats) {
+    const std::string name = std::string(f) + "-format";
+    if (po_message_is_format(m, name.c_str()) != 0) kinds |= PlaceholderKindsOfFlag(name);
+  }
+  return kinds;
+}
+
 }  // namespace
 
 bool ReadPo(const std::string& path, std::vector<THostSegment>& segments, TInputError& error) {
@@ -133,11 +149,16 @@ bool ReadPo(const std::string& path, std::vector<THostSegment>& segments, TInput
       if (msgid == nullptr || *msgid == 0) continue;  // the header
       ++number;
       const std::string where = path + ":" + std::to_string(line);
+      const bool fuzzy = po_message_is_fuzzy(m) != 0;
+      const std::uint8_t kinds = FormatFlagKinds(m);
       auto add = [&](const char* source, const char* target, const std::string& id) {
         if (target == nullptr || *target == 0) return;  // untranslated
         THostSegment s;
         s.Id = id;
         s.Origin = where;
+        s.File = path;
+        s.Fuzzy = fuzzy;
+        s.PlaceholderKinds = kinds;
         if (!ToUtf16(source, charset, s.Source) || !ToUtf16(target, charset, s.Target)) {
           error.Message = where + ": text is not valid in the file's charset " + charset;
           ok = false;

@@ -1,12 +1,16 @@
 // korvo-host: the reference host. Loads a plug-in by path, reads bilingual files, drives one job
-// through the eleven exports and prints one line per result.
+// through the eleven exports and prints where each reported word stands.
 //
 // Exit status: 0 nothing reported, 1 words reported, 2 usage or input error.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #ifdef _WIN32
@@ -18,9 +22,20 @@
 #include <unistd.h>
 #endif
 
+#include "platform/System.h"
 #include "platform/Text.h"
+#include "spelling/UHunSpellLib.h"
+#include "spelling/USpellerSpanish.h"
+#include "tools/host/Findings.h"
 #include "tools/host/HostInput.h"
+#include "tools/host/HostOptions.h"
+#include "tools/host/JobSettings.h"
+#include "tools/host/Markup.h"
 #include "tools/host/PluginLibrary.h"
+#include "tools/host/ProgressLine.h"
+#include "tools/host/ProjectFile.h"
+#include "tools/host/Report.h"
+#include "tools/host/Version.h"
 
 using namespace KorvoHost;
 using Norvik::Platform::Utf16ToUtf8;
@@ -28,50 +43,14 @@ using Norvik::Platform::Utf8ToUtf16;
 
 namespace {
 
-constexpr std::size_t ProgressThreshold = 5000;
-
-const char Usage[] =
-    "usage: korvo-host [options] FILE...\n"
-    "       korvo-host --info [--plugin PATH]\n"
-    "\n"
-    "Runs one spelling job of a plug-in over bilingual files and prints every\n"
-    "reported word as: word<TAB>segment-id<TAB>origin\n"
-    "\n"
-    "options:\n"
-    "  --plugin PATH     plug-in library (default: the one beside korvo-host)\n"
-    "  --function N      function to run (default 1)\n"
-    "  --format FORMAT   tsv, po or xliff (default: from the file's extension)\n"
-    "  --json            print the results as a JSON array\n"
-    "  --ansi            hand the texts over as 8-bit text in the system code page\n"
-    "  --info            print the plug-in's declaration and exit\n"
-    "  --no-progress     never show the progress line\n"
-    "  -h, --help        show this help\n"
-    "\n"
-    "files: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\), gettext PO, XLIFF 1.2/2.0\n"
-    "exit status: 0 nothing reported, 1 words reported, 2 usage or input error\n";
-
-struct TOptions {
-  std::string plugin;
-  std::int32_t function = 1;
-  std::optional<TFormat> format;
-  bool json = false;
-  bool ansi = false;
-  bool info = false;
-  bool progress = true;
-  std::vector<std::string> files;
-};
-
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "korvo-host: %s\n(see korvo-host --help)\n", message.c_str());
   return 2;
 }
 
-bool ParseInt(const char* text, std::int32_t& value) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (end == text || *end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-  value = static_cast<std::int32_t>(v);
-  return true;
+int InputError(const std::string& message) {
+  std::fprintf(stderr, "korvo-host: %s\n", message.c_str());
+  return 2;
 }
 
 std::u16string BlockText(const std::uint8_t* block, std::size_t offset) {
@@ -108,168 +87,263 @@ int PrintInfo(TPluginLibrary& plugin) {
   return 0;
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
+bool WriteOut(const std::string& text) {
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+    return false;
   }
-  return out + "\"";
+  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
 }
 
-void Progress(bool show, const std::string& line) {
-  if (!show) return;
-  std::fprintf(stderr, "\r%s", line.c_str());
-  std::fflush(stderr);
+int PrintVersion(const std::u16string& pluginPath) {
+  std::string out = "korvo-host " + HostVersion() + "\n";
+  out += "plug-in: " + Utf16ToUtf8(pluginPath) + ": " + PluginVersion(pluginPath) + "\n";
+  if (!WriteOut(out)) return InputError("cannot write to standard output");
+  return 0;
+}
+
+std::string ReadStandardInput(bool& ok) {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+#endif
+  std::string text;
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, n);
+  ok = std::ferror(stdin) == 0;
+  return text;
+}
+
+// One file (or standard input) appended to Segments, each segment naming its file.
+bool ReadInput(const std::string& file, std::optional<TFormat> forced, const std::string& scratch,
+               std::vector<THostSegment>& segments, std::string& error) {
+  const bool fromStdin = file == "-";
+  std::optional<TFormat> format = forced ? forced : FormatFromExtension(file);
+  if (!format) {
+    error = fromStdin ? "-: standard input needs --format"
+                      : file + ": unknown file format (use --format)";
+    return false;
+  }
+  const std::size_t first = segments.size();
+  TInputError e;
+  bool ok = true;
+  if (!fromStdin) {
+    ok = ReadBilingualFile(file, *format, segments, e);
+  } else {
+    bool read = false;
+    const std::string text = ReadStandardInput(read);
+    if (!read) {
+      error = "-: cannot read standard input";
+      return false;
+    }
+    if (!FormatSupported(*format)) {
+      ok = ReadBilingualFile(file, *format, segments, e);
+    } else if (*format == TFormat::Tsv) {
+      ok = ReadTsvText(text, "-", segments, e);
+#ifdef KORVO_HOST_FULL_FORMATS
+    } else if (*format == TFormat::Xliff) {
+      ok = ReadXliffText(text, "-", segments, e);
+    } else {
+      // The PO library reads files: standard input goes through one in the job's own folder.
+      const std::string temp = scratch + "standard-input.po";
+      std::FILE* f = std::fopen(temp.c_str(), "wb");
+      if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() ||
+          std::fclose(f) != 0) {
+        error = "-: cannot keep standard input for reading";
+        return false;
+      }
+      ok = ReadBilingualFile(temp, *format, segments, e);
+      auto rename = [&](std::string& s) {
+        if (s.compare(0, temp.size(), temp) == 0) s = "-" + s.substr(temp.size());
+      };
+      rename(e.Message);
+      for (std::size_t i = first; i < segments.size(); ++i) {
+        rename(segments[i].Origin);
+        segments[i].File = "-";
+      }
+      std::remove(temp.c_str());
+#endif
+    }
+  }
+  if (!ok) {
+    error = e.Message;
+    return false;
+  }
+  for (std::size_t i = first; i < segments.size(); ++i) {
+    if (segments[i].File.empty()) segments[i].File = file;
+  }
+  return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int HostMain(const std::vector<std::string>& args) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  TOptions options;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)what;
-      return argv[++i];
-    };
-    if (a == "-h" || a == "--help") {
-      std::fputs(Usage, stdout);
-      return 0;
-    } else if (a == "--plugin") {
-      const char* v = value("path");
-      if (v == nullptr) return UsageError("--plugin needs a path");
-      options.plugin = v;
-    } else if (a == "--function") {
-      const char* v = value("number");
-      if (v == nullptr || !ParseInt(v, options.function)) {
-        return UsageError("--function needs a whole number");
-      }
-    } else if (a == "--format") {
-      const char* v = value("format");
-      if (v == nullptr || !(options.format = FormatFromName(v))) {
-        return UsageError("--format takes tsv, po or xliff");
-      }
-    } else if (a == "--json") {
-      options.json = true;
-    } else if (a == "--ansi") {
-      options.ansi = true;
-    } else if (a == "--info") {
-      options.info = true;
-    } else if (a == "--no-progress") {
-      options.progress = false;
-    } else if (a == "--") {
-      for (++i; i < argc; ++i) options.files.push_back(argv[i]);
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return UsageError("unknown option " + a);
-    } else {
-      options.files.push_back(a);
+  THostOptions options;
+  std::string error;
+  if (!ParseCommandLine(args, options, error)) return UsageError(error);
+  if (options.Help) {
+    return WriteOut(HelpText()) ? 0 : InputError("cannot write to standard output");
+  }
+  const std::u16string pluginPath =
+      options.Plugin.empty() ? DefaultPluginPath()
+                             : Norvik::Platform::ExpandFileName(Utf8ToUtf16(options.Plugin));
+  if (options.Version) return PrintVersion(pluginPath);
+  if (!options.Info && options.Files.empty()) return UsageError("no bilingual file given");
+
+  // Settings: the project file, then the command line over it.
+  TCheckSettings settings;
+  if (!options.Info && !options.NoProjectFile) {
+    std::optional<std::string> project = options.ProjectFile;
+    if (!project) {
+      std::error_code ec;
+      project = FindProjectFile(Utf8FromPath(std::filesystem::current_path(ec)));
+    }
+    if (project && !ReadProjectFile(*project, settings, error)) return InputError(error);
+  }
+  MergeSettings(settings, options.Settings);
+
+  std::vector<std::u16string> projectWords;
+  for (const std::string& file : settings.WordFiles) {
+    if (!ReadWordList(file, projectWords, error)) return InputError(error);
+  }
+
+  // A private settings folder when anything the plug-in stores is set for this run. The user's
+  // stored settings are its starting point, read before the temporary folder changes.
+  TJobSettingsFolder jobFolder, scratchFolder;
+  const bool ownSettings = settings.Exclusions.has_value() || !settings.WordFiles.empty();
+  if (!options.Info && ownSettings) {
+    const TStoredSettings stored = ReadUserSettings();
+    std::vector<std::u16string> remembered = projectWords;
+    if (stored.WorkingMode == 0) {
+      remembered.insert(remembered.end(), stored.Words.begin(), stored.Words.end());
+    }
+    if (!jobFolder.Create(settings.Exclusions.value_or(stored.Options), remembered, error)) {
+      return InputError(error);
     }
   }
-  if (!options.info && options.files.empty()) return UsageError("no bilingual file given");
+  std::string scratch;
+  if (std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end()) {
+    if (!scratchFolder.MakeFolder(error)) return InputError(error);
+    scratch = Norvik::Platform::NativePath(scratchFolder.Folder());
+  }
 
   // Read every file before anything is loaded or started: bad input starts no job.
   std::vector<THostSegment> segments;
-  for (const std::string& file : options.files) {
-    std::optional<TFormat> format = options.format ? options.format : FormatFromExtension(file);
-    if (!format) {
-      std::fprintf(stderr, "korvo-host: %s: unknown file format (use --format)\n", file.c_str());
-      return 2;
-    }
-    TInputError error;
-    if (!ReadBilingualFile(file, *format, segments, error)) {
-      std::fprintf(stderr, "korvo-host: %s\n", error.Message.c_str());
-      return 2;
-    }
+  for (const std::string& file : options.Files) {
+    if (!ReadInput(file, options.Format, scratch, segments, error)) return InputError(error);
+  }
+  if (settings.Fuzzy.has_value() && !*settings.Fuzzy) {
+    segments.erase(std::remove_if(segments.begin(), segments.end(),
+                                  [](const THostSegment& s) { return s.Fuzzy; }),
+                   segments.end());
+  }
+
+  // What the plug-in checks: the texts without accelerators and placeholders.
+  const char16_t accelerator = settings.Accelerator.value_or(0);
+  std::vector<TMaskedText> checkedTargets;
+  std::vector<std::u16string> checkedSources;
+  checkedTargets.reserve(segments.size());
+  checkedSources.reserve(segments.size());
+  for (const THostSegment& s : segments) {
+    const std::uint8_t kinds = settings.Placeholders.value_or(s.PlaceholderKinds);
+    checkedTargets.push_back(MaskMarkup(s.Target, accelerator, kinds));
+    checkedSources.push_back(
+        accelerator != 0 || kinds != 0 ? MaskMarkup(s.Source, accelerator, kinds).Text : s.Source);
   }
 
   TPluginLibrary plugin;
-  std::string loadError;
-  const std::u16string pluginPath =
-      options.plugin.empty() ? DefaultPluginPath() : Utf8ToUtf16(options.plugin);
-  if (!plugin.Load(pluginPath, loadError)) {
-    std::fprintf(stderr, "korvo-host: %s\n", loadError.c_str());
-    return 2;
-  }
-  if (options.info) return PrintInfo(plugin);
+  if (!plugin.Load(pluginPath, error)) return InputError(error);
+  if (options.Info) return PrintInfo(plugin);
 
-  const bool showProgress =
-      options.progress && segments.size() > ProgressThreshold && isatty(fileno(stderr)) != 0;
-  const std::int32_t fn = options.function;
+  TProgressLine progress(options.Progress && isatty(fileno(stderr)) != 0, segments.size());
+  const std::int32_t fn = options.Function;
   plugin.ProcessBegin(fn, 0);
   for (std::size_t i = 0; i < segments.size(); ++i) {
-    const THostSegment& s = segments[i];
     // The plug-in sees its own running number; the file's id is printed from it.
     const auto id = static_cast<std::int32_t>(i + 1);
-    if (options.ansi) {
-      std::string source = Norvik::Platform::Utf16ToAnsi(s.Source);
-      std::string target = Norvik::Platform::Utf16ToAnsi(s.Target);
-      plugin.ProcessSegment(fn, source.c_str(), target.c_str(), nullptr, nullptr, id);
+    const std::u16string& target = checkedTargets[i].Text;
+    const std::u16string& source = checkedSources[i];
+    if (options.Ansi) {
+      std::string source8 = Norvik::Platform::Utf16ToAnsi(source);
+      std::string target8 = Norvik::Platform::Utf16ToAnsi(target);
+      plugin.ProcessSegment(fn, source8.c_str(), target8.c_str(), nullptr, nullptr, id);
     } else {
-      plugin.ProcessSegment(fn, nullptr, nullptr, s.Source.c_str(), s.Target.c_str(), id);
+      plugin.ProcessSegment(fn, nullptr, nullptr, source.c_str(), target.c_str(), id);
     }
-    if (i % 1000 == 0) {
-      Progress(showProgress, "korvo-host: segment " + std::to_string(i) + " of " +
-                                 std::to_string(segments.size()));
-    }
+    progress.Sent(i + 1);
   }
-  Progress(showProgress,
-           "korvo-host: checking " + std::to_string(segments.size()) + " segments...        ");
+  progress.Checking();
 
-  std::size_t reported = 0;
-  std::string out = options.json ? "[" : "";
+  // Words of the project lists are never reported, whatever their case in the text.
+  std::unordered_set<std::u16string> allowed;
+  for (const std::u16string& w : projectWords) allowed.insert(WordKey(w));
+
+  std::vector<TFinding> findings;
   for (const TResultRecord* r = plugin.GetFirstResult(fn); r != nullptr;
        r = plugin.GetNextResult(fn)) {
-    if (showProgress && reported == 0) std::fprintf(stderr, "\r\033[K");
-    const std::string word = r->Word != nullptr ? Utf16ToUtf8(r->Word) : "";
-    std::string id = std::to_string(r->SegmentId), origin;
-    if (r->SegmentId >= 1 && static_cast<std::size_t>(r->SegmentId) <= segments.size()) {
-      id = segments[static_cast<std::size_t>(r->SegmentId) - 1].Id;
-      origin = segments[static_cast<std::size_t>(r->SegmentId) - 1].Origin;
-    }
-    if (options.json) {
-      out += std::string(reported == 0 ? "\n" : ",\n") + "  {\"word\": " + JsonString(word) +
-             ", \"segment\": " + JsonString(id) + ", \"origin\": " + JsonString(origin) + "}";
-    } else {
-      out += word + "\t" + id + "\t" + origin + "\n";
-    }
-    ++reported;
-    if (out.size() > 1 << 16) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-    }
+    TFinding f;
+    f.Word = r->Word != nullptr ? std::u16string(r->Word) : std::u16string();
+    if (r->SegmentId < 1 || static_cast<std::size_t>(r->SegmentId) > segments.size()) continue;
+    f.Segment = static_cast<std::size_t>(r->SegmentId) - 1;
+    if (allowed.count(f.Word) != 0) continue;
+    findings.push_back(std::move(f));
   }
   plugin.ProcessEnd(fn);
-  if (showProgress && reported == 0) std::fprintf(stderr, "\r\033[K");
-  if (options.json) out += reported == 0 ? "]\n" : "\n]\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
-  return reported > 0 ? 1 : 0;
+  progress.Done();
+
+  LocateFindings(findings, segments, checkedTargets);
+  PlaceFindings(findings, segments);
+
+  if (settings.Suggestions) {
+    const std::u16string folder = Norvik::Platform::ExtractFilePath(pluginPath);
+    TSpellerSpanish speller(u"sl_SI", folder, folder + DefaultHunspellLibraryName);
+    std::unordered_map<std::u16string, std::vector<std::u16string>> known;
+    for (TFinding& f : findings) {
+      const std::u16string& form = f.Located ? f.Written : f.Word;
+      auto it = known.find(form);
+      if (it == known.end()) {
+        TStringArray list;
+        if (speller.IsReady()) speller.GetSuggestions(form, list);
+        if (list.size() > static_cast<std::size_t>(*settings.Suggestions)) {
+          list.resize(static_cast<std::size_t>(*settings.Suggestions));
+        }
+        it = known.emplace(form, std::move(list)).first;
+      }
+      f.Suggestions = it->second;
+    }
+  }
+
+  if (options.Sort == TSortOrder::File) {
+    std::stable_sort(findings.begin(), findings.end(), [](const TFinding& a, const TFinding& b) {
+      return a.Segment != b.Segment ? a.Segment < b.Segment : a.Offset < b.Offset;
+    });
+  }
+
+  TReportInfo info;
+  info.HostVersion = HostVersion();
+  info.Files = options.Files.size();
+  info.Segments = segments.size();
+  info.Suggestions = settings.Suggestions.has_value();
+  if (!WriteOut(FormatReport(options.Output, findings, segments, info))) {
+    return InputError("cannot write the results to standard output");
+  }
+  return findings.empty() ? 0 : 1;
 }
+
+#ifdef _WIN32
+// Arguments arrive as UTF-16 whatever the console's code page: file names keep every letter.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    args.push_back(Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+  }
+  return HostMain(args);
+}
+#else
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return HostMain(args);
+}
+#endif
