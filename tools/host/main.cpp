@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,6 +32,7 @@
 #include "tools/host/HostOptions.h"
 #include "tools/host/JobSettings.h"
 #include "tools/host/Markup.h"
+#include "tools/host/Places.h"
 #include "tools/host/PluginLibrary.h"
 #include "tools/host/ProgressLine.h"
 #include "tools/host/ProjectFile.h"
@@ -115,7 +117,8 @@ std::string ReadStandardInput(bool& ok) {
 
 // One file (or standard input) appended to Segments, each segment naming its file.
 bool ReadInput(const std::string& file, std::optional<TFormat> forced, const std::string& scratch,
-               std::vector<THostSegment>& segments, std::string& error) {
+               std::vector<THostSegment>& segments, std::map<std::string, TFileText>& texts,
+               std::string& error) {
   const bool fromStdin = file == "-";
   std::optional<TFormat> format = forced ? forced : FormatFromExtension(file);
   if (!format) {
@@ -128,6 +131,8 @@ bool ReadInput(const std::string& file, std::optional<TFormat> forced, const std
   bool ok = true;
   if (!fromStdin) {
     ok = ReadBilingualFile(file, *format, segments, e);
+    std::string text;
+    if (ok && ReadWholeFile(file, text)) texts.emplace(file, TFileText(std::move(text), *format));
   } else {
     bool read = false;
     const std::string text = ReadStandardInput(read);
@@ -135,6 +140,7 @@ bool ReadInput(const std::string& file, std::optional<TFormat> forced, const std
       error = "-: cannot read standard input";
       return false;
     }
+    texts.emplace(file, TFileText(text, *format));
     if (!FormatSupported(*format)) {
       ok = ReadBilingualFile(file, *format, segments, e);
     } else if (*format == TFormat::Tsv) {
@@ -231,8 +237,11 @@ int HostMain(const std::vector<std::string>& args) {
 
   // Read every file before anything is loaded or started: bad input starts no job.
   std::vector<THostSegment> segments;
+  std::map<std::string, TFileText> texts;
   for (const std::string& file : options.Files) {
-    if (!ReadInput(file, options.Format, scratch, segments, error)) return InputError(error);
+    if (!ReadInput(file, options.Format, scratch, segments, texts, error)) {
+      return InputError(error);
+    }
   }
   if (settings.Fuzzy.has_value() && !*settings.Fuzzy) {
     segments.erase(std::remove_if(segments.begin(), segments.end(),
@@ -294,6 +303,11 @@ int HostMain(const std::vector<std::string>& args) {
   progress.Done();
 
   LocateFindings(findings, segments, checkedTargets);
+  for (const TFinding& f : findings) {
+    THostSegment& s = segments[f.Segment];
+    if (!s.TargetPlaces.empty()) continue;
+    if (auto it = texts.find(s.File); it != texts.end()) FindTargetPlaces(s, it->second);
+  }
   PlaceFindings(findings, segments);
 
   if (settings.Suggestions) {
