@@ -68,8 +68,10 @@ std::string BuildHelp() {
       "  --no-fuzzy            skip fuzzy PO entries (obsolete entries are always skipped)\n"
       "  --accelerator=CHAR    remove the accelerator marker CHAR (such as _ or &) before a\n"
       "                        letter, so that _Odpri and Datote&ka are checked whole\n"
-      "  --placeholders=KINDS  mask placeholders of these kinds in every text: printf, python,\n"
-      "                        brace, all or none (default: as the PO entry's format flags say)\n"
+      "  --placeholders=KINDS  mask placeholders of these kinds in every text: printf (%s %1$s\n"
+      "                        %lu), python (%(name)s {name}), brace ({0} {0,number} %1),\n"
+      "                        strftime (%Y %m %d), all or none (default: as the PO entry's\n"
+      "                        format flags say)\n"
       "\n"
       "Checking:\n"
       "  --exclude=LIST        leave out what the comma-separated LIST names:\n";
@@ -151,11 +153,14 @@ bool ParsePlaceholderList(const std::string& list, std::uint8_t& kinds, std::str
       kinds |= phPython;
     } else if (part == "brace") {
       kinds |= phBrace;
+    } else if (part == "strftime") {
+      kinds |= phStrftime;
     } else if (part == "all") {
       kinds |= phAll;
     } else if (part == "none") {
     } else {
-      error = "unknown placeholder kind '" + part + "' (known: printf, python, brace, all, none)";
+      error = "unknown placeholder kind '" + part +
+              "' (known: printf, python, brace, strftime, all, none)";
       return false;
     }
   }

@@ -22,10 +22,11 @@ struct TExclusionName {
 extern const TExclusionName ExclusionNames[6];
 
 // Placeholder kinds masked in target texts.
-constexpr std::uint8_t phPrintf = 1;  // %s %1$s %lu %zu %%
-constexpr std::uint8_t phPython = 2;  // %(name)s {name}
-constexpr std::uint8_t phBrace = 4;   // ICU, Qt and .NET: {0} {0,number} %1
-constexpr std::uint8_t phAll = phPrintf | phPython | phBrace;
+constexpr std::uint8_t phPrintf = 1;    // %s %1$s %lu %zu %%
+constexpr std::uint8_t phPython = 2;    // %(name)s {name}
+constexpr std::uint8_t phBrace = 4;     // ICU, Qt and .NET: {0} {0,number} %1
+constexpr std::uint8_t phStrftime = 8;  // %Y %m %d: a percent sign and one letter
+constexpr std::uint8_t phAll = phPrintf | phPython | phBrace | phStrftime;
 
 enum class TOutputFormat { Text, Tsv, Json, Sarif, Github };
 enum class TSortOrder { File, Word };

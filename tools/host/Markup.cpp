@@ -110,6 +110,16 @@ std::size_t QtAt(const std::u16string& t, std::size_t p) {
   return q + d - p;
 }
 
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// %Y, %w: a percent sign and one letter that no other letter follows.
+std::size_t PercentLetterAt(const std::u16string& t, std::size_t p) {
+  if (p + 1 < t.size() && IsAsciiLetter(t[p + 1]) && !(p + 2 < t.size() && IsLetter(t[p + 2]))) {
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::uint32_t TMaskedText::WrittenOffset(std::size_t offset, std::size_t writtenLength) const {
@@ -147,6 +157,7 @@ std::size_t PlaceholderAt(const std::u16string& text, std::size_t pos, std::uint
     std::size_t len = 0;
     if ((kinds & (phPrintf | phPython)) != 0) len = PrintfAt(text, pos, (kinds & phPython) != 0);
     if (len == 0 && (kinds & phBrace) != 0) len = QtAt(text, pos);
+    if (len == 0 && (kinds & phStrftime) != 0) len = PercentLetterAt(text, pos);
     return len;
   }
   if (c == u'{' && (kinds & (phPython | phBrace)) != 0) {
@@ -179,8 +190,11 @@ TMaskedText MaskMarkup(const std::u16string& text, char16_t accelerator, std::ui
     }
     if (kinds != 0 && (c == u'%' || c == u'{')) {
       if (c == u'%' && i + 1 < n && text[i + 1] == u'%') {
-        for (int k = 0; k < 2; ++k) {
-          m.Text += text[i];
+        // A doubled percent sign is the sign itself; written before a letter in a text that is
+        // formatted twice ("%%f"), the letter is still a placeholder's.
+        const std::size_t letter = (kinds & phStrftime) != 0 ? PercentLetterAt(text, i + 1) : 0;
+        for (std::size_t k = 0; k < 2 + (letter > 0 ? 1 : 0); ++k) {
+          m.Text += k < 2 ? text[i] : u'0';
           m.Origin.push_back(static_cast<std::uint32_t>(i));
           ++i;
         }
