@@ -7,11 +7,11 @@
 namespace KorvoHost {
 
 const TExclusionName ExclusionNames[6] = {
-    {"digits", 1, "words with digits in them"},
-    {"mixed-case-in-source", 2, "words in mixed case that also stand in the source text"},
-    {"untranslated", 4, "segments whose target text matches the source text"},
+    {"digits", 1, "words with digits"},
+    {"mixed-case-in-source", 2, "MixedCase words also in the source text"},
+    {"untranslated", 4, "segments whose target matches the source"},
     {"uppercase", 8, "words in UPPERCASE"},
-    {"uppercase-in-source", 16, "words in UPPERCASE that also stand in the source text"},
+    {"uppercase-in-source", 16, "UPPERCASE words also in the source text"},
     {"abbreviations", 32, "abbreviations"},
 };
 
@@ -62,9 +62,20 @@ std::string BuildHelp() {
       "Checks the spelling of the target texts of bilingual files with the spelling plug-in and\n"
       "prints every unknown word where it stands, as FILE:LINE:COLUMN: WORD (columns count\n"
       "characters from 1). A FILE of - is read from standard input (give --format).\n"
+#ifdef KORVO_HOST_FULL_FORMATS
+      "Formats: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\), gettext PO,\n"
+      "XLIFF 1.2 and 2.0.\n"
+#else
+      "Formats: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\); this build reads\n"
+      "no other format.\n"
+#endif
       "\n"
       "Files:\n"
+#ifdef KORVO_HOST_FULL_FORMATS
       "  --format=FORMAT       tsv, po or xliff (default: from the file's extension)\n"
+#else
+      "  --format=FORMAT       tsv (default: from the file's extension)\n"
+#endif
       "  --no-fuzzy            skip fuzzy PO entries (obsolete entries are always skipped)\n"
       "  --accelerator=CHAR    remove the accelerator marker CHAR (such as _ or &) before a\n"
       "                        letter, so that _Odpri and Datote&ka are checked whole\n"
@@ -79,6 +90,7 @@ std::string BuildHelp() {
     std::string name = "                          ";
     name += e.Name;
     while (name.size() < 48) name += ' ';
+    if (name.size() > 48) name += ' ';
     h += name + e.Meaning + "\n";
   }
   h += "                        (default: the stored settings, else digits,mixed-case-in-source,\n"
@@ -91,13 +103,13 @@ std::string BuildHelp() {
        "                        found in the current folder or the nearest one above it\n"
        "  --no-config           read no project file\n"
        "\n"
-       "Working mode: settings given here or in a project file run the job in false-alarm mode\n"
-       "(every unknown word is reported except the remembered false alarms, which are the words\n"
-       "of the project word lists), in a private settings folder, so the stored settings and\n"
-       "words of your own reviews are neither used for more than a starting point nor changed.\n"
-       "Without settings, the stored settings of the last review apply.\n"
-       "\n"
-       "Output:\n"
+       "Working mode: a run with settings of its own (--exclude, --no-exclude, --words, or a\n"
+      "project file that sets them) gives the plug-in a private settings folder in which it\n"
+      "works in false-alarm mode: every unknown word is reported except the remembered false\n"
+      "alarms, which are the words of the project word lists and those of your stored reviews.\n"
+      "Your stored settings and words are never changed. Without settings of its own a run\n"
+      "takes the stored settings of your last review as they are.\n"
+      "\n"      "Output:\n"
        "  --output=FORMAT       text (default), tsv (word, segment id, origin), json, sarif or\n"
        "                        github (workflow annotations)\n"
        "  --json                the same as --output=json\n"
