@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include "progress/win32/ProgressWindow.h"
+#else
+#include "progress/terminal/UTerminalProgressView.h"
 #endif
 
 namespace {
@@ -131,7 +133,8 @@ TProgressDialog* CreateProgressDialog() {
   return new TProgressDialog({},
                              [](TProgressDialog& Dialog) { return CreateProgressWindow(Dialog); });
 #else
-  return new TProgressDialog();
+  return new TProgressDialog(
+      {}, [](TProgressDialog& Dialog) { return CreateTerminalProgressView(Dialog); });
 #endif
 }
 

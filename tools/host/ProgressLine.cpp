@@ -22,7 +22,7 @@ TProgressLine::~TProgressLine() { Done(); }
 
 std::string TProgressLine::Describe(std::size_t count, std::size_t total, double seconds) {
   std::string s =
-      "korvo-host: reading segment " + std::to_string(count) + " of " + std::to_string(total);
+      "korvo-host: sending segment " + std::to_string(count) + " of " + std::to_string(total);
   if (total > 0) {
     s += " (" + std::to_string(count * 100 / total) + "%)";
     if (count > 0 && seconds > 0) {
@@ -42,7 +42,8 @@ void TProgressLine::Sent(std::size_t count) {
 }
 
 void TProgressLine::Checking() {
-  if (shown_) Print("korvo-host: checking " + std::to_string(total_) + " segments");
+  // The check run's line is the plug-in's own.
+  Done();
 }
 
 void TProgressLine::Done() {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The host's progress line on a terminal while it hands the segments over. The check run's own
+// The host's progress line on a terminal while it hands the segments over. The check run's
 // progress comes from the plug-in (its progress view); this line makes way for it.
 
 #include <cstddef>
@@ -16,10 +16,11 @@ class TProgressLine {
   ~TProgressLine();
 
   void Sent(std::size_t count);
+  // The segments are in: the line makes way for the plug-in's.
   void Checking();
   void Done();
 
-  // "segment 500 of 1000 (50%), 3 s left" from a count, a total and the seconds so far.
+  // "sending segment 500 of 1000 (50%), 3 s left" from a count, a total and the seconds so far.
   static std::string Describe(std::size_t count, std::size_t total, double seconds);
 
  private:

@@ -20,6 +20,7 @@
 #define isatty _isatty
 #define fileno _fileno
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -120,6 +121,7 @@ bool ReadInput(const std::string& file, std::optional<TFormat> forced, const std
                std::vector<THostSegment>& segments, std::map<std::string, TFileText>& texts,
                std::string& error) {
   const bool fromStdin = file == "-";
+  (void)scratch;  // only the PO reader needs a file
   std::optional<TFormat> format = forced ? forced : FormatFromExtension(file);
   if (!format) {
     error = fromStdin ? "-: standard input needs --format"
@@ -179,6 +181,33 @@ bool ReadInput(const std::string& file, std::optional<TFormat> forced, const std
   }
   return true;
 }
+
+#ifndef _WIN32
+// Standard error muted for a while: the plug-in's progress line with --no-progress.
+class TMutedStandardError {
+ public:
+  explicit TMutedStandardError(bool mute) {
+    if (!mute) return;
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) Restore();
+    if (null >= 0) close(null);
+  }
+  ~TMutedStandardError() { Restore(); }
+  TMutedStandardError(const TMutedStandardError&) = delete;
+  TMutedStandardError& operator=(const TMutedStandardError&) = delete;
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  int saved_ = -1;
+};
+#endif
 
 }  // namespace
 
@@ -290,8 +319,14 @@ int HostMain(const std::vector<std::string>& args) {
   for (const std::u16string& w : projectWords) allowed.insert(WordKey(w));
 
   std::vector<TFinding> findings;
-  for (const TResultRecord* r = plugin.GetFirstResult(fn); r != nullptr;
-       r = plugin.GetNextResult(fn)) {
+  const TResultRecord* first = nullptr;
+  {
+#ifndef _WIN32
+    const TMutedStandardError muted(!options.Progress);
+#endif
+    first = plugin.GetFirstResult(fn);
+  }
+  for (const TResultRecord* r = first; r != nullptr; r = plugin.GetNextResult(fn)) {
     TFinding f;
     f.Word = r->Word != nullptr ? std::u16string(r->Word) : std::u16string();
     if (r->SegmentId < 1 || static_cast<std::size_t>(r->SegmentId) > segments.size()) continue;
