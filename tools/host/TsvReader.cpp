@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "platform/Text.h"
 #include "tools/host/HostInput.h"
 
 namespace KorvoHost {
@@ -43,7 +44,13 @@ bool Unescape(const std::string& field, std::string& out, std::string& problem) 
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
+#ifdef _WIN32
+  // File names are UTF-8 in the host: the wide call keeps every letter of them.
+  const std::u16string wide = Norvik::Platform::Utf8ToUtf16(path);
+  FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(wide.c_str()), L"rb");
+#else
   FILE* f = std::fopen(path.c_str(), "rb");
+#endif
   if (f == nullptr) return false;
   contents.clear();
   char buf[65536];

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,7 @@ TEST(ProjectFile, SettingsAndTheirErrors) {
                       "/p/.korvo.toml", s, error))
       << error;
   EXPECT_EQ(s.Exclusions, 1 | 8);
-  EXPECT_EQ(s.WordFiles, (std::vector<std::string>{"/p/w.txt"}));
+  EXPECT_EQ(s.WordFiles, (std::vector<std::string>{Utf8FromPath(PathFromUtf8("/p") / "w.txt")}));
   EXPECT_EQ(s.Fuzzy, false);
   EXPECT_EQ(s.Accelerator, u'_');
   EXPECT_EQ(s.Placeholders, phPython);
@@ -180,7 +181,8 @@ TEST(ProjectFile, SettingsAndTheirErrors) {
 
 TEST(ProjectFile, FoundInTheNearestFolderUpward) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("korvo-project-" + std::to_string(getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("korvo-project-" + std::to_string(std::random_device{}()));
   fs::create_directories(root / "a" / "b" / "c");
   std::ofstream(root / "a" / ProjectFileName) << "";
   EXPECT_EQ(FindProjectFile((root / "a" / "b" / "c").string()),
