@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# korvo-host.exe under Wine: the declaration, then jobs on TSV fixtures, a file name beyond the
-# console's code page, and what the help says this build reads.
+# korvo-host.exe under Wine: the declaration, then jobs on TSV and XLIFF fixtures, a file name
+# beyond the console's code page, and what the help says this build reads.
 # usage: host-under-wine.sh HOST_EXE FIXTURES_DIR
 set -euo pipefail
 host=$1
@@ -57,9 +57,23 @@ if [ "$status" -ne 2 ] || ! grep -q 'malformed.tsv:1: expected three tab-separat
   exit 1
 fi
 
+# XLIFF through pugixml built from Debian's source; PO is refused with a message.
+status=0
+TMP=$(winepath -w "$scratch") wine "$host" job.xlf >"$scratch/xlf.txt" || status=$?
+if [ "$status" -ne 1 ] || ! grep -q 'blorfik' "$scratch/xlf.txt"; then
+  echo "FAIL: job.xlf gave exit $status and:"
+  cat "$scratch/xlf.txt"
+  exit 1
+fi
+status=0
+wine "$host" job.po >/dev/null 2>"$scratch/err.txt" || status=$?
+if [ "$status" -ne 2 ] || ! grep -q 'job.po: this build of the host reads TSV and XLIFF files only' "$scratch/err.txt"; then
+  echo "FAIL: a PO file was not refused with exit 2 and a message"
+  exit 1
+fi
 help=$(wine "$host" --help | tr -d '\r')
-if ! grep -q 'this build reads' <<<"$help" || grep -q 'gettext PO' <<<"$help"; then
-  echo "FAIL: the help does not say that this build reads TSV only"
+if ! grep -q 'XLIFF 1.2 and' <<<"$help" || ! grep -q 'this build reads no PO files' <<<"$help"; then
+  echo "FAIL: the help does not say what this build reads"
   exit 1
 fi
 echo "ok: korvo-host.exe under Wine"

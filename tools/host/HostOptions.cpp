@@ -62,17 +62,22 @@ std::string BuildHelp() {
       "Checks the spelling of the target texts of bilingual files with the spelling plug-in and\n"
       "prints every unknown word where it stands, as FILE:LINE:COLUMN: WORD (columns count\n"
       "characters from 1). A FILE of - is read from standard input (give --format).\n"
-#ifdef KORVO_HOST_FULL_FORMATS
+#if defined(KORVO_HOST_PO) && defined(KORVO_HOST_XLIFF)
       "Formats: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\), gettext PO,\n"
       "XLIFF 1.2 and 2.0.\n"
+#elif defined(KORVO_HOST_XLIFF)
+      "Formats: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\), XLIFF 1.2 and\n"
+      "2.0; this build reads no PO files.\n"
 #else
       "Formats: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\); this build reads\n"
       "no other format.\n"
 #endif
       "\n"
       "Files:\n"
-#ifdef KORVO_HOST_FULL_FORMATS
+#if defined(KORVO_HOST_PO) && defined(KORVO_HOST_XLIFF)
       "  --format=FORMAT       tsv, po or xliff (default: from the file's extension)\n"
+#elif defined(KORVO_HOST_XLIFF)
+      "  --format=FORMAT       tsv or xliff (default: from the file's extension)\n"
 #else
       "  --format=FORMAT       tsv (default: from the file's extension)\n"
 #endif

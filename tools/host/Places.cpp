@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#ifdef KORVO_HOST_FULL_FORMATS
+#ifdef KORVO_HOST_PO
 #include <iconv.h>
 #endif
 
@@ -190,7 +190,7 @@ bool PoPlaces(THostSegment& s, const TFileText& f, std::size_t line) {
   return PlaceUnits(bytes, s);
 }
 
-#ifdef KORVO_HOST_FULL_FORMATS
+#ifdef KORVO_HOST_PO
 // A PO file in another charset than UTF-8, converted whole: lines and characters stay where they
 // are, so columns in characters come out the same.
 std::string PoAsUtf8(std::string text) {
@@ -225,7 +225,7 @@ std::string PoAsUtf8(std::string text) {
 }  // namespace
 
 TFileText::TFileText(std::string text, TFormat format) : text_(std::move(text)), format_(format) {
-#ifdef KORVO_HOST_FULL_FORMATS
+#ifdef KORVO_HOST_PO
   if (format_ == TFormat::Po) text_ = PoAsUtf8(std::move(text_));
 #endif
   starts_.push_back(0);

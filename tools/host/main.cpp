@@ -147,9 +147,11 @@ bool ReadInput(const std::string& file, std::optional<TFormat> forced, const std
       ok = ReadBilingualFile(file, *format, segments, e);
     } else if (*format == TFormat::Tsv) {
       ok = ReadTsvText(text, "-", segments, e);
-#ifdef KORVO_HOST_FULL_FORMATS
+#ifdef KORVO_HOST_XLIFF
     } else if (*format == TFormat::Xliff) {
       ok = ReadXliffText(text, "-", segments, e);
+#endif
+#ifdef KORVO_HOST_PO
     } else {
       // The PO library reads files: standard input goes through one in the job's own folder.
       const std::string temp = scratch + "standard-input.po";
