@@ -336,7 +336,7 @@ TEST(ReferenceHost, SuggestionsComeFromTheSameDictionary) {
 TEST(ReferenceHost, VersionNamesHostAndPlugin) {
   TRun r = Host("--version");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("korvo-host " KORVO_VERSION "\nplug-in: ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("korvo-host " KORVO_VERSION "\nplug-in ", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("KorvoQASpellerH_sl_SI.so: version " KORVO_VERSION), std::string::npos);
   r = Host("--plugin=/nonexistent/plugin.so --version");
   EXPECT_NE(r.out.find("/nonexistent/plugin.so: not found"), std::string::npos) << r.out;

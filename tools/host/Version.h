@@ -8,7 +8,8 @@ namespace KorvoHost {
 
 std::string HostVersion();
 
-// The plug-in's version resource (Windows); elsewhere what is known about the library file.
-std::string PluginVersion(const std::u16string& path);
+// "korvo-host 1.0.0" and a line on the plug-in: its version resource on Windows; elsewhere what
+// is known of the library file.
+std::string VersionLines(const std::u16string& pluginPath);
 
 }  // namespace KorvoHost

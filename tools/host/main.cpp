@@ -98,9 +98,7 @@ bool WriteOut(const std::string& text) {
 }
 
 int PrintVersion(const std::u16string& pluginPath) {
-  std::string out = "korvo-host " + HostVersion() + "\n";
-  out += "plug-in: " + Utf16ToUtf8(pluginPath) + ": " + PluginVersion(pluginPath) + "\n";
-  if (!WriteOut(out)) return InputError("cannot write to standard output");
+  if (!WriteOut(VersionLines(pluginPath))) return InputError("cannot write to standard output");
   return 0;
 }
 
