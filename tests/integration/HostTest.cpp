@@ -237,6 +237,20 @@ TEST(ReferenceHost, TranslationMarkupIsTakenOutBeforeTheCheck) {
   }
 }
 
+TEST(ReferenceHost, XliffInlineCodesAreWordBoundariesAndUntranslatableUnitsAreSkipped) {
+  // Neither "vrsticadruga" nor "Odpritedatoteko", nothing of what the codes hold, nothing of the
+  // units marked translate="no"; each word at its place, each unit's state in the JSON.
+  TRun r = Host("markup.xlf");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "markup.xlf:6:103: qwerzx\nmarkup.xlf:9:97: blorfik\n");
+  r = Host("--json markup.xlf");
+  EXPECT_NE(r.out.find("\"segment\": \"codes\",\n      \"origin\": \"markup.xlf#codes\""),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"state\": \"translated\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"state\": \"needs-review-translation\""), std::string::npos);
+}
+
 TEST(ReferenceHost, ProjectFileFoundUpwardAndOverriddenByTheCommandLine) {
   const std::string sub = KORVO_FIXTURES "/project/sub";
   struct Case {
@@ -314,7 +328,7 @@ TEST(ReferenceHost, StandardInputInEachFormat) {
       {"xliff",
        "<xliff version=\"1.2\"><file><body><trans-unit id=\"u\"><source>a</source>"
        "<target>qwerzx</target></trans-unit></body></file></xliff>",
-       "-: qwerzx\n"},
+       "-:1:79: qwerzx\n"},
   };
   for (const auto& c : cases) {
     TRun r = HostIn(KORVO_FIXTURES, std::string("--format=") + c.format + " -", c.input);

@@ -31,7 +31,7 @@ runs = [
     ["empty.tsv"],
     ["job.tsv", "job.po", "job.xlf"],
     ["--accelerator=&", "--suggest=3", "markup.po"],
-    ["--sort=word", "caps.tsv", "markup.po"],
+    ["--sort=word", "caps.tsv", "markup.po", "markup.xlf"],
 ]
 failures = 0
 checked = 0

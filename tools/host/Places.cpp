@@ -1,7 +1,9 @@
 #include "tools/host/Places.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 #ifdef KORVO_HOST_PO
 #include <iconv.h>
@@ -190,6 +192,263 @@ bool PoPlaces(THostSegment& s, const TFileText& f, std::size_t line) {
   return PlaceUnits(bytes, s);
 }
 
+// Local name of the element whose start tag begins at t[p] ("<x:ph ..." -> "ph").
+std::string ElementName(const std::string& t, std::size_t p) {
+  std::size_t q = p + 1;
+  if (q < t.size() && t[q] == '/') ++q;
+  const std::size_t start = q;
+  while (q < t.size() && t[q] != ' ' && t[q] != '\t' && t[q] != '\r' && t[q] != '\n' &&
+         t[q] != '>' && t[q] != '/') {
+    ++q;
+  }
+  std::string name = t.substr(start, q - start);
+  const std::size_t colon = name.rfind(':');
+  return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+// The value of attribute Name in the start tag at t[p, end), if it has one.
+std::optional<std::string> AttributeOf(const std::string& t, std::size_t p, std::size_t end,
+                                       const std::string& name) {
+  for (std::size_t q = t.find(name, p); q != std::string::npos && q < end;
+       q = t.find(name, q + 1)) {
+    const char before = t[q - 1];
+    std::size_t e = q + name.size();
+    if (!(before == ' ' || before == '\t' || before == '\n' || before == '\r')) continue;
+    while (e < end && (t[e] == ' ' || t[e] == '\t')) ++e;
+    if (e >= end || t[e] != '=') continue;
+    ++e;
+    while (e < end && (t[e] == ' ' || t[e] == '\t')) ++e;
+    if (e >= end || (t[e] != '"' && t[e] != '\'')) continue;
+    const std::size_t close = t.find(t[e], e + 1);
+    if (close == std::string::npos || close >= end) return std::nullopt;
+    return t.substr(e + 1, close - e - 1);
+  }
+  return std::nullopt;
+}
+
+bool IsInlineCode(const std::string& name) {
+  static const char* const Codes[] = {"ph", "bpt", "ept", "it", "sc", "ec",
+                                      "sm", "em",  "x",   "bx", "ex"};
+  for (const char* c : Codes) {
+    if (name == c) return true;
+  }
+  return false;
+}
+
+// Start of the next element named Name (local name) at or after p and before limit.
+std::size_t NextElement(const std::string& t, std::size_t p, std::size_t limit,
+                        const std::string& name) {
+  for (std::size_t q = t.find('<', p); q != std::string::npos && q < limit;
+       q = t.find('<', q + 1)) {
+    if (q + 1 < t.size() && t[q + 1] != '/' && ElementName(t, q) == name) return q;
+  }
+  return std::string::npos;
+}
+
+bool XliffPlaces(THostSegment& s, const TFileText& f) {
+  const std::string& t = f.Text();
+  // 1.2: <trans-unit id="ID">; 2.0: <unit id="UNIT"> and its segment (by id or by number).
+  std::string segment;
+  std::size_t at = f.UnitAt(s.Id);
+  if (at == std::string::npos) {
+    for (std::size_t slash = s.Id.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = s.Id.rfind('/', slash - 1)) {
+      at = f.UnitAt(s.Id.substr(0, slash));
+      if (at != std::string::npos && ElementName(t, at) == "unit") {
+        segment = s.Id.substr(slash + 1);
+        break;
+      }
+      at = std::string::npos;
+      if (slash == 0) break;
+    }
+  }
+  if (at == std::string::npos) return false;
+  std::size_t unitEnd = t.find(ElementName(t, at) == "unit" ? "</unit" : "</trans-unit", at);
+  if (unitEnd == std::string::npos) unitEnd = t.size();
+  if (ElementName(t, at) == "unit") {
+    // The segment: by its id, else by its number (the first when none is given).
+    std::size_t number = 0, wanted = 1;
+    bool byNumber = segment.empty() || segment.find_first_not_of("0123456789") == std::string::npos;
+    if (byNumber && !segment.empty()) wanted = std::stoul(segment);
+    std::size_t found = std::string::npos;
+    for (std::size_t q = NextElement(t, at, unitEnd, "segment"); q != std::string::npos;
+         q = NextElement(t, q + 1, unitEnd, "segment")) {
+      ++number;
+      const std::optional<std::string> id = AttributeOf(t, q, t.find('>', q), "id");
+      if ((!segment.empty() && id && *id == segment) || (byNumber && number == wanted)) {
+        found = q;
+        break;
+      }
+    }
+    if (found == std::string::npos) return false;
+    at = found;
+  }
+  const std::size_t target = NextElement(t, at, unitEnd, "target");
+  if (target == std::string::npos) return false;
+  std::size_t p = t.find('>', target);
+  if (p == std::string::npos || t[p - 1] == '/') return false;
+  ++p;
+  // Line and column of t[p], counted from the start of its line.
+  const std::size_t line = f.LineOf(p);
+  TCursor cur{static_cast<std::uint32_t>(line)};
+  for (std::size_t q = f.LineStart(line); q < p; ++q) cur.Advance(t[q]);
+  std::vector<TByte> bytes;
+  auto skipTo = [&](std::size_t to) {
+    for (; p < to && p < t.size(); ++p) {
+      if (t[p] == '\n') {
+        ++cur.Line;
+        cur.Column = 1;
+      } else {
+        cur.Advance(t[p]);
+      }
+    }
+  };
+  int depth = 0;
+  while (p < t.size()) {
+    const char c = t[p];
+    if (c == '<') {
+      if (t.compare(p, 9, "<![CDATA[") == 0) {
+        skipTo(p + 9);
+        const std::size_t close = t.find("]]>", p);
+        if (close == std::string::npos) return false;
+        while (p < close) {
+          bytes.push_back({t[p], cur.Line, cur.Column});
+          skipTo(p + 1);
+        }
+        skipTo(p + 3);
+        continue;
+      }
+      if (t.compare(p, 4, "<!--") == 0) {
+        const std::size_t close = t.find("-->", p);
+        if (close == std::string::npos) return false;
+        skipTo(close + 3);
+        continue;
+      }
+      const std::size_t end = t.find('>', p);
+      if (end == std::string::npos) return false;
+      const std::string name = ElementName(t, p);
+      const bool closing = t[p + 1] == '/';
+      const bool empty = t[end - 1] == '/';
+      if (closing) {
+        if (depth == 0) break;  // </target>
+        --depth;
+        skipTo(end + 1);
+        continue;
+      }
+      if (name == "cp") {
+        // 2.0: a code point that XML cannot carry.
+        const std::optional<std::string> hex = AttributeOf(t, p, end, "hex");
+        if (!hex) return false;
+        const std::uint32_t cp =
+            static_cast<std::uint32_t>(std::strtoul(hex->c_str(), nullptr, 16));
+        std::u16string unitText;
+        std::string utf8;
+        if (cp < 0x80) {
+          utf8 += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+          utf8 += static_cast<char>(0xC0 | (cp >> 6));
+          utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+          utf8 += static_cast<char>(0xE0 | (cp >> 12));
+          utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+          utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+          utf8 += static_cast<char>(0xF0 | (cp >> 18));
+          utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+          utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+          utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        for (char b : utf8) bytes.push_back({b, cur.Line, cur.Column});
+        skipTo(end + 1);
+        if (!empty) {
+          const std::size_t close = t.find('>', t.find("</", p));
+          skipTo(close + 1);
+        }
+        continue;
+      }
+      if (IsInlineCode(name)) {
+        // A code is a word boundary; what it holds is not text.
+        bytes.push_back({' ', cur.Line, cur.Column});
+        if (empty) {
+          skipTo(end + 1);
+          continue;
+        }
+        // Its end tag, past nested elements of its own kind.
+        int nested = 0;
+        std::size_t q = end + 1;
+        for (;;) {
+          q = t.find('<', q);
+          if (q == std::string::npos) return false;
+          const std::string inner = ElementName(t, q);
+          const std::size_t innerEnd = t.find('>', q);
+          if (innerEnd == std::string::npos) return false;
+          if (inner == name && t[q + 1] == '/') {
+            if (nested == 0) {
+              q = innerEnd + 1;
+              break;
+            }
+            --nested;
+          } else if (inner == name && t[innerEnd - 1] != '/') {
+            ++nested;
+          }
+          q = innerEnd + 1;
+        }
+        skipTo(q);
+        continue;
+      }
+      if (!empty) ++depth;
+      skipTo(end + 1);
+      continue;
+    }
+    if (c == '&') {
+      const std::size_t semi = t.find(';', p);
+      if (semi == std::string::npos || semi - p > 12) return false;
+      const std::string name = t.substr(p + 1, semi - p - 1);
+      std::string utf8;
+      if (name == "lt") {
+        utf8 = "<";
+      } else if (name == "gt") {
+        utf8 = ">";
+      } else if (name == "amp") {
+        utf8 = "&";
+      } else if (name == "quot") {
+        utf8 = "\"";
+      } else if (name == "apos") {
+        utf8 = "'";
+      } else if (!name.empty() && name[0] == '#') {
+        const std::uint32_t cp =
+            static_cast<std::uint32_t>(name.size() > 1 && (name[1] == 'x' || name[1] == 'X')
+                                           ? std::strtoul(name.c_str() + 2, nullptr, 16)
+                                           : std::strtoul(name.c_str() + 1, nullptr, 10));
+        if (cp == 0 || cp > 0x10FFFF) return false;
+        if (cp < 0x80) {
+          utf8 += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+          utf8 += static_cast<char>(0xC0 | (cp >> 6));
+          utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+          utf8 += static_cast<char>(0xE0 | (cp >> 12));
+          utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+          utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+          utf8 += static_cast<char>(0xF0 | (cp >> 18));
+          utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+          utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+          utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+      } else {
+        return false;  // an entity of the document's own: the reader's text decides
+      }
+      for (char b : utf8) bytes.push_back({b, cur.Line, cur.Column});
+      skipTo(semi + 1);
+      continue;
+    }
+    bytes.push_back({c, cur.Line, cur.Column});
+    skipTo(p + 1);
+  }
+  return PlaceUnits(bytes, s);
+}
+
 #ifdef KORVO_HOST_PO
 // A PO file in another charset than UTF-8, converted whole: lines and characters stay where they
 // are, so columns in characters come out the same.
@@ -234,6 +493,32 @@ TFileText::TFileText(std::string text, TFormat format) : text_(std::move(text)),
   }
 }
 
+std::size_t TFileText::LineOf(std::size_t offset) const {
+  return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
+                                  starts_.begin());
+}
+
+std::size_t TFileText::UnitAt(const std::string& id) const {
+  if (!unitsIndexed_) {
+    unitsIndexed_ = true;
+    for (std::size_t q = text_.find('<'); q != std::string::npos; q = text_.find('<', q + 1)) {
+      if (q + 1 >= text_.size() || text_[q + 1] == '/' || text_[q + 1] == '!' ||
+          text_[q + 1] == '?') {
+        continue;
+      }
+      const std::string name = ElementName(text_, q);
+      if (name != "trans-unit" && name != "unit") continue;
+      const std::size_t end = text_.find('>', q);
+      if (end == std::string::npos) break;
+      if (std::optional<std::string> unit = AttributeOf(text_, q, end, "id")) {
+        units_.emplace(*unit, q);
+      }
+    }
+  }
+  auto it = units_.find(id);
+  return it == units_.end() ? std::string::npos : it->second;
+}
+
 std::size_t TFileText::LineStart(std::size_t line) const {
   if (line == 0 || line > starts_.size()) return std::string::npos;
   return starts_[line - 1];
@@ -241,15 +526,16 @@ std::size_t TFileText::LineStart(std::size_t line) const {
 
 bool FindTargetPlaces(THostSegment& segment, const TFileText& file) {
   const std::size_t line = LineOfOrigin(segment.Origin);
-  if (line == 0) return false;
+  if (line == 0 && file.Format() != TFormat::Xliff) return false;
   switch (file.Format()) {
     case TFormat::Tsv:
       return TsvPlaces(segment, file, line);
     case TFormat::Po:
       return PoPlaces(segment, file, line);
-    default:
-      return false;
+    case TFormat::Xliff:
+      return XliffPlaces(segment, file);
   }
+  return false;
 }
 
 }  // namespace KorvoHost

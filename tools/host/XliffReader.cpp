@@ -53,7 +53,12 @@ void CollectText(const pugi::xml_node& node, std::string& out) {
         AppendUtf8(static_cast<std::uint32_t>(cp), out);
         continue;
       }
-      if (!IsNativeCode(name)) CollectText(child, out);
+      if (!IsNativeCode(name)) {
+        CollectText(child, out);
+      } else {
+        // A code stands between words: never glue them together.
+        out += ' ';
+      }
     }
   }
 }
@@ -82,7 +87,7 @@ struct TWalker {
   std::string error;
 
   bool Add(const pugi::xml_node& at, const std::string& id, const pugi::xml_node& source,
-           const pugi::xml_node& target) {
+           const pugi::xml_node& target, const char* state) {
     if (!target) return true;  // nothing translated yet
     std::string s, t;
     CollectText(source, s);
@@ -90,6 +95,8 @@ struct TWalker {
     THostSegment seg;
     seg.Id = id;
     seg.Origin = path + "#" + id;
+    seg.State = state;
+    seg.File = path;
     if (!DecodeUtf8Strict(s, seg.Source) || !DecodeUtf8Strict(t, seg.Target)) {
       error = path + ":" + std::to_string(LineOf(text, at.offset_debug())) +
               ": text is not valid UTF-8";
@@ -99,16 +106,27 @@ struct TWalker {
     return true;
   }
 
-  bool Walk(const pugi::xml_node& node) {
+  // Units marked translate="no" (or inside a group or file so marked) are not checked.
+  static bool Translatable(const pugi::xml_node& node, bool inherited) {
+    const pugi::xml_attribute a = node.attribute("translate");
+    if (!a) return inherited;
+    return std::strcmp(a.value(), "no") != 0;
+  }
+
+  bool Walk(const pugi::xml_node& node, bool translate = true) {
     for (pugi::xml_node child : node.children()) {
       if (child.type() != pugi::node_element) continue;
       const char* name = LocalName(child);
+      const bool here = Translatable(child, translate);
       if (std::strcmp(name, "trans-unit") == 0) {
-        if (!Add(child, child.attribute("id").value(), Child(child, "source"),
-                 Child(child, "target"))) {
+        if (!here) continue;
+        const pugi::xml_node target = Child(child, "target");
+        if (!Add(child, child.attribute("id").value(), Child(child, "source"), target,
+                 target.attribute("state").value())) {
           return false;
         }
       } else if (std::strcmp(name, "unit") == 0) {
+        if (!here) continue;
         const std::string unitId = child.attribute("id").value();
         int index = 0;
         for (pugi::xml_node seg : child.children()) {
@@ -122,9 +140,12 @@ struct TWalker {
           } else if (index > 1) {
             id += "/" + std::to_string(index);
           }
-          if (!Add(seg, id, Child(seg, "source"), Child(seg, "target"))) return false;
+          if (!Add(seg, id, Child(seg, "source"), Child(seg, "target"),
+                   seg.attribute("state").value())) {
+            return false;
+          }
         }
-      } else if (!Walk(child)) {
+      } else if (!Walk(child, here)) {
         return false;
       }
     }
@@ -137,8 +158,8 @@ struct TWalker {
 bool ReadXliffText(const std::string& text, const std::string& path,
                    std::vector<THostSegment>& segments, TInputError& error) {
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed =
-      doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  pugi::xml_parse_result parsed = doc.load_buffer(
+      text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
   if (!parsed) {
     error.Message =
         path + ":" + std::to_string(LineOf(text, parsed.offset)) + ": " + parsed.description();

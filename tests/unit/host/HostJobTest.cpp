@@ -313,6 +313,27 @@ TEST(Places, PoStringsOverContinuationLinesAndPluralForms) {
   EXPECT_FALSE(FindTargetPlaces(missing, file));
 }
 
+TEST(Places, XliffTargetsWithEntitiesCodesAndCData) {
+  const TFileText file(
+      "<xliff version=\"2.0\"><file id=\"f\">\n"
+      "<unit id=\"u\"><segment><source>a</source><target>x</target></segment>\n"
+      "<segment id=\"s\"><source>b</source>\n"
+      "<target>a&amp;<ph id=\"1\"/>č<![CDATA[<d]]>\n"
+      "<pc id=\"2\">e</pc><cp hex=\"41\"/></target></segment></unit>\n"
+      "</file></xliff>\n",
+      TFormat::Xliff);
+  THostSegment s = Segment("f.xlf#u/s", u"a& č<d\neA", "u/s");
+  ASSERT_TRUE(FindTargetPlaces(s, file));
+  EXPECT_EQ(PlacesOf(s), (std::vector<std::string>{"4:9", "4:10", "4:15", "4:27", "4:37", "4:38",
+                                                   "4:42", "5:12", "5:18"}));
+  THostSegment first = Segment("f.xlf#u", u"x", "u");
+  ASSERT_TRUE(FindTargetPlaces(first, file));
+  EXPECT_EQ(PlacesOf(first), (std::vector<std::string>{"2:49"}));
+  // A text the reader made differently keeps no places.
+  THostSegment other = Segment("f.xlf#u", u"y", "u");
+  EXPECT_FALSE(FindTargetPlaces(other, file));
+}
+
 TEST(Findings, EachResultIsTheNextOccurrenceOfItsKey) {
   std::vector<THostSegment> segments = {
       Segment("f.tsv:1", u"Qwerz in qwerz, Dr. X in QWERZ"),
