@@ -31,7 +31,10 @@ if help_options != man_options:
 
 # The names an option takes.
 plain_man = man.replace("\\-", "-")
-for name in re.findall(r"^ {26}([a-z-]+) ", help_text, re.M):
+exclusions = re.findall(r"^ {4}([a-z-]+) {2,}", help_text, re.M)
+if len(exclusions) != 6:
+    failures.append(f"the help lists {len(exclusions)} exclusions, not 6")
+for name in exclusions:
     if f"\\fB{name}\\fR" not in plain_man:
         failures.append(f"exclusion {name} is not in the man page")
 for kind in ["printf", "python", "brace", "strftime", "all", "none"]:

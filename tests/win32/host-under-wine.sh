@@ -72,7 +72,7 @@ if [ "$status" -ne 2 ] || ! grep -q 'job.po: this build of the host reads TSV an
   exit 1
 fi
 help=$(wine "$host" --help | tr -d '\r')
-if ! grep -q 'XLIFF 1.2 and' <<<"$help" || ! grep -q 'this build reads no PO files' <<<"$help"; then
+if ! grep -q 'XLIFF 1.2' <<<"$help" || ! grep -q 'this build reads no PO files' <<<"$help"; then
   echo "FAIL: the help does not say what this build reads"
   exit 1
 fi

@@ -8,10 +8,10 @@ namespace KorvoHost {
 
 const TExclusionName ExclusionNames[6] = {
     {"digits", 1, "words with digits"},
-    {"mixed-case-in-source", 2, "MixedCase words also in the source text"},
-    {"untranslated", 4, "segments whose target matches the source"},
+    {"mixed-case-in-source", 2, "MixedCase words also in the source"},
+    {"untranslated", 4, "targets that match their source"},
     {"uppercase", 8, "words in UPPERCASE"},
-    {"uppercase-in-source", 16, "UPPERCASE words also in the source text"},
+    {"uppercase-in-source", 16, "UPPERCASE words also in the source"},
     {"abbreviations", 32, "abbreviations"},
 };
 
@@ -59,79 +59,78 @@ std::string BuildHelp() {
       "usage: korvo-host [options] FILE...\n"
       "       korvo-host --info [--plugin=PATH]\n"
       "\n"
-      "Checks the spelling of the target texts of bilingual files with the spelling plug-in and\n"
-      "prints every unknown word where it stands, as FILE:LINE:COLUMN: WORD (columns count\n"
-      "characters from 1). A FILE of - is read from standard input (give --format).\n"
+      "Checks the target texts of bilingual files with the spelling plug-in and\n"
+      "prints each unknown word where it stands: FILE:LINE:COLUMN: WORD, columns\n"
+      "counting characters from 1. A FILE of - is standard input (give --format).\n"
 #if defined(KORVO_HOST_PO) && defined(KORVO_HOST_XLIFF)
       "Formats: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\), gettext PO,\n"
       "XLIFF 1.2 and 2.0.\n"
 #elif defined(KORVO_HOST_XLIFF)
-      "Formats: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\), XLIFF 1.2 and\n"
-      "2.0; this build reads no PO files.\n"
+      "Formats: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\), XLIFF 1.2\n"
+      "and 2.0; this build reads no PO files.\n"
 #else
-      "Formats: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\); this build reads\n"
-      "no other format.\n"
+      "Formats: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\); this build\n"
+      "reads no other format.\n"
 #endif
       "\n"
       "Files:\n"
 #if defined(KORVO_HOST_PO) && defined(KORVO_HOST_XLIFF)
-      "  --format=FORMAT       tsv, po or xliff (default: from the file's extension)\n"
+      "  --format=FORMAT       tsv, po or xliff (default: from the extension)\n"
 #elif defined(KORVO_HOST_XLIFF)
-      "  --format=FORMAT       tsv or xliff (default: from the file's extension)\n"
+      "  --format=FORMAT       tsv or xliff (default: from the extension)\n"
 #else
-      "  --format=FORMAT       tsv (default: from the file's extension)\n"
+      "  --format=FORMAT       tsv (default: from the extension)\n"
 #endif
-      "  --no-fuzzy            skip fuzzy PO entries (obsolete entries are always skipped)\n"
-      "  --accelerator=CHAR    remove the accelerator marker CHAR (such as _ or &) before a\n"
-      "                        letter, so that _Odpri and Datote&ka are checked whole\n"
-      "  --placeholders=KINDS  mask placeholders of these kinds in every text: printf (%s %1$s\n"
-      "                        %lu), python (%(name)s {name}), brace ({0} {0,number} %1),\n"
-      "                        strftime (%Y %m %d), all or none (default: as the PO entry's\n"
-      "                        format flags say)\n"
+      "  --no-fuzzy            skip fuzzy PO entries (obsolete ones always are)\n"
+      "  --accelerator=CHAR    remove the accelerator marker CHAR (_ or &) before a\n"
+      "                        letter: _Odpri and Datote&ka are checked whole\n"
+      "  --placeholders=KINDS  mask these kinds of placeholders in every text:\n"
+      "                        printf (%s %1$s %lu), python (%(name)s {name}),\n"
+      "                        brace ({0} {0,number} %1), strftime (%Y %m %d),\n"
+      "                        all or none (default: as the PO format flags say)\n"
       "\n"
       "Checking:\n"
       "  --exclude=LIST        leave out what the comma-separated LIST names:\n";
   for (const TExclusionName& e : ExclusionNames) {
-    std::string name = "                          ";
+    std::string name = "    ";
     name += e.Name;
-    while (name.size() < 48) name += ' ';
-    if (name.size() > 48) name += ' ';
+    while (name.size() < 26) name += ' ';
     h += name + e.Meaning + "\n";
   }
-  h += "                        (default: the stored settings, else digits,mixed-case-in-source,\n"
-       "                        untranslated)\n"
+  h += "                        (default: the stored settings, else the first three)\n"
        "  --no-exclude          leave nothing out\n"
-       "  --words=FILE          a project word list (UTF-8, one word a line, # starts a comment);\n"
-       "                        its words are never reported. May be given more than once\n"
+       "  --words=FILE          a project word list: UTF-8, one word a line, # starts\n"
+       "                        a comment; its words are never reported (repeatable)\n"
        "  --suggest[=N]         list up to N suggestions for each word (default 5)\n"
-       "  --config=FILE         read settings from this project file instead of the .korvo.toml\n"
-       "                        found in the current folder or the nearest one above it\n"
+       "  --config=FILE         read this project file instead of the .korvo.toml\n"
+       "                        in the current folder or the nearest one above it\n"
        "  --no-config           read no project file\n"
        "\n"
-       "Working mode: a run with settings of its own (--exclude, --no-exclude, --words, or a\n"
-       "project file that sets them) gives the plug-in a private settings folder in which it\n"
-       "works in false-alarm mode: every unknown word is reported except the remembered false\n"
-       "alarms, which are the words of the project word lists and those of your stored reviews.\n"
-       "Your stored settings and words are never changed. Without settings of its own a run\n"
-       "takes the stored settings of your last review as they are.\n"
+       "Working mode: a run with settings of its own (--exclude, --no-exclude,\n"
+       "--words, or a project file that sets them) gives the plug-in a private\n"
+       "settings folder in false-alarm mode: every unknown word is reported except\n"
+       "the remembered false alarms, that is the words of the project word lists\n"
+       "and those of your stored reviews. Your stored settings and words are never\n"
+       "changed. A run without settings of its own takes the stored settings of\n"
+       "your last review as they are.\n"
        "\n"
        "Output:\n"
-       "  --output=FORMAT       text (default), tsv (word, segment id, origin), json, sarif or\n"
-       "                        github (workflow annotations)\n"
+       "  --output=FORMAT       text (default), tsv (word, segment id, origin), json,\n"
+       "                        sarif or github (workflow annotations)\n"
        "  --json                the same as --output=json\n"
-       "  --sort=ORDER          file (default: in the order of the files) or word (by word, as\n"
+       "  --sort=ORDER          file (default: in file order) or word (by word, as\n"
        "                        the plug-in reports them)\n"
        "  --no-progress         never show the progress line on a terminal\n"
        "\n"
        "Plug-in:\n"
        "  --plugin=PATH         plug-in library (default: the one beside korvo-host)\n"
        "  --function=N          function to run (default 1)\n"
-       "  --ansi                hand the texts over as 8-bit text in the system code page\n"
+       "  --ansi                hand the texts over as 8-bit text (system code page)\n"
        "  --info                print the plug-in's declaration and exit\n"
-       "  --version             print the versions of korvo-host and the plug-in and exit\n"
-       "  -h, --help            show this help and exit\n"
+       "  --version             print the versions of korvo-host and the plug-in\n"
+       "  -h, --help            show this help\n"
        "\n"
-       "Options that take a value accept it as --option=VALUE or as --option VALUE.\n"
+       "An option's value may follow as --option=VALUE or as --option VALUE.\n"
        "Exit status: 0 nothing reported, 1 words reported, 2 usage or input error.\n";
   return h;
 }
