@@ -1,6 +1,7 @@
-// The library's main file: its lifetime and the eleven exports a host calls. The exports hold no
-// speller logic; they check the function index and hand the call to the registered handler, and
-// nothing thrown inside ever crosses into the host.
+// The library's main file: its lifetime, the bindings of this build wired into the job's
+// services, and the eleven exports a host calls. The exports hold no speller logic; they check
+// the function index and hand the call to the registered handler, and nothing thrown inside ever
+// crosses into the host.
 
 #include <cstdint>
 #include <string>
@@ -9,6 +10,11 @@
 #include "plugin/UDeclare.h"
 #include "plugin/UJobServices.h"
 #include "plugin/UKVSpeller.h"
+#include "review/headless/UHeadlessReview.h"
+
+#ifdef _WIN32
+#include "progress/win32/ProgressWindow.h"
+#endif
 
 #ifdef _WIN32
 #define KORVO_EXPORT extern "C"
@@ -18,12 +24,24 @@
 
 namespace {
 
+// The job's services with the bindings of this build: the progress window and (until the review
+// dialog's window takes the slot) the headless review on Windows; natively no window and the
+// headless review.
+TJobServices LibraryServices() {
+  TJobServices services = PortableJobServices();
+#ifdef _WIN32
+  services.MakeProgressView = [](TProgressDialog& Dialog) { return CreateProgressWindow(Dialog); };
+#endif
+  services.ReviewRunner = std::make_shared<THeadlessReview>();
+  return services;
+}
+
 // Load constructs the one declaration object; unload destroys it (releasing the last job's
 // speller and its dictionary) and only then lets go of the spelling library.
 struct TLibraryLifetime {
   TLibraryLifetime() {
     try {
-      new TDeclareSpeller();
+      new TDeclareSpeller(LibraryServices());
     } catch (...) {
     }
   }

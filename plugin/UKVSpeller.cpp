@@ -1,6 +1,7 @@
 #include "plugin/UKVSpeller.h"
 
-#include "plugin/UJobServices.h"
+#include "plugin/USettingsStore.h"
+#include "review/USpellerConfirmDialog.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ void* KORVO_STDCALL GetNextResultHandler(void* UserData) {
 
 }  // namespace
 
-TDeclareSpeller::TServices TDeclareSpeller::DefaultServices() {
-  return TServices{&CreateJobSpeller, &ShowJobConfirmDialog, &ShouldStoreDecisions};
-}
-
 TDeclareSpeller::TDeclareSpeller(TServices Services)
     : TDeclareInfo(u"Spellcheck", u"Spell checker", u"Spelling, spell check"),
       Segments(std::make_unique<TSegmentList>(true)),
@@ -47,6 +44,8 @@ TDeclareSpeller::TDeclareSpeller(TServices Services)
 }
 
 TDeclareSpeller::~TDeclareSpeller() {
+  // A host that unloads the library in the middle of a job never called ProcessEnd.
+  ReleaseProgressDialog();
   // The lists before the speller: words refer to segments, nothing refers to the speller.
   DiscardedList.reset();
   ReportList.reset();
@@ -80,13 +79,14 @@ void TDeclareSpeller::ProcessBegin(std::int32_t /*Value*/) {
   ReviewResult = 0;
   WordIndex = 0;
   InstanceIndex = 0;
-  CreateProgressDialog();
+  ProgressDialog_ =
+      std::make_unique<TProgressDialog>(TProgressDialog::TTickSource{}, Services_.MakeProgressView);
 }
 
 std::int32_t TDeclareSpeller::ProcessSegment(const char* SourceText8, const char* TargetText8,
                                              const char16_t* SourceText, const char16_t* TargetText,
                                              std::int32_t SegmentId) {
-  TProgressDialog* progress = CurrentProgressDialog();
+  TProgressDialog* progress = ProgressDialog_.get();
   if (progress != nullptr && progress->Cancelled()) return 0;
   if (!Segments) Segments = std::make_unique<TSegmentList>(true);
   Segments->Add(new TSegmentData(SourceText8, TargetText8, SourceText, TargetText, SegmentId));
@@ -95,14 +95,16 @@ std::int32_t TDeclareSpeller::ProcessSegment(const char* SourceText8, const char
 }
 
 TSpellerResult* TDeclareSpeller::GetFirstResult() {
-  TProgressDialog* progress = CurrentProgressDialog();
+  TProgressDialog* progress = ProgressDialog_.get();
   if (progress != nullptr && progress->Cancelled()) return nullptr;
-  if (!Segments || !ReportList || !DiscardedList || !Services_.ShowConfirmDialog) {
+  if (!Segments || !ReportList || !DiscardedList) {
     ReleaseProgressDialog();
     return nullptr;
   }
   ReviewResult =
-      Services_.ShowConfirmDialog(Settings, *Segments, *ReportList, *DiscardedList, Speller);
+      Services_.ShowConfirmDialog
+          ? Services_.ShowConfirmDialog(Settings, *Segments, *ReportList, *DiscardedList, Speller)
+          : ShowConfirmDialog();
   TSpellerResult* result = nullptr;
   if (ReviewResult == 1) {
     Result.Detail0 = 0;
@@ -115,6 +117,11 @@ TSpellerResult* TDeclareSpeller::GetFirstResult() {
   }
   ReleaseProgressDialog();
   return result;
+}
+
+std::int32_t TDeclareSpeller::ShowConfirmDialog() {
+  return ShowSpellerConfirmDialog(nullptr, Settings, *Segments, *ReportList, *DiscardedList,
+                                  Speller, {Services_.ReviewRunner.get(), &ProgressDialog_});
 }
 
 TSpellerResult* TDeclareSpeller::GetNextResult() {
@@ -143,7 +150,7 @@ TSpellerResult* TDeclareSpeller::GetNextResult() {
 }
 
 void TDeclareSpeller::ProcessEnd() {
-  if (ReviewResult == 1 && Services_.StoresDecisions && Services_.StoresDecisions()) {
+  if (ReviewResult == 1 && Services_.ReviewRunner && Services_.ReviewRunner->StoresDecisions()) {
     const std::u16string settingsFile = GetSettingsFileName();
     if (!settingsFile.empty() && ReportList && DiscardedList) {
       StoreSettings(settingsFile, WorkingMode(), Options());

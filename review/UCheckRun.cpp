@@ -16,9 +16,12 @@
 
 namespace {
 
-// Releases the current progress dialog on every way out of the review entry.
+// Releases the job's progress dialog on every way out of the review entry.
 struct TProgressRelease {
-  ~TProgressRelease() { ReleaseProgressDialog(); }
+  std::unique_ptr<TProgressDialog>* Progress;
+  ~TProgressRelease() {
+    if (Progress != nullptr) Progress->reset();
+  }
 };
 
 // Pads a text with blanks to a field width, left-aligned.
@@ -37,13 +40,16 @@ std::u16string Decimal(std::uint32_t value) {
 
 std::int32_t ShowSpellerConfirmDialog(void* Owner, std::uint16_t& Settings, TSegmentList& Segments,
                                       TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
-                                      const IKVSpellerRef& Speller) {
-  TProgressRelease release;
+                                      const IKVSpellerRef& Speller, const TReviewContext& Context) {
+  TProgressRelease release{Context.Progress};
+  if (Context.Runner == nullptr) return 2;
+  TProgressDialog* progress = Context.Progress != nullptr ? Context.Progress->get() : nullptr;
   auto dialog = std::make_unique<TSpellerConfirmDialog>();
-  dialog->Setup(Settings, &Segments, &ReportList, &DiscardedList, Speller);
+  dialog->Setup(Settings, &Segments, &ReportList, &DiscardedList, Speller, progress);
   if (!dialog->RunSpellCheck(false)) return 2;
-  ReleaseProgressDialog();
-  const std::int32_t result = RunReviewModal(*dialog, Owner);
+  dialog->ProgressDialog = nullptr;
+  if (Context.Progress != nullptr) Context.Progress->reset();
+  const std::int32_t result = Context.Runner->RunModal(*dialog, Owner);
   if (result == 1) {
     Settings = dialog->Settings;
     dialog->CommitWords();
@@ -53,8 +59,9 @@ std::int32_t ShowSpellerConfirmDialog(void* Owner, std::uint16_t& Settings, TSeg
 
 void TSpellerConfirmDialog::Setup(std::uint16_t Settings_, TSegmentList* Segments_,
                                   TUnknownWordList* ReportList_, TUnknownWordList* DiscardedList_,
-                                  IKVSpellerRef Speller_) {
+                                  IKVSpellerRef Speller_, TProgressDialog* Progress_) {
   SetSettings(Settings_);
+  ProgressDialog = Progress_;
   Segments = Segments_;
   ReportList = ReportList_;
   DiscardedList = DiscardedList_;
@@ -64,7 +71,7 @@ void TSpellerConfirmDialog::Setup(std::uint16_t Settings_, TSegmentList* Segment
 }
 
 bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
-  const bool ownBar = CurrentProgressDialog() == nullptr;
+  const bool ownBar = ProgressDialog == nullptr;
   if (ownBar) {
     MainProgressBar.Left = MainStatusBar.Left + 1;
     MainProgressBar.Top = MainStatusBar.Top + 2;
@@ -106,7 +113,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   const IKVSpeller::TOnUnknownWord OnUnknownWord = [&found, &current](const std::u16string& Word) {
     found.Add(Word, current);
   };
-  TProgressDialog* progress = CurrentProgressDialog();
+  TProgressDialog* progress = ProgressDialog;
   if (progress != nullptr) progress->BringToFront();
 
   ElapsedTime = 0;

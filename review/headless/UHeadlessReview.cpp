@@ -1,12 +1,14 @@
 // The review of builds without a window system: nobody reviews, so every found word is reported
 // unless it is remembered as a false alarm, and nothing is stored afterwards.
 
+#include "review/headless/UHeadlessReview.h"
+
 #include <algorithm>
 
 #include "platform/Text.h"
 #include "review/USpellerConfirmDialog.h"
 
-std::int32_t RunReviewModal(TSpellerConfirmDialog& Dialog, void* /*Owner*/) {
+std::int32_t THeadlessReview::RunModal(TSpellerConfirmDialog& Dialog, void* /*Owner*/) {
   if (Dialog.WorkingMode() == 1) {
     // The right-hand list holds the words to report: all of them, as if every word had been
     // moved right. One sort instead of one sorted insertion per word; equal texts keep the
@@ -25,5 +27,3 @@ std::int32_t RunReviewModal(TSpellerConfirmDialog& Dialog, void* /*Owner*/) {
   Dialog.ModalResult = 1;
   return 1;
 }
-
-bool ReviewStoresDecisions() { return false; }
