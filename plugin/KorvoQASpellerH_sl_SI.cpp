@@ -10,6 +10,7 @@
 #include "plugin/UDeclare.h"
 #include "plugin/UJobServices.h"
 #include "plugin/UKVSpeller.h"
+#include "plugin/ULibraryLifetime.h"
 #include "review/headless/UHeadlessReview.h"
 
 #ifdef _WIN32
@@ -36,8 +37,10 @@ TJobServices LibraryServices() {
   return services;
 }
 
-// Load constructs the one declaration object; unload destroys it (releasing the last job's
-// speller and its dictionary) and only then lets go of the spelling library.
+// Load constructs the one declaration object. Natively unload runs UnloadLibrary from here; on
+// Windows DllMain (plugin/win32/) runs it, and only when the host lets go of the library with
+// FreeLibrary: at process exit the loader lock is held and the libraries we would call may be
+// gone already.
 struct TLibraryLifetime {
   TLibraryLifetime() {
     try {
@@ -45,12 +48,22 @@ struct TLibraryLifetime {
     } catch (...) {
     }
   }
-  ~TLibraryLifetime() {
-    delete DeclareInfo();
-    ReleaseSpellingLibrary();
-  }
+#ifndef _WIN32
+  ~TLibraryLifetime() { UnloadLibrary(); }
+#endif
 };
 TLibraryLifetime Lifetime;
+
+}  // namespace
+
+void UnloadLibrary() noexcept {
+  // The declaration object first: it releases the last job's speller (and its dictionary) and a
+  // progress dialog a job that was never ended still holds. Only then the spelling library.
+  delete DeclareInfo();
+  ReleaseSpellingLibrary();
+}
+
+namespace {
 
 const char EmptyName[] = "";
 const char16_t EmptyName16[] = u"";

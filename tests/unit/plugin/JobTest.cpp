@@ -307,6 +307,7 @@ TEST_F(JobTest, AJobBegunAgainWithoutAnEndIsNoLongerCancelled) {
 
 TEST_F(JobTest, WithoutItsOwnEntryTheJobShowsTheReviewThroughTheRunner) {
   auto runner = std::make_shared<TRecordingRunner>();
+  runner->Stores = false;  // the words of this job must not come back in the next
   services.ShowConfirmDialog = nullptr;
   services.ReviewRunner = runner;
   TDeclareSpeller job(services);
