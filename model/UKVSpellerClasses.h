@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/USettings.h"
+
 // One segment as the host sent it.
 class TSegmentData {
  public:

@@ -14,7 +14,7 @@
 // The review entry as the job calls it: checks every segment, lets the user decide, and on OK
 // refills the lists. 1 for OK, otherwise 2.
 using TShowConfirmDialog = std::function<std::int32_t(
-    std::uint16_t& Settings, TSegmentList& Segments, TUnknownWordList& ReportList,
+    TSettings& Settings, TSegmentList& Segments, TUnknownWordList& ReportList,
     TUnknownWordList& DiscardedList, const IKVSpellerRef& Speller)>;
 
 struct TJobServices {

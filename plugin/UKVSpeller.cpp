@@ -36,8 +36,6 @@ TDeclareSpeller::TDeclareSpeller(TServices Services)
       Services_(std::move(Services)) {
   SetBlockValue(DeclareBlock::Value408, 0);
   SetBlockValue(DeclareBlock::Value40C, -1);
-  SetWorkingMode(1);
-  SetOptions(7);
   AddFunction("Slovenian", {&ProcessBeginHandler, this}, {&ProcessEndHandler, this},
               {&ProcessSegmentHandler, this}, {&GetFirstResultHandler, this},
               {&GetNextResultHandler, this});
@@ -54,7 +52,7 @@ TDeclareSpeller::~TDeclareSpeller() {
 }
 
 TUnknownWordList& TDeclareSpeller::RememberedList() {
-  return WorkingMode() != 0 ? *ReportList : *DiscardedList;
+  return WorkingMode() != wmFalseAlarms ? *ReportList : *DiscardedList;
 }
 
 void TDeclareSpeller::ProcessBegin(std::int32_t /*Value*/) {

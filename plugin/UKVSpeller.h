@@ -50,19 +50,15 @@ class TDeclareSpeller : public TDeclareInfo {
   TSpellerResult* GetNextResult();
   void ProcessEnd();
 
-  std::uint8_t WorkingMode() const noexcept { return static_cast<std::uint8_t>(Settings & 0xFF); }
-  std::uint8_t Options() const noexcept { return static_cast<std::uint8_t>(Settings >> 8); }
-  void SetWorkingMode(std::uint8_t Mode) noexcept {
-    Settings = static_cast<std::uint16_t>((Settings & 0xFF00) | Mode);
-  }
-  void SetOptions(std::uint8_t Value) noexcept {
-    Settings = static_cast<std::uint16_t>((Settings & 0x00FF) | (Value << 8));
-  }
+  std::uint8_t WorkingMode() const noexcept { return Settings.WorkingMode(); }
+  TExclusionOptions Options() const noexcept { return Settings.Options(); }
+  void SetWorkingMode(std::uint8_t Mode) noexcept { Settings.SetWorkingMode(Mode); }
+  void SetOptions(TExclusionOptions Value) noexcept { Settings.SetOptions(Value); }
 
   std::unique_ptr<TSegmentList> Segments;
   std::unique_ptr<TUnknownWordList> ReportList;
   std::unique_ptr<TUnknownWordList> DiscardedList;
-  std::uint16_t Settings = 0;  // low byte WorkingMode, high byte Options
+  TSettings Settings;  // working mode 1, options 7 until the settings file says otherwise
   std::int32_t ReviewResult = 0;
   IKVSpellerRef Speller;
   std::int32_t WordIndex = 0;

@@ -115,19 +115,17 @@ class TSpellerConfirmDialog {
   TSpellerConfirmDialog& operator=(const TSpellerConfirmDialog&) = delete;
 
   // ---- Settings and working modes ------------------------------------------------------------
-  std::uint8_t WorkingMode() const noexcept { return static_cast<std::uint8_t>(Settings & 0xFF); }
-  std::uint8_t Options() const noexcept { return static_cast<std::uint8_t>(Settings >> 8); }
-  void SetOptionsByte(std::uint8_t Value) noexcept {
-    Settings = static_cast<std::uint16_t>((Settings & 0x00FF) | (Value << 8));
-  }
-  void SetSettings(std::uint16_t Value);
+  std::uint8_t WorkingMode() const noexcept { return Settings.WorkingMode(); }
+  TExclusionOptions Options() const noexcept { return Settings.Options(); }
+  void SetOptionsByte(TExclusionOptions Value) noexcept { Settings.SetOptions(Value); }
+  void SetSettings(TSettings Value);
   void SetWorkingMode(std::uint8_t Mode);
   void UpdateListCaption();
   void UpdateMoveCaptions();
 
   // ---- Check run -------------------------------------------------------------------------------
   // Progress_ is the job's progress dialog for the first run, or null (the dialog's own bar).
-  void Setup(std::uint16_t Settings_, TSegmentList* Segments_, TUnknownWordList* ReportList_,
+  void Setup(TSettings Settings_, TSegmentList* Segments_, TUnknownWordList* ReportList_,
              TUnknownWordList* DiscardedList_, IKVSpellerRef Speller_,
              TProgressDialog* Progress_ = nullptr);
   bool RunSpellCheck(bool KeepDecisions);
@@ -240,7 +238,7 @@ class TSpellerConfirmDialog {
   void ActionAcceptOpenMSExcelExecute();
 
   // ---- Data handed in by Setup -----------------------------------------------------------------
-  std::uint16_t Settings = 0;
+  TSettings Settings{wmFalseAlarms, 0};
   TSegmentList* Segments = nullptr;
   TUnknownWordList* ReportList = nullptr;
   TUnknownWordList* DiscardedList = nullptr;
@@ -357,6 +355,6 @@ struct TReviewContext {
 // The review entry: checks every segment, shows the review modally through the runner it is
 // handed and, when the user confirms with OK, writes the settings back and commits the
 // decisions into the lists. 1 for OK, otherwise 2 (also when there is no runner).
-std::int32_t ShowSpellerConfirmDialog(void* Owner, std::uint16_t& Settings, TSegmentList& Segments,
+std::int32_t ShowSpellerConfirmDialog(void* Owner, TSettings& Settings, TSegmentList& Segments,
                                       TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
                                       const IKVSpellerRef& Speller, const TReviewContext& Context);

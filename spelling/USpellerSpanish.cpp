@@ -8,13 +8,12 @@ using namespace Norvik::Lang;
 
 namespace {
 
-// Exclusion option bits.
-constexpr std::uint8_t ExcludeWithNumbers = 1;
-constexpr std::uint8_t ExcludeMixedCaseInSource = 2;
-constexpr std::uint8_t ExcludeSourceEqualsTarget = 4;
-constexpr std::uint8_t ExcludeUpper = 8;
-constexpr std::uint8_t ExcludeUpperInSource = 16;
-constexpr std::uint8_t ExcludeAbbreviations = 32;
+constexpr TExclusionOptions ExcludeWithNumbers = ExclusionOption::WordsWithNumbers;
+constexpr TExclusionOptions ExcludeMixedCaseInSource = ExclusionOption::MixedCaseInSource;
+constexpr TExclusionOptions ExcludeSourceEqualsTarget = ExclusionOption::SourceEqualsTarget;
+constexpr TExclusionOptions ExcludeUpper = ExclusionOption::Uppercase;
+constexpr TExclusionOptions ExcludeUpperInSource = ExclusionOption::UppercaseInSource;
+constexpr TExclusionOptions ExcludeAbbreviations = ExclusionOption::Abbreviations;
 
 constexpr std::uint16_t NotALetterWord = wfPunctuation | wfSeparator | wfSymbol | wfOther;
 
@@ -57,19 +56,9 @@ bool TextsMatch(std::u16string_view Source, std::u16string_view Target) {
 }
 
 bool FindWholeWord(std::u16string_view Word, std::u16string_view Text, std::int32_t& Position) {
-  Position = 0;
-  if (Word.empty()) return false;
-  for (std::size_t at = Text.find(Word); at != std::u16string_view::npos;
-       at = Text.find(Word, at + 1)) {
-    const std::size_t end = at + Word.size();
-    const bool openBefore = at == 0 || !Platform::IsLetter(Text[at - 1]);
-    const bool openAfter = end == Text.size() || !Platform::IsLetter(Text[end]);
-    if (openBefore && openAfter) {
-      Position = static_cast<std::int32_t>(at + 1);
-      return true;
-    }
-  }
-  return false;
+  const std::size_t at = Platform::FindWholeWordFrom(Word, Text);
+  Position = at != std::u16string_view::npos ? static_cast<std::int32_t>(at + 1) : 0;
+  return at != std::u16string_view::npos;
 }
 
 std::string DictionaryForm(std::u16string_view Word) {

@@ -56,7 +56,7 @@ class TFakeSpeller : public IKVSpeller {
 struct TFakeReview {
   std::int32_t result = 1;
   int calls = 0;
-  std::int32_t operator()(std::uint16_t&, TSegmentList& segments, TUnknownWordList& report,
+  std::int32_t operator()(TSettings&, TSegmentList& segments, TUnknownWordList& report,
                           TUnknownWordList& discarded, const IKVSpellerRef& speller) {
     ++calls;
     if (result != 1) return result;
@@ -94,7 +94,7 @@ class JobTest : public ::testing::Test {
       spellers.push_back(s);
       return s;
     };
-    services.ShowConfirmDialog = [r](std::uint16_t& settings, TSegmentList& segments,
+    services.ShowConfirmDialog = [r](TSettings& settings, TSegmentList& segments,
                                      TUnknownWordList& report, TUnknownWordList& discarded,
                                      const IKVSpellerRef& speller) {
       return (*r)(settings, segments, report, discarded, speller);

@@ -205,7 +205,7 @@ TEST(CheckRun, CancelDuringTheFirstRunLeavesTheJobsListsAlone) {
     if (++seen == 2) progress->SetCancelled(true);
   };
   progress = std::make_unique<TProgressDialog>();
-  std::uint16_t settings = 0x0700;
+  TSettings settings = 0x0700;
   EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
                                      job.speller, {&headless, &progress}),
             2);
@@ -220,11 +220,11 @@ TEST(CheckRun, SpellerNotReadyEndsTheRunAtOnce) {
   job.Segment(1, u"word");
   job.speller->ready = false;
   THeadlessReview headless;
-  std::uint16_t settings = 0x0700;
+  TSettings settings = 0x0700;
   EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
                                      job.speller, {&headless}),
             2);
-  std::uint16_t none = 0x0700;
+  TSettings none = 0x0700;
   EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, none, job.segments, job.report, job.discarded,
                                      nullptr, {&headless}),
             2);
@@ -284,7 +284,7 @@ TEST(HeadlessReview, ReportsEveryFoundWordButRememberedFalseAlarms) {
     job.Segment(1, u"alfa beta");
     job.Segment(2, u"gama alfa");
     (mode == 0 ? job.discarded : job.report).Add(u"beta", nullptr);
-    std::uint16_t settings = static_cast<std::uint16_t>(0x0700 | mode);
+    TSettings settings = static_cast<std::uint16_t>(0x0700 | mode);
     THeadlessReview headless;
     ASSERT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
                                        job.speller, {&headless}),
@@ -370,7 +370,7 @@ TEST(CheckRun, CountsIntoTheProgressDialogItIsHandedAndReleasesItBeforeTheReview
   bool releasedBeforeReview = false;
   TLookingRunner runner;
   runner.OnRun = [&] { releasedBeforeReview = progress == nullptr; };
-  std::uint16_t settings = 0x0700;
+  TSettings settings = 0x0700;
   EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
                                      job.speller, {&runner, &progress}),
             2);

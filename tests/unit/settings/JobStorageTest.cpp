@@ -83,7 +83,7 @@ void MoveFoundWordsInto(TSegmentList& segments, const IKVSpellerRef& speller, st
 TDeclareSpeller::TServices Services(TSeenByReview& seen) {
   TDeclareSpeller::TServices s;
   s.CreateSpeller = [] { return std::make_shared<TOptionSpeller>(); };
-  s.ShowConfirmDialog = [&seen](std::uint16_t& settings, TSegmentList& segments,
+  s.ShowConfirmDialog = [&seen](TSettings& settings, TSegmentList& segments,
                                 TUnknownWordList& report, TUnknownWordList& discarded,
                                 const IKVSpellerRef& speller) -> std::int32_t {
     seen.Settings = settings;
@@ -259,7 +259,7 @@ TDeclareSpeller::TServices StoringServices(std::int32_t result, std::uint8_t mod
   TDeclareSpeller::TServices s;
   s.CreateSpeller = [] { return std::make_shared<TOptionSpeller>(); };
   s.ReviewRunner = std::make_shared<TConfirmingReview>();
-  s.ShowConfirmDialog = [result, modeAfter](std::uint16_t& settings, TSegmentList& segments,
+  s.ShowConfirmDialog = [result, modeAfter](TSettings& settings, TSegmentList& segments,
                                             TUnknownWordList& report, TUnknownWordList& discarded,
                                             const IKVSpellerRef& speller) -> std::int32_t {
     if (result != 1) return result;
