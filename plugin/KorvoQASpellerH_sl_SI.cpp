@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/BackgroundTask.h"
 #include "platform/Text.h"
 #include "plugin/UDeclare.h"
 #include "plugin/UJobServices.h"
@@ -57,6 +58,8 @@ TLibraryLifetime Lifetime;
 }  // namespace
 
 void UnloadLibrary() noexcept {
+  // A task still running must not make the unload wait for its thread's exit.
+  Norvik::Platform::TBackgroundTask::LibraryUnloading();
   // The declaration object first: it releases the last job's speller (and its dictionary) and a
   // progress dialog a job that was never ended still holds. Only then the spelling library.
   delete DeclareInfo();
