@@ -76,7 +76,7 @@ TEST(ReferenceHost, ReportsEachOccurrenceWithIdAndOrigin) {
     const char* lines[3];
   } cases[] = {
       {"job.tsv", {"blorfik\t1\tjob.tsv:1", "qwerzx\t1\tjob.tsv:1", "qwerzx\t2\tjob.tsv:2"}},
-      {"job.po", {"qwerzx\t1\tjob.po:5", nullptr, nullptr}},
+      {"job.po", {"qwerzx\t1\tjob.po:6", nullptr, nullptr}},
       {"job.xlf", {"blorfik\tgreeting\tjob.xlf#greeting", nullptr, nullptr}},
   };
   for (const auto& c : cases) {
