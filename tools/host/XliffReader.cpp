@@ -52,6 +52,27 @@ pugi::xml_node NextAfter(pugi::xml_node node, const pugi::xml_node& top) {
   return node == top ? pugi::xml_node() : node.next_sibling();
 }
 
+// No translation file nests elements anywhere near this deep; a document that does is hostile.
+constexpr std::size_t MaxNesting = 1000;
+
+// The first element nested deeper than MaxNesting, or a null node.
+pugi::xml_node TooDeep(const pugi::xml_node& top) {
+  std::size_t depth = 0;
+  for (pugi::xml_node node = top.first_child(); node;) {
+    if (node.type() == pugi::node_element && node.first_child()) {
+      if (++depth > MaxNesting) return node;
+      node = node.first_child();
+      continue;
+    }
+    while (node != top && !node.next_sibling()) {
+      node = node.parent();
+      if (node != top) --depth;
+    }
+    node = node == top ? pugi::xml_node() : node.next_sibling();
+  }
+  return {};
+}
+
 // Line numbers of ascending offsets, counted once through the text.
 struct TLineCounter {
   const std::string& text;
@@ -198,6 +219,11 @@ bool ReadXliffText(const std::string& bytes, const std::string& path,
   if (!parsed) {
     error.Message = path + ":" + std::to_string(walker.lines.LineAt(parsed.offset)) + ": " +
                     parsed.description();
+    return false;
+  }
+  if (pugi::xml_node deep = TooDeep(doc); deep) {
+    error.Message = path + ":" + std::to_string(walker.lines.LineAt(deep.offset_debug())) +
+                    ": elements nested more than " + std::to_string(MaxNesting) + " levels deep";
     return false;
   }
   for (pugi::xml_node node : doc.children()) {
