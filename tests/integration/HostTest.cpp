@@ -52,6 +52,12 @@ TRun Host(const std::string& args) {
   return run;
 }
 
+// The folder of the host and the plug-in beside it, with its final slash.
+std::string BinFolder() {
+  const std::string host = KORVO_HOST;
+  return host.substr(0, host.find_last_of('/') + 1);
+}
+
 bool HasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
@@ -67,7 +73,10 @@ TEST(ReferenceHost, InfoPrintsTheDeclaration) {
             "Description: Spelling, spell check\n"
             "Value at 0x408: 0\n"
             "Value at 0x40C: -1\n"
-            "Function 1: Slovenian\n");
+            "Function 1: Slovenian\n" +
+                std::string("Spelling library: ") + BinFolder() + "libhunspelldll.so\n" +
+                "Dictionary: " + BinFolder() + "sl_SI.dic\n" + "Affix file: " + BinFolder() +
+                "sl_SI.aff\n");
 }
 
 TEST(ReferenceHost, ReportsEachOccurrenceWithIdAndOrigin) {
