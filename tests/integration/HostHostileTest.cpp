@@ -163,6 +163,11 @@ TEST(HostHostile, WriteErrorsExitTwoWithAMessage) {
   TRun full = Host("job.tsv", ">/dev/full");
   EXPECT_EQ(full.status, 2);
   EXPECT_EQ(full.err, "korvo-host: cannot write the results: No space left on device\n");
+  for (const char* args : {"--info", "--help"}) {
+    TRun r = Host(args, ">/dev/full");
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.err, "korvo-host: cannot write the results: No space left on device\n") << args;
+  }
 
   // More results than a pipe holds, to a reader that has gone.
   std::string many;

@@ -97,6 +97,14 @@ std::int32_t BlockValue(const std::uint8_t* block, std::size_t offset) {
   return static_cast<std::int32_t>(v);
 }
 
+// Whether everything printed with stdio reached the stream; says why not on standard error.
+bool Flushed(std::FILE* stream) {
+  TOutput output(stream);
+  if (output.Flush()) return true;
+  std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
+  return false;
+}
+
 int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& companions) {
   const char16_t* name = plugin.GetDeclareName();
   const std::uint8_t* block = plugin.GetDeclareInfo();
@@ -116,7 +124,7 @@ int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& compani
     std::printf("%c%s: %s%s\n", f.What[0] - 'a' + 'A', f.What + 1, Utf16ToUtf8(f.Path).c_str(),
                 f.Found ? "" : " (missing)");
   }
-  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 2;
+  return Flushed(stdout) ? 0 : 2;
 }
 
 // The functions the plug-in declares, in its order.
@@ -156,7 +164,7 @@ int Run(int argc, char** argv) {
     };
     if (a == "-h" || a == "--help") {
       std::fputs(Usage, stdout);
-      return 0;
+      return Flushed(stdout) ? 0 : 2;
     } else if (a == "--plugin") {
       const char* v = value("path");
       if (v == nullptr) return UsageError("--plugin needs a path");

@@ -38,6 +38,7 @@ TEST(HostOutput, TextFieldsStayOnOneLine) {
   EXPECT_EQ(TextField("C:\\work\\job.tsv:1"), "C:\\work\\job.tsv:1");  // paths as they are
 }
 
+#ifndef _WIN32
 TEST(HostOutput, AFullDeviceIsAFailureWithTheSystemsReason) {
   std::FILE* full = std::fopen("/dev/full", "wb");
   if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
@@ -50,6 +51,7 @@ TEST(HostOutput, AFullDeviceIsAFailureWithTheSystemsReason) {
   EXPECT_FALSE(out.Write("more"));
   std::fclose(full);
 }
+#endif
 
 TEST(PluginFolder, LanguageAndCompanionFiles) {
   EXPECT_EQ(PluginLanguage(u"/a/b/KorvoQASpellerH_sl_SI.so"), u"sl_SI");

@@ -3,13 +3,20 @@
 // are written in.
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
-#include <string>
 #include <thread>
-#include <vector>
+#endif
 
 #include "platform/System.h"
 #include "tools/host/HostInput.h"
@@ -30,10 +37,6 @@ std::string ScratchFile(const std::string& name, const std::string& contents) {
   return path;
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0;
-}
-
 }  // namespace
 
 TEST(InputFile, RefusesAFileOverTheLimitByName) {
@@ -48,6 +51,7 @@ TEST(InputFile, RefusesAFileOverTheLimitByName) {
   EXPECT_EQ(text.size(), 5000u);
 }
 
+#ifndef _WIN32
 TEST(InputFile, AnEndlessPipeStopsAtTheLimit) {
   std::signal(SIGPIPE, SIG_IGN);
   int fds[2];
@@ -67,12 +71,16 @@ TEST(InputFile, AnEndlessPipeStopsAtTheLimit) {
   writer.join();
 }
 
+#endif
+
 TEST(InputFile, NulBytesStopTheReadingAtTheirLine) {
-  // The device never ends; the first byte already tells.
   std::string text;
+#ifndef _WIN32
+  // The device never ends; the first byte already tells.
   TInputError e;
   EXPECT_FALSE(ReadWholeFile("/dev/zero", text, e));
   EXPECT_EQ(e.Message, "/dev/zero:1: NUL byte in the file; no text may hold one");
+#endif
 
   const std::string path =
       ScratchFile("nul.tsv", std::string("1\ta\tb\n2\tc\td\n3\te\tf\0g\n", 18));
@@ -96,13 +104,18 @@ TEST(InputFile, WideFilesMayHoldNulBytes) {
   EXPECT_EQ(text, utf16);
   EXPECT_FALSE(ReadWholeFile(path, text, e, TNulBytes::Refused));
   // A narrow start is held to the rule even where wide text is allowed.
+  const std::string narrow = ScratchFile("narrow.xlf", std::string("<x>\n\0</x>", 8));
   TInputError e2;
-  EXPECT_FALSE(ReadWholeFile("/dev/zero", text, e2, TNulBytes::AllowedInWideText));
-  EXPECT_EQ(e2.Message, "/dev/zero:1: NUL byte in the file; no text may hold one");
+  EXPECT_FALSE(ReadWholeFile(narrow, text, e2, TNulBytes::AllowedInWideText));
+  EXPECT_EQ(e2.Message, narrow + ":2: NUL byte in the file; no text may hold one");
 }
 
 #ifdef KORVO_HOST_FULL_FORMATS
 namespace {
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 const char kHead[] =
     "<xliff version=\"1.2\"><file source-language=\"en\" target-language=\"sl\" "

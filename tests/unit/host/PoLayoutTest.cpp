@@ -3,6 +3,10 @@
 // the string where it stands.
 
 #include <gtest/gtest.h>
+
+#include "tools/host/HostInput.h"
+
+#ifdef KORVO_HOST_FULL_FORMATS
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +17,7 @@
 
 #include "platform/System.h"
 #include "platform/Text.h"
-#include "tools/host/HostInput.h"
 
-#ifdef KORVO_HOST_FULL_FORMATS
 using namespace KorvoHost;
 
 namespace {
