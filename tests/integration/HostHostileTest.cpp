@@ -163,7 +163,7 @@ TEST(HostHostile, WriteErrorsExitTwoWithAMessage) {
   TRun full = Host("job.tsv", ">/dev/full");
   EXPECT_EQ(full.status, 2);
   EXPECT_EQ(full.err, "korvo-host: cannot write the results: No space left on device\n");
-  for (const char* args : {"--info", "--help"}) {
+  for (const char* args : {"--info", "--help", "--version"}) {
     TRun r = Host(args, ">/dev/full");
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.err, "korvo-host: cannot write the results: No space left on device\n") << args;

@@ -205,7 +205,7 @@ int Run(int argc, char** argv) {
         VersionText(options.plugin.empty() ? DefaultPluginPath() : Utf8ToUtf16(options.plugin))
             .c_str(),
         stdout);
-    return 0;
+    return Flushed(stdout) ? 0 : 2;
   }
   if (!options.info && options.files.empty()) return UsageError("no bilingual file given");
 
