@@ -95,6 +95,13 @@ std::int32_t TDeclareSpeller::ProcessSegment(const char* SourceText8, const char
 }
 
 TSpellerResult* TDeclareSpeller::GetFirstResult() {
+  // Once a review is confirmed its results stand until ProcessEnd: a second call starts them
+  // over. Another review would refill the lists and free the words whose texts the host holds.
+  if (ReviewResult == 1) {
+    WordIndex = 0;
+    InstanceIndex = 0;
+    return GetNextResult();
+  }
   TProgressDialog* progress = ProgressDialog_.get();
   if (progress != nullptr && progress->Cancelled()) return nullptr;
   if (!Segments || !ReportList || !DiscardedList) {

@@ -35,6 +35,9 @@ void LoadSettings(const std::u16string& FileName, std::uint8_t& WorkingMode, std
 // NUL; words added before a read error stay.
 void LoadWords(const std::u16string& FileName, TUnknownWordList& List);
 
+// Both stores replace their file whole (the new content is written beside it first): a write that
+// fails, is refused by a reader's or writer's lock, or is killed leaves the previous file as it
+// was.
 void StoreSettings(const std::u16string& FileName, std::uint8_t WorkingMode, std::uint8_t Options);
 
 // Writes each word's Text followed by CR LF, in list order, to FileName + ".items".
