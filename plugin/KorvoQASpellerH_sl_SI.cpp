@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/BackgroundTask.h"
 #include "platform/Text.h"
 #include "plugin/UDeclare.h"
 #include "plugin/UJobServices.h"
@@ -28,6 +29,7 @@ struct TLibraryLifetime {
     }
   }
   ~TLibraryLifetime() {
+    Norvik::Platform::TBackgroundTask::LibraryUnloading();
     delete DeclareInfo();
     ReleaseSpellingLibrary();
   }

@@ -189,20 +189,18 @@ TSpellerSpanish::TSpellerSpanish(std::u16string Language, std::u16string Diction
 TSpellerSpanish::~TSpellerSpanish() { WaitPrepared(); }
 
 void TSpellerSpanish::Prepare() {
-  if (FOpener.joinable() || FDictionary.State() != THunSpell::TState::NotOpened) return;
-  try {
-    FOpener = std::thread([this] {
-      std::lock_guard<std::mutex> lock(FDictionaryLock);
-      FDictionary.Open();
-    });
-  } catch (const std::system_error&) {
-    // No thread to spare: the dictionary opens on the first question as it always could.
-  }
+  if (FOpener.Started() || FDictionary.State() != THunSpell::TState::NotOpened) return;
+  // The library is bound here, on the host's thread: the opening thread then loads nothing, so
+  // an unload while it runs can wait for it.
+  if (!FDictionary.BindLibrary()) return;
+  // Without a thread to spare the dictionary opens on the first question as it always could.
+  FOpener.Start([this] {
+    std::lock_guard<std::mutex> lock(FDictionaryLock);
+    FDictionary.Open();
+  });
 }
 
-void TSpellerSpanish::WaitPrepared() {
-  if (FOpener.joinable()) FOpener.join();
-}
+void TSpellerSpanish::WaitPrepared() { FOpener.Wait(); }
 
 THunSpell& TSpellerSpanish::Dictionary() {
   WaitPrepared();

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "model/UKVSpellerClasses.h"
+#include "platform/BackgroundTask.h"
 #include "segment/USegment.h"
 #include "spelling/UHunSpell.h"
 
@@ -100,7 +100,7 @@ class TSpellerSpanish : public IKVSpeller {
   Norvik::Lang::THunSpell FDictionary;
   // Hunspell handles are not thread-safe: one question at a time.
   std::mutex FDictionaryLock;
-  std::thread FOpener;
+  Norvik::Platform::TBackgroundTask FOpener;
   TAnswerCache FAnswers;
   std::unique_ptr<TScratch> FScratch;  // the host thread's
 };
