@@ -126,6 +126,8 @@ TEST_F(AboutDialog, ShowsThePluginsVersionAndTheSystemsFiguresOnEverySheet) {
     EXPECT_NEAR((D.top + D.bottom) / 2, (O.top + O.bottom) / 2, 1);
 
     EXPECT_EQ(Text(Dialog, Ids::Logo), L"Norvik");
+    // The module's MAINICON.
+    EXPECT_NE(SendDlgItemMessageW(Dialog, Ids::ProgramIcon, STM_GETICON, 0, 0), 0);
     EXPECT_EQ(Text(Dialog, Ids::ProductName), L"Korvo Spell Checker (Slovenian)");
     EXPECT_EQ(Text(Dialog, Ids::Version), L"Version " + std::to_wstring(KORVO_VERSION_MAJOR) +
                                               L"." + std::to_wstring(KORVO_VERSION_MINOR) +

@@ -1,6 +1,7 @@
 # The About dialog under Wine, with a screenshot of each sheet.
 korvo_add_unit_test(about_dialog_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AboutDialogTest.cpp LIBS korvo_about_win32)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AboutDialogTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/about_dialog_tests.rc LIBS korvo_about_win32)
 add_dependencies(about_dialog_tests KorvoQASpellerH_sl_SI)
 target_compile_definitions(about_dialog_tests PRIVATE
   KORVO_PLUGIN_DLL="$<TARGET_FILE:KorvoQASpellerH_sl_SI>"
