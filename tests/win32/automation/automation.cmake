@@ -12,3 +12,10 @@ target_compile_definitions(automation_export_tests PRIVATE
   KORVO_TEST_SERVER_DLL_W=L"$<TARGET_FILE:korvo_test_automation>")
 # The server's registration and the clipboard are the prefix's, one test program at a time.
 set_tests_properties(automation_export_tests PROPERTIES RESOURCE_LOCK automation_server)
+# The suite unregisters the server when it ends; this takes it away too when a crash kept the
+# suite from doing so.
+add_test(NAME automation_server_unregister
+         COMMAND wine regsvr32 /s /u $<TARGET_FILE:korvo_test_automation>)
+set_tests_properties(automation_server_unregister PROPERTIES ENVIRONMENT "${KORVO_WINE_ENV}"
+                     TIMEOUT 60 FIXTURES_CLEANUP automation_server FIXTURES_REQUIRED wine)
+set_tests_properties(automation_export_tests PROPERTIES FIXTURES_REQUIRED "wine;automation_server")
