@@ -206,6 +206,33 @@ class TComScope {
   HRESULT Hr_;
 };
 
+// The owner takes no input while the application is driven: calls to a local server run a modal
+// loop that still delivers messages, and a second export or a closed dialog must not start in
+// the middle of one.
+class TOwnerDisabled {
+ public:
+  explicit TOwnerDisabled(HWND Owner) : Owner_(Owner) { Disable(); }
+  ~TOwnerDisabled() { Enable(); }
+  TOwnerDisabled(const TOwnerDisabled&) = delete;
+  TOwnerDisabled& operator=(const TOwnerDisabled&) = delete;
+  void Disable() noexcept {
+    if (!Disabled_ && Owner_ && IsWindowEnabled(Owner_)) {
+      EnableWindow(Owner_, FALSE);
+      Disabled_ = true;
+    }
+  }
+  void Enable() noexcept {
+    if (Disabled_) {
+      EnableWindow(Owner_, TRUE);
+      Disabled_ = false;
+    }
+  }
+
+ private:
+  HWND Owner_;
+  bool Disabled_ = false;
+};
+
 void ShowError(HWND Owner, const std::u16string& Caption, const std::wstring& Message) {
   MessageBoxW(Owner, Message.c_str(), reinterpret_cast<const wchar_t*>(Caption.c_str()),
               MB_OK | MB_ICONERROR);
@@ -281,6 +308,7 @@ void OpenInWord(HWND Owner, const std::u16string& Caption) {
     return;
   }
   if (!App) return;
+  TOwnerDisabled Busy(Owner);
   try {
     TDispatch Documents = MethodObject(App.Get(), L"Documents");
     TDispatch Doc = MethodObject(Documents.Get(), L"Add");
@@ -290,7 +318,9 @@ void OpenInWord(HWND Owner, const std::u16string& Caption) {
     Write(Doc.Get(), L"Saved", Bool(true));
     Write(App.Get(), L"Visible", Bool(true));
   } catch (const TAutomationError& Error) {
+    Busy.Enable();
     ShowError(Owner, Caption, Error.Message);
+    Busy.Disable();
     Quietly([&] { Call(App.Get(), L"Quit", {Bool(false)}); });
   }
 }
@@ -309,6 +339,7 @@ void OpenInExcel(HWND Owner, const std::u16string& Caption) {
     return;
   }
   if (!App) return;
+  TOwnerDisabled Busy(Owner);
   TDispatch Book;
   try {
     TDispatch Books = MethodObject(App.Get(), L"WorkBooks");
@@ -352,7 +383,9 @@ void OpenInExcel(HWND Owner, const std::u16string& Caption) {
     const LONG Window = MethodInteger(App.Get(), L"HWnd");
     SetForegroundWindow(reinterpret_cast<HWND>(static_cast<INT_PTR>(Window)));
   } catch (const TAutomationError& Error) {
+    Busy.Enable();
     ShowError(Owner, Caption, Error.Message);
+    Busy.Disable();
     if (Book) Quietly([&] { Call(Book.Get(), L"Close", {Bool(false)}); });
     Quietly([&] { Call(App.Get(), L"Quit"); });
   }

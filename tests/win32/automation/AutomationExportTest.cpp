@@ -197,17 +197,26 @@ TEST_F(AutomationExport, MissingServerShowsTheProgIdAndKeepsTheClipboard) {
   EXPECT_TRUE(Server->Log().empty());
 }
 
-TEST_F(AutomationExport, MessageBoxBelongsToTheOwnerWindow) {
+// The box belongs to the exporting window, which takes no input while the application is driven
+// and all of it again afterwards.
+TEST_F(AutomationExport, OwnerOwnsTheBoxAndIsOffWhileTheApplicationIsDriven) {
   HWND Owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                nullptr, nullptr);
   ASSERT_NE(Owner, nullptr);
-  Server->Reset(1);
-  {
+  Server->Watch(Owner);
+  for (int FailAt : {0, 1, 3}) {
+    SCOPED_TRACE(FailAt);
+    Server->Reset(FailAt);
     TMessageBoxWatcher Watcher(CaptionW);
-    ExportWordsToWord(Owner, Caption, WordText);
-    ASSERT_EQ(Watcher.Seen().size(), 1u);
-    EXPECT_EQ(Watcher.Seen()[0].Owner, Owner);
+    ExportWordsToExcel(Owner, Caption, ExcelText);
+    EXPECT_EQ(Server->CallsWhileWatchedEnabled(), 0);
+    EXPECT_TRUE(IsWindowEnabled(Owner));
+    ASSERT_EQ(Watcher.Seen().size(), FailAt ? 1u : 0u);
+    if (FailAt) {
+      EXPECT_EQ(Watcher.Seen()[0].Owner, Owner);
+    }
   }
+  Server->Watch(nullptr);
   DestroyWindow(Owner);
 }
 

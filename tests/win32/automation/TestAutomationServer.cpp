@@ -31,6 +31,8 @@ LONG ServerLocks = 0;
 int CallNumber = 0;
 int FailAtCall = 0;  // 0: never
 HWND AppWindow = nullptr;
+HWND WatchedWindow = nullptr;  // the exporting dialog, whose input must be off during calls
+int CallsWhileWatchedEnabled = 0;
 
 // Members that give back an object; every other one gives nothing, HWnd an integer.
 bool GivesObject(const std::wstring& Name) {
@@ -137,6 +139,7 @@ class TRecorder final : public IDispatch {
       }
     }
     Line += L")";
+    if (WatchedWindow && IsWindowEnabled(WatchedWindow)) ++CallsWhileWatchedEnabled;
     if (++CallNumber == FailAtCall) {
       Log.push_back(Line + L" failed");
       if (Exception) {
@@ -312,7 +315,12 @@ void __stdcall TestServerReset(int FailAt) {
   Log.clear();
   CallNumber = 0;
   FailAtCall = FailAt;
+  CallsWhileWatchedEnabled = 0;
 }
+
+// Counts the calls made while Window takes input (null: watches nothing).
+void __stdcall TestServerWatch(HWND Window) { WatchedWindow = Window; }
+int __stdcall TestServerCallsWhileWatchedEnabled() { return CallsWhileWatchedEnabled; }
 
 // The log, one line per entry, each ending with "\n"; the number of units the whole log needs
 // (with its NUL). Copies as much as fits into Buffer.

@@ -29,6 +29,9 @@ class TServer {
     Live_ = EntryPoint<int(__stdcall*)()>(Module_, "TestServerLiveObjects");
     Window_ = EntryPoint<HWND(__stdcall*)()>(Module_, "TestServerWindow");
     Register_ = EntryPoint<HRESULT(__stdcall*)()>(Module_, "DllRegisterServer");
+    Watch_ = EntryPoint<void(__stdcall*)(HWND)>(Module_, "TestServerWatch");
+    CallsWhileWatchedEnabled_ =
+        EntryPoint<int(__stdcall*)()>(Module_, "TestServerCallsWhileWatchedEnabled");
     Unregister_ = EntryPoint<HRESULT(__stdcall*)()>(Module_, "DllUnregisterServer");
   }
   ~TServer() {
@@ -38,13 +41,17 @@ class TServer {
   TServer& operator=(const TServer&) = delete;
 
   bool Loaded() const {
-    return Module_ && Reset_ && Log_ && Live_ && Window_ && Register_ && Unregister_;
+    return Module_ && Reset_ && Log_ && Live_ && Window_ && Register_ && Unregister_ && Watch_ &&
+           CallsWhileWatchedEnabled_;
   }
   bool Register() const { return Register_() == S_OK; }
   void Unregister() const { Unregister_(); }
   void Reset(int FailAt = 0) const { Reset_(FailAt); }
   int LiveObjects() const { return Live_(); }
   HWND Window() const { return Window_(); }
+  // Counts the calls made while Window takes input.
+  void Watch(HWND Window) const { Watch_(Window); }
+  int CallsWhileWatchedEnabled() const { return CallsWhileWatchedEnabled_(); }
 
   std::vector<std::wstring> Log() const {
     std::wstring Text(static_cast<std::size_t>(Log_(nullptr, 0)), L'\0');
@@ -63,6 +70,8 @@ class TServer {
   HWND(__stdcall* Window_)() = nullptr;
   HRESULT(__stdcall* Register_)() = nullptr;
   HRESULT(__stdcall* Unregister_)() = nullptr;
+  void(__stdcall* Watch_)(HWND) = nullptr;
+  int(__stdcall* CallsWhileWatchedEnabled_)() = nullptr;
 };
 
 // What a message box showed before the watcher closed it.
