@@ -1,5 +1,6 @@
 #include "plugin/UKVSpeller.h"
 
+#include "KorvoLanguage.h"
 #include "plugin/UJobServices.h"
 
 namespace {
@@ -41,7 +42,7 @@ TDeclareSpeller::TDeclareSpeller(TServices Services)
   SetBlockValue(DeclareBlock::Value40C, -1);
   SetWorkingMode(1);
   SetOptions(7);
-  AddFunction("Slovenian", {&ProcessBeginHandler, this}, {&ProcessEndHandler, this},
+  AddFunction(KorvoLanguage::FunctionName, {&ProcessBeginHandler, this}, {&ProcessEndHandler, this},
               {&ProcessSegmentHandler, this}, {&GetFirstResultHandler, this},
               {&GetNextResultHandler, this});
 }

@@ -1,5 +1,6 @@
 #include "spelling/USpellerSpanish.h"
 
+#include "KorvoLanguage.h"
 #include "platform/Text.h"
 #include "platform/UnicodeCategory.h"
 
@@ -80,7 +81,7 @@ std::string DictionaryForm(std::u16string_view Word) {
   return Platform::Utf16ToUtf8(form);
 }
 
-TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(u"sl_SI", u"", u"") {}
+TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(KorvoLanguage::Dictionary, u"", u"") {}
 
 TSpellerSpanish::TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                                  std::u16string LibraryFileName)

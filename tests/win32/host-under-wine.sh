@@ -13,7 +13,8 @@ Title: Spell checker
 Description: Spelling, spell check
 Value at 0x408: 0
 Value at 0x40C: -1
-Function 1: Slovenian'
+Function 1: Slovenian
+Language: sl_SI'
 if [ "$info" != "$expected" ]; then
   echo "FAIL: --info printed:"
   echo "$info"

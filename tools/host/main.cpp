@@ -90,7 +90,22 @@ std::int32_t BlockValue(const std::uint8_t* block, std::size_t offset) {
   return static_cast<std::int32_t>(v);
 }
 
-int PrintInfo(TPluginLibrary& plugin) {
+// The language a plug-in library is for, from its file name KorvoQASpellerH_<language>.<ext>;
+// empty for a library named otherwise.
+std::string LanguageOfPlugin(const std::u16string& path) {
+  std::string name = Utf16ToUtf8(path);
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  const std::string prefix = "KorvoQASpellerH_";
+  const std::size_t dot = name.rfind('.');
+  if (name.compare(0, prefix.size(), prefix) != 0 || dot == std::string::npos ||
+      dot <= prefix.size()) {
+    return {};
+  }
+  return name.substr(prefix.size(), dot - prefix.size());
+}
+
+int PrintInfo(TPluginLibrary& plugin, const std::u16string& path) {
   const char16_t* name = plugin.GetDeclareName();
   const std::uint8_t* block = plugin.GetDeclareInfo();
   std::printf("Declaration: %s\n", name != nullptr ? Utf16ToUtf8(name).c_str() : "");
@@ -105,6 +120,8 @@ int PrintInfo(TPluginLibrary& plugin) {
     std::printf("Function %d: %s\n", i,
                 Utf16ToUtf8(Norvik::Platform::AnsiToUtf16(fn != nullptr ? fn : "")).c_str());
   }
+  const std::string language = LanguageOfPlugin(path);
+  if (!language.empty()) std::printf("Language: %s\n", language.c_str());
   return 0;
 }
 
@@ -218,7 +235,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvo-host: %s\n", loadError.c_str());
     return 2;
   }
-  if (options.info) return PrintInfo(plugin);
+  if (options.info) return PrintInfo(plugin, pluginPath);
 
   const bool showProgress =
       options.progress && segments.size() > ProgressThreshold && isatty(fileno(stderr)) != 0;
