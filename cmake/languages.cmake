@@ -49,3 +49,15 @@ message(STATUS "Plug-in language: ${KORVO_LANGUAGE} (${KORVO_FUNCTION_NAME}), ${
 configure_file(${CMAKE_CURRENT_LIST_DIR}/KorvoLanguage.h.in
                ${CMAKE_BINARY_DIR}/generated/KorvoLanguage.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)
+
+# What scripts/package needs to know of this build, one KEY=value a line.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/package-info.txt CONTENT
+"VERSION=${PROJECT_VERSION}
+LANGUAGE=${KORVO_LANGUAGE}
+FUNCTION=${KORVO_FUNCTION_NAME}
+LANGUAGE_NAME=${KORVO_LANGUAGE_NAME}
+DICTIONARY=${KORVO_DICTIONARY}
+DICTIONARY_PACKAGE=${KORVO_DICTIONARY_PACKAGE}
+SETTINGS_FILE=${KORVO_SETTINGS_FILE}
+PLUGIN=${KORVO_PLUGIN_NAME}
+")
