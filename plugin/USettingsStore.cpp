@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "KorvoLanguage.h"
+#include "model/UKVSpellerClasses.h"
 #include "platform/File.h"
 #include "platform/System.h"
-#include "model/UKVSpellerClasses.h"
 
 using Norvik::Platform::TFile;
 
