@@ -20,6 +20,7 @@ ManifestDPIAware true
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
+!include "WordFunc.nsh"
 
 !define PRODUCT "Korvo QA Spell Checker (${KORVO_LANG_NAME})"
 !define APPKEY "Software\Norvik\KorvoQASpeller\${KORVO_LANG}"
@@ -50,6 +51,11 @@ Var CreatedRoot
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "This installs the ${KORVO_LANG_NAME} spell checker ${KORVO_VERSION} for Korvo.$\r$\n$\r$\nClose Korvo before you continue: a loaded plug-in cannot be replaced."
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_HEADER_TEXT "Read me"
+!define MUI_PAGE_HEADER_SUBTEXT "What the spell checker installs, where it keeps your settings, and its licences."
+!define MUI_LICENSEPAGE_TEXT_TOP "The same text is installed as README.txt."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Click Next to choose Korvo's plug-in folder."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${KORVO_STAGE}\README.txt"
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Choose Korvo's plug-in folder. The spell checker's four files go into this folder; it needs no administrator rights when the folder is your own."
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Korvo's plug-in folder"
@@ -116,6 +122,16 @@ Function .onInit
   ReadRegStr $PreviousDir HKCU "${APPKEY}" "InstallDir"
   ReadRegStr $PreviousVersion HKCU "${APPKEY}" "Version"
   ReadRegStr $CreatedRoot HKCU "${APPKEY}" "CreatedRoot"
+  ; An older installer never replaces a newer plug-in unasked (and never when silent).
+  ${If} $PreviousVersion != ""
+    ${VersionCompare} "$PreviousVersion" "${KORVO_VERSION}" $0
+    ${If} $0 == 1
+      MessageBox MB_YESNO|MB_ICONQUESTION "Version $PreviousVersion of the spell checker is installed, which is newer than ${KORVO_VERSION}. Replace it with the older version?" /SD IDNO IDYES keep
+      SetErrorLevel 2
+      Quit
+      keep:
+    ${EndIf}
+  ${EndIf}
 FunctionEnd
 
 Section "Spell checker" SecMain

@@ -13,7 +13,7 @@ host=$build_dir/bin/korvo-host.exe
 lang=sl_SI
 plugin=KorvoQASpellerH_$lang
 version=$(sed -n 's/^VERSION=//p' "$build_dir/package-info.txt")
-older=0.9.0
+older=0.9.0.1
 
 scratch=$(mktemp -d)
 export WINEPREFIX=$scratch/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -140,6 +140,11 @@ expected_files=$(printf '%s\n' "./$plugin" "./$plugin.dll" "./$plugin/README.txt
   "./$lang.aff" "./$lang.dic" | LC_ALL=C sort)
 [ "$(installed_files | grep -v '/licences/')" = "$expected_files" ] ||
   { installed_files; fail "unexpected files in the plug-in folder"; }
+
+# The older installer, run silently again, leaves the newer version alone.
+run_setup 'C:\old-setup.exe /S' && fail "the older installer replaced the newer version silently"
+[ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] || fail "the older installer changed the registration"
+cmp -s "$folder/$plugin/README.txt" "$unzipped/README.txt" || fail "the older installer replaced files"
 
 # A job through the installed library, as the host loads it from the plug-in folder.
 info=$(wine "$host" --info --plugin "$folder_win\\$plugin.dll" | tr -d '\r')
