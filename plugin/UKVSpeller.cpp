@@ -1,5 +1,6 @@
 #include "plugin/UKVSpeller.h"
 
+#include "KorvoLanguage.h"
 #include "plugin/USettingsStore.h"
 #include "review/USpellerConfirmDialog.h"
 
@@ -36,7 +37,7 @@ TDeclareSpeller::TDeclareSpeller(TServices Services)
       Services_(std::move(Services)) {
   SetBlockValue(DeclareBlock::Value408, 0);
   SetBlockValue(DeclareBlock::Value40C, -1);
-  AddFunction("Slovenian", {&ProcessBeginHandler, this}, {&ProcessEndHandler, this},
+  AddFunction(KorvoLanguage::FunctionName, {&ProcessBeginHandler, this}, {&ProcessEndHandler, this},
               {&ProcessSegmentHandler, this}, {&GetFirstResultHandler, this},
               {&GetNextResultHandler, this});
 }

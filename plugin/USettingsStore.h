@@ -19,9 +19,10 @@ constexpr std::int32_t SettingsVersion = 6;
 // The six exclusion options occupy bits 0 .. 5.
 constexpr std::uint8_t SettingsOptionsMask = ExclusionOption::All;
 
-// Temporary folder + "Korvo" + delimiter + "KorvoQASpellerF1.cfg"; creates the folder with its
-// parents. Empty when the temporary folder cannot be determined and, on POSIX, when the folder is
-// not the user's own (a symbolic link or another user's folder is never written into).
+// Temporary folder + "Korvo" + delimiter + the language's settings file name
+// ("KorvoQASpellerF1.cfg" for Slovenian, which keeps its historical name); creates the folder with
+// its parents. Empty when the temporary folder cannot be determined and, on POSIX, when the folder
+// is not the user's own (a symbolic link or another user's folder is never written into).
 std::u16string GetSettingsFileName();
 
 // The word file that goes with a settings file.

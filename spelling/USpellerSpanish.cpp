@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "KorvoLanguage.h"
 #include "platform/Text.h"
 #include "platform/UnicodeCategory.h"
 
@@ -169,7 +170,7 @@ struct TSpellerSpanish::TScratch {
   TNvLWordList List;
 };
 
-TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(u"sl_SI", u"", u"") {}
+TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(KorvoLanguage::Dictionary, u"", u"") {}
 
 TSpellerSpanish::TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                                  std::u16string LibraryFileName)

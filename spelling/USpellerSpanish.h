@@ -60,7 +60,8 @@ class TAnswerCache {
 
 class TSpellerSpanish : public IKVSpeller {
  public:
-  // The Slovenian dictionary "sl_SI" beside the plug-in, through the default spelling library.
+  // The dictionary of the build's language (sl_SI unless built for another) beside the plug-in,
+  // through the default spelling library.
   TSpellerSpanish();
   TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                   std::u16string LibraryFileName);
