@@ -21,6 +21,7 @@
 #include "platform/Text.h"
 #include "tools/host/HostInput.h"
 #include "tools/host/PluginLibrary.h"
+#include "tools/host/SegmentStore.h"
 
 using namespace KorvoHost;
 using Norvik::Platform::Utf16ToUtf8;
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
   if (!options.info && options.files.empty()) return UsageError("no bilingual file given");
 
   // Read every file before anything is loaded or started: bad input starts no job.
-  std::vector<THostSegment> segments;
+  THostSegments segments;
   for (const std::string& file : options.files) {
     std::optional<TFormat> format = options.format ? options.format : FormatFromExtension(file);
     if (!format) {
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     TInputError error;
-    if (!ReadBilingualFile(file, *format, segments, error)) {
+    if (!ReadBilingualFileInto(file, *format, segments, error)) {
       std::fprintf(stderr, "korvo-host: %s\n", error.Message.c_str());
       return 2;
     }
@@ -220,28 +221,33 @@ int main(int argc, char** argv) {
   }
   if (options.info) return PrintInfo(plugin);
 
+  const std::size_t count = segments.Count();
   const bool showProgress =
-      options.progress && segments.size() > ProgressThreshold && isatty(fileno(stderr)) != 0;
+      options.progress && count > ProgressThreshold && isatty(fileno(stderr)) != 0;
   const std::int32_t fn = options.function;
   plugin.ProcessBegin(fn, 0);
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    const THostSegment& s = segments[i];
+  std::u16string source, target;
+  for (std::size_t i = 0; i < count; ++i) {
     // The plug-in sees its own running number; the file's id is printed from it.
     const auto id = static_cast<std::int32_t>(i + 1);
+    segments.SourceUtf16(i, source);
+    segments.TargetUtf16(i, target);
     if (options.ansi) {
-      std::string source = Norvik::Platform::Utf16ToAnsi(s.Source);
-      std::string target = Norvik::Platform::Utf16ToAnsi(s.Target);
-      plugin.ProcessSegment(fn, source.c_str(), target.c_str(), nullptr, nullptr, id);
+      std::string source8 = Norvik::Platform::Utf16ToAnsi(source);
+      std::string target8 = Norvik::Platform::Utf16ToAnsi(target);
+      plugin.ProcessSegment(fn, source8.c_str(), target8.c_str(), nullptr, nullptr, id);
     } else {
-      plugin.ProcessSegment(fn, nullptr, nullptr, s.Source.c_str(), s.Target.c_str(), id);
+      plugin.ProcessSegment(fn, nullptr, nullptr, source.c_str(), target.c_str(), id);
     }
     if (i % 1000 == 0) {
-      Progress(showProgress, "korvo-host: segment " + std::to_string(i) + " of " +
-                                 std::to_string(segments.size()));
+      // The plug-in has its own copy of the texts sent so far.
+      segments.ReleaseTextsBefore(i);
+      Progress(showProgress,
+               "korvo-host: segment " + std::to_string(i) + " of " + std::to_string(count));
     }
   }
-  Progress(showProgress,
-           "korvo-host: checking " + std::to_string(segments.size()) + " segments...        ");
+  segments.ReleaseTextsBefore(count);
+  Progress(showProgress, "korvo-host: checking " + std::to_string(count) + " segments...        ");
 
   std::size_t reported = 0;
   std::string out = options.json ? "[" : "";
@@ -250,9 +256,9 @@ int main(int argc, char** argv) {
     if (showProgress && reported == 0) std::fprintf(stderr, "\r\033[K");
     const std::string word = r->Word != nullptr ? Utf16ToUtf8(r->Word) : "";
     std::string id = std::to_string(r->SegmentId), origin;
-    if (r->SegmentId >= 1 && static_cast<std::size_t>(r->SegmentId) <= segments.size()) {
-      id = segments[static_cast<std::size_t>(r->SegmentId) - 1].Id;
-      origin = segments[static_cast<std::size_t>(r->SegmentId) - 1].Origin;
+    if (r->SegmentId >= 1 && static_cast<std::size_t>(r->SegmentId) <= count) {
+      id = segments.Id(static_cast<std::size_t>(r->SegmentId) - 1);
+      origin = segments.Origin(static_cast<std::size_t>(r->SegmentId) - 1);
     }
     if (options.json) {
       out += std::string(reported == 0 ? "\n" : ",\n") + "  {\"word\": " + JsonString(word) +
