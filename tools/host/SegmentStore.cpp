@@ -1,6 +1,7 @@
 #include "tools/host/SegmentStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -88,6 +89,19 @@ std::string_view THostSegments::Source(std::size_t i) const {
 std::string_view THostSegments::Target(std::size_t i) const {
   if (i < sourcesReleased_) return {};
   return sources_.At(SourcePosition(i) + segments_[i].SourceLength, segments_[i].TargetLength);
+}
+
+void THostSegments::AppendOrigin(std::size_t i, std::string& out) const {
+  const TSegment& s = segments_[i];
+  if (s.OriginLength != 0) {
+    out.append(texts_.At(TextPosition(i) + s.IdLength, s.OriginLength));
+    return;
+  }
+  out.append(files_[s.File]);
+  out += ':';
+  char digits[16];
+  const int n = std::snprintf(digits, sizeof digits, "%u", s.Line);
+  out.append(digits, static_cast<std::size_t>(n));
 }
 
 std::string THostSegments::Origin(std::size_t i) const {
@@ -272,6 +286,18 @@ std::size_t UnescapeField(std::string_view field, char* out, std::string& proble
   const auto* e = s + field.size();
   char* o = out;
   while (s < e) {
+    // Eight plain bytes at a time: no backslash, nothing above ASCII.
+    while (e - s >= 8) {
+      std::uint64_t v;
+      std::memcpy(&v, s, 8);
+      const std::uint64_t x = v ^ 0x5C5C5C5C5C5C5C5Cull;
+      const std::uint64_t backslash = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+      if (((v & 0x8080808080808080ull) | backslash) != 0) break;
+      std::memcpy(o, s, 8);
+      o += 8;
+      s += 8;
+    }
+    if (s == e) break;
     const unsigned char c = *s;
     if (c >= 0x80) {
       const std::size_t len = Utf8Sequence(s, e);

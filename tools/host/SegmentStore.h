@@ -26,6 +26,7 @@ class THostSegments {
   std::uint32_t Line(std::size_t i) const noexcept { return segments_[i].Line; }
   // "file:line", or the reader's own description of where the segment came from.
   std::string Origin(std::size_t i) const;
+  void AppendOrigin(std::size_t i, std::string& out) const;
 
   // Adds a segment from a file, returning its index. The texts are copied; File is the name the
   // origins use (kept once per file).
@@ -87,7 +88,7 @@ class THostSegments {
     std::uint32_t Line = 0;
     std::uint32_t File = 0;  // index into files_
   };
-  static constexpr std::size_t MarkEvery = 64;
+  static constexpr std::size_t MarkEvery = 16;
   std::uint64_t TextPosition(std::size_t i) const;
   std::uint64_t SourcePosition(std::size_t i) const;
   void Mark();

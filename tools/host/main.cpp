@@ -251,20 +251,35 @@ int main(int argc, char** argv) {
 
   std::size_t reported = 0;
   std::string out = options.json ? "[" : "";
+  const char16_t* lastWord = nullptr;
+  std::string word;
   for (const TResultRecord* r = plugin.GetFirstResult(fn); r != nullptr;
        r = plugin.GetNextResult(fn)) {
     if (showProgress && reported == 0) std::fprintf(stderr, "\r\033[K");
-    const std::string word = r->Word != nullptr ? Utf16ToUtf8(r->Word) : "";
-    std::string id = std::to_string(r->SegmentId), origin;
-    if (r->SegmentId >= 1 && static_cast<std::size_t>(r->SegmentId) <= count) {
-      id = segments.Id(static_cast<std::size_t>(r->SegmentId) - 1);
-      origin = segments.Origin(static_cast<std::size_t>(r->SegmentId) - 1);
+    // The results of one word come one after the other, with the same text.
+    if (r->Word != lastWord) {
+      lastWord = r->Word;
+      word = r->Word != nullptr ? Utf16ToUtf8(r->Word) : "";
     }
+    const bool known = r->SegmentId >= 1 && static_cast<std::size_t>(r->SegmentId) <= count;
+    const std::size_t at = known ? static_cast<std::size_t>(r->SegmentId) - 1 : 0;
     if (options.json) {
+      const std::string id = known ? std::string(segments.Id(at)) : std::to_string(r->SegmentId);
       out += std::string(reported == 0 ? "\n" : ",\n") + "  {\"word\": " + JsonString(word) +
-             ", \"segment\": " + JsonString(id) + ", \"origin\": " + JsonString(origin) + "}";
+             ", \"segment\": " + JsonString(id) +
+             ", \"origin\": " + JsonString(known ? segments.Origin(at) : std::string()) + "}";
     } else {
-      out += word + "\t" + id + "\t" + origin + "\n";
+      out += word;
+      out += '\t';
+      if (known) {
+        out += segments.Id(at);
+        out += '\t';
+        segments.AppendOrigin(at, out);
+      } else {
+        out += std::to_string(r->SegmentId);
+        out += '\t';
+      }
+      out += '\n';
     }
     ++reported;
     if (out.size() > 1 << 16) {
