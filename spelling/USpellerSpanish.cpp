@@ -126,7 +126,7 @@ TAnswerCache::TAnswerCache()
 
 TAnswerCache::~TAnswerCache() = default;
 
-std::u16string_view TAnswerCache::FormAt(std::uint64_t position) const {
+std::u16string_view TAnswerCache::FormAt(std::size_t position) const {
   const char16_t* at = FBlocks[position / StoreBlockUnits].get() + position % StoreBlockUnits;
   return {at + 1, at[0]};
 }
@@ -143,7 +143,8 @@ bool TAnswerCache::Find(std::u16string_view Form, bool& Answer) const {
   for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
     const std::uint64_t slot = table->Slots[i].load(std::memory_order_acquire);
     if (slot == 0) return false;
-    if ((slot >> 32) == (hash >> 32) && FormAt((slot & 0xFFFFFFFFu) >> 1) == Form) {
+    if ((slot >> 32) == (hash >> 32) &&
+        FormAt(static_cast<std::size_t>((slot & 0xFFFFFFFFu) >> 1)) == Form) {
       Answer = (slot & 1) != 0;
       return true;
     }
@@ -167,7 +168,7 @@ void TAnswerCache::Insert(std::u16string_view Form, bool Answer) {
     FUsed = FBlockCount * StoreBlockUnits;
     FBlocks[FBlockCount++] = std::make_unique<char16_t[]>(StoreBlockUnits);
   }
-  const std::uint64_t position = FUsed;
+  const std::size_t position = FUsed;
   char16_t* at = FBlocks[position / StoreBlockUnits].get() + position % StoreBlockUnits;
   at[0] = static_cast<char16_t>(Form.size());
   Form.copy(at + 1, Form.size());
@@ -180,7 +181,7 @@ void TAnswerCache::Insert(std::u16string_view Form, bool Answer) {
     for (std::size_t k = 0; k < table->Size; ++k) {
       const std::uint64_t slot = table->Slots[k].load(std::memory_order_relaxed);
       if (slot == 0) continue;
-      const std::uint64_t h = HashForm(FormAt((slot & 0xFFFFFFFFu) >> 1));
+      const std::uint64_t h = HashForm(FormAt(static_cast<std::size_t>((slot & 0xFFFFFFFFu) >> 1)));
       std::size_t i = static_cast<std::size_t>(h) & mask;
       while (larger->Slots[i].load(std::memory_order_relaxed) != 0) i = (i + 1) & mask;
       larger->Slots[i].store(slot, std::memory_order_relaxed);

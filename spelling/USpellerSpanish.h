@@ -60,7 +60,7 @@ class TAnswerCache {
 
  private:
   struct TTable;
-  std::u16string_view FormAt(std::uint64_t position) const;
+  std::u16string_view FormAt(std::size_t position) const;
 
   std::atomic<TTable*> FTable{nullptr};
   std::atomic<int> FEmpty{0};                    // the empty form: 0 not known, 1 wrong, 2 correct
@@ -69,7 +69,7 @@ class TAnswerCache {
   // The forms, in blocks that never move, found by their position in a table that never moves.
   std::unique_ptr<std::unique_ptr<char16_t[]>[]> FBlocks;
   std::size_t FBlockCount = 0;
-  std::uint64_t FUsed = 0;
+  std::size_t FUsed = 0;
   std::size_t FCount = 0;
 };
 
