@@ -145,6 +145,7 @@ TSpellerResult* TDeclareSpeller::GetNextResult() {
 }
 
 void TDeclareSpeller::ProcessEnd() {
+  if (Speller) Speller->FinishPreparing();
   if (ReviewResult == 1 && Services_.StoresDecisions && Services_.StoresDecisions()) {
     const std::u16string settingsFile = GetSettingsFileName();
     if (!settingsFile.empty() && ReportList && DiscardedList) {

@@ -89,6 +89,7 @@ class TSpellerSpanish : public IKVSpeller {
   std::int32_t GetSuggestions(const std::u16string& Word, TStringArray& List) override;
   // Opens the dictionary on a thread of its own; the first question waits for it.
   void Prepare() override;
+  void FinishPreparing() override { WaitPrepared(); }
   bool ChecksConcurrently() override { return true; }
   std::int32_t CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
                                         std::int32_t& WordCount, IKVUnknownSink& Sink) override;
