@@ -90,22 +90,26 @@ void PlaceFindings(std::vector<TFinding>& findings, const std::vector<THostSegme
   for (TFinding& f : findings) {
     if (f.Segment >= segments.size()) continue;
     const THostSegment& s = segments[f.Segment];
-    if (s.TargetPlaces.empty()) {
-      // Only the segment's line is known.
-      const std::size_t colon = s.Origin.find_last_of(':');
-      if (colon != std::string::npos && OriginFile(s.Origin) != s.Origin) {
-        f.Line = static_cast<std::uint32_t>(std::stoul(s.Origin.substr(colon + 1)));
-        f.Column = 1;
-        f.EndColumn = 1;
+    const std::uint32_t offset = f.Located ? f.Offset : 0;
+    auto it = std::upper_bound(s.TargetPlaces.begin(), s.TargetPlaces.end(),
+                               static_cast<std::size_t>(offset),
+                               [](std::size_t o, const TTextPlace& p) { return o < p.Offset; });
+    if (it == s.TargetPlaces.begin()) {
+      // Only the segment's line is known, not where on it the word stands.
+      f.Line = static_cast<std::uint32_t>(s.Line);
+      if (f.Line == 0) {
+        const std::size_t colon = s.Origin.find_last_of(':');
+        if (colon != std::string::npos && OriginFile(s.Origin) != s.Origin) {
+          f.Line = static_cast<std::uint32_t>(std::stoul(s.Origin.substr(colon + 1)));
+        }
       }
+      f.Column = 0;
+      f.EndColumn = 0;
       continue;
     }
-    const std::uint32_t offset = f.Located ? f.Offset : 0;
-    auto it = std::upper_bound(s.TargetPlaces.begin(), s.TargetPlaces.end(), offset,
-                               [](std::uint32_t o, const TTextPlace& p) { return o < p.Offset; });
-    if (it == s.TargetPlaces.begin()) continue;
     const TTextPlace& p = *(it - 1);
-    std::uint32_t line = p.Line, column = p.Column;
+    auto line = static_cast<std::uint32_t>(p.Line);
+    auto column = static_cast<std::uint32_t>(p.Column);
     for (std::size_t i = p.Offset; i < offset && i < s.Target.size(); ++i) {
       if (s.Target[i] == u'\n') {
         ++line;

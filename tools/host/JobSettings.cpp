@@ -78,8 +78,9 @@ bool ReadWordListText(const std::string& text, const std::string& path,
 
 bool ReadWordList(const std::string& path, std::vector<std::u16string>& words, std::string& error) {
   std::string text;
-  if (!ReadWholeFile(path, text)) {
-    error = path + ": cannot read the word list";
+  TInputError e;
+  if (!ReadWholeFile(path, text, e)) {
+    error = path + ": cannot read the word list (" + e.Message + ")";
     return false;
   }
   return ReadWordListText(text, path, words, error);

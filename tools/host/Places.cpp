@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#ifdef KORVO_HOST_PO
-#include <iconv.h>
-#endif
+#include "tools/host/TextEncoding.h"
 
 namespace KorvoHost {
 namespace {
@@ -133,23 +131,36 @@ bool PoPlaces(THostSegment& s, const TFileText& f, std::size_t line) {
   if (const std::size_t open = s.Id.rfind('['); open != std::string::npos && s.Id.back() == ']') {
     keyword += s.Id.substr(open);
   }
-  // The entry's msgstr keyword, at or after the origin line and before the next entry.
-  std::size_t p = std::string::npos;
-  std::size_t l = line;
-  for (; l <= f.LineCount(); ++l) {
+  // The entry's msgstr keyword: on the origin line or above it (the origin may be the line of the
+  // first string that holds text), else below it, never in another entry.
+  auto keywordAt = [&](std::size_t l) -> std::size_t {
     std::size_t q = f.LineStart(l);
     while (q < t.size() && (t[q] == ' ' || t[q] == '\t')) ++q;
     if (t.compare(q, keyword.size(), keyword) == 0 && q + keyword.size() < t.size() &&
         (t[q + keyword.size()] == ' ' || t[q + keyword.size()] == '\t' ||
          t[q + keyword.size()] == '"')) {
-      p = q + keyword.size();
-      break;
+      return q + keyword.size();
     }
-    // The next entry begins: this one has no such form.
-    if (l > line && (t.compare(q, 7, "msgctxt") == 0 ||
-                     (t.compare(q, 5, "msgid") == 0 && q + 5 < t.size() &&
-                      (t[q + 5] == ' ' || t[q + 5] == '\t' || t[q + 5] == '"')))) {
-      return false;
+    return std::string::npos;
+  };
+  auto entryBoundary = [&](std::size_t l) {
+    std::size_t q = f.LineStart(l);
+    while (q < t.size() && (t[q] == ' ' || t[q] == '\t' || t[q] == '\r')) ++q;
+    if (q >= t.size() || t[q] == '\n') return true;  // a blank line
+    return t.compare(q, 7, "msgctxt") == 0 ||
+           (t.compare(q, 5, "msgid") == 0 && q + 5 < t.size() &&
+            (t[q + 5] == ' ' || t[q + 5] == '\t' || t[q + 5] == '"'));
+  };
+  std::size_t p = std::string::npos;
+  std::size_t l = line;
+  for (; l >= 1 && l <= f.LineCount(); --l) {
+    if ((p = keywordAt(l)) != std::string::npos) break;
+    if (l < line && entryBoundary(l)) break;
+  }
+  if (p == std::string::npos) {
+    for (l = line + 1; l <= f.LineCount(); ++l) {
+      if ((p = keywordAt(l)) != std::string::npos) break;
+      if (entryBoundary(l)) return false;
     }
   }
   if (p == std::string::npos) return false;
@@ -449,7 +460,6 @@ bool XliffPlaces(THostSegment& s, const TFileText& f) {
   return PlaceUnits(bytes, s);
 }
 
-#ifdef KORVO_HOST_PO
 // A PO file in another charset than UTF-8, converted whole: lines and characters stay where they
 // are, so columns in characters come out the same.
 std::string PoAsUtf8(std::string text) {
@@ -460,32 +470,26 @@ std::string PoAsUtf8(std::string text) {
                                text[end] == '-' || text[end] == '_' || text[end] == '.')) {
     ++end;
   }
-  std::string charset = text.substr(at + 8, end - at - 8);
-  for (char& c : charset) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (charset.empty() || charset == "UTF-8" || charset == "UTF8" || charset == "CHARSET" ||
-      charset == "ASCII" || charset == "US-ASCII") {
+  const std::string charset = text.substr(at + 8, end - at - 8);
+  std::string utf8;
+  if (charset == "CHARSET" || IsUtf8Charset(charset) || !CharsetToUtf8(text, charset, utf8)) {
     return text;
   }
-  iconv_t cd = iconv_open("UTF-8", charset.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-  std::string out(text.size() * 4 + 4, '\0');
-  char* ip = text.data();
-  std::size_t il = text.size();
-  char* op = out.data();
-  std::size_t ol = out.size();
-  const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-  iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1)) return text;
-  out.resize(out.size() - ol);
-  return out;
+  return utf8;
 }
-#endif
 
 }  // namespace
 
 TFileText::TFileText(std::string text, TFormat format) : text_(std::move(text)), format_(format) {
 #ifdef KORVO_HOST_PO
   if (format_ == TFormat::Po) text_ = PoAsUtf8(std::move(text_));
+#endif
+#ifdef KORVO_HOST_XLIFF
+  if (format_ == TFormat::Xliff) {
+    // UTF-16 or an 8-bit encoding: placed on the UTF-8 text the reader read.
+    std::string utf8, problem;
+    if (XmlToUtf8(text_, utf8, problem)) text_ = std::move(utf8);
+  }
 #endif
   starts_.push_back(0);
   for (std::size_t i = 0; i < text_.size(); ++i) {

@@ -135,8 +135,9 @@ bool ReadProjectText(const std::string& text, const std::string& path, TCheckSet
 
 bool ReadProjectFile(const std::string& path, TCheckSettings& settings, std::string& error) {
   std::string text;
-  if (!ReadWholeFile(path, text)) {
-    error = path + ": cannot read the project file";
+  TInputError e;
+  if (!ReadWholeFile(path, text, e)) {
+    error = path + ": cannot read the project file (" + e.Message + ")";
     return false;
   }
   return ReadProjectText(text, path, settings, error);

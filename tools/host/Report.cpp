@@ -87,7 +87,8 @@ std::string TextReport(const std::vector<TFinding>& findings,
       continue;
     }
     out += EscapeField(FileOf(f, segments));
-    if (f.Line > 0) out += ":" + std::to_string(f.Line) + ":" + std::to_string(f.Column);
+    if (f.Line > 0) out += ":" + std::to_string(f.Line);
+    if (f.Line > 0 && f.Column > 0) out += ":" + std::to_string(f.Column);
     out += ": " + EscapeField(Shown(f));
     if (!f.Suggestions.empty()) out += " -> " + EscapeField(SuggestionText(f));
     out += "\n";
@@ -111,8 +112,8 @@ std::string JsonReport(const std::vector<TFinding>& findings,
               {"context", Utf16ToUtf8(s.Target)},
               {"source", Utf16ToUtf8(s.Source)}};
     j["line"] = f.Line > 0 ? json(f.Line) : json(nullptr);
-    j["column"] = f.Line > 0 ? json(f.Column) : json(nullptr);
-    j["end_column"] = f.Line > 0 && f.Located ? json(f.EndColumn) : json(nullptr);
+    j["column"] = f.Line > 0 && f.Column > 0 ? json(f.Column) : json(nullptr);
+    j["end_column"] = f.Line > 0 && f.Column > 0 && f.Located ? json(f.EndColumn) : json(nullptr);
     j["offset"] = f.Located ? json(CharacterCount(s.Target, 0, f.Offset)) : json(nullptr);
     if (!s.State.empty()) j["state"] = s.State;
     if (s.Fuzzy) j["fuzzy"] = true;
@@ -162,8 +163,9 @@ std::string SarifReport(const std::vector<TFinding>& findings,
     }
     json physical = {{"artifactLocation", {{"uri", UriOf(FileOf(f, segments))}}}};
     if (f.Line > 0) {
-      json region = {{"startLine", f.Line}, {"startColumn", f.Column}};
-      if (f.Located && f.EndColumn > f.Column) region["endColumn"] = f.EndColumn;
+      json region = {{"startLine", f.Line}};
+      if (f.Column > 0) region["startColumn"] = f.Column;
+      if (f.Column > 0 && f.Located && f.EndColumn > f.Column) region["endColumn"] = f.EndColumn;
       region["snippet"] = {{"text", Shown(f)}};
       physical["region"] = region;
     }
@@ -190,8 +192,9 @@ std::string GithubReport(const std::vector<TFinding>& findings,
   for (const TFinding& f : findings) {
     out += "::warning file=" + AnnotationEscape(FileOf(f, segments), true);
     if (f.Line > 0) {
-      out += ",line=" + std::to_string(f.Line) + ",col=" + std::to_string(f.Column);
-      if (f.Located && f.EndColumn > f.Column) {
+      out += ",line=" + std::to_string(f.Line);
+      if (f.Column > 0) out += ",col=" + std::to_string(f.Column);
+      if (f.Column > 0 && f.Located && f.EndColumn > f.Column) {
         out += ",endColumn=" + std::to_string(f.EndColumn);
       }
     }

@@ -4,11 +4,15 @@
 // Exit status: 0 nothing reported, 1 words reported, 2 usage or input error.
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
+#include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,13 +35,16 @@
 #include "tools/host/Findings.h"
 #include "tools/host/HostInput.h"
 #include "tools/host/HostOptions.h"
+#include "tools/host/HostOutput.h"
 #include "tools/host/JobSettings.h"
 #include "tools/host/Markup.h"
 #include "tools/host/Places.h"
+#include "tools/host/PluginFolder.h"
 #include "tools/host/PluginLibrary.h"
 #include "tools/host/ProgressLine.h"
 #include "tools/host/ProjectFile.h"
 #include "tools/host/Report.h"
+#include "tools/host/SegmentStore.h"
 #include "tools/host/Version.h"
 
 using namespace KorvoHost;
@@ -72,34 +79,63 @@ std::int32_t BlockValue(const std::uint8_t* block, std::size_t offset) {
   return static_cast<std::int32_t>(v);
 }
 
-int PrintInfo(TPluginLibrary& plugin) {
+// Writes everything and says on standard error when it did not arrive.
+bool WriteOut(const std::string& text) {
+  TOutput output(stdout);
+  if (output.Write(text) && output.Flush()) return true;
+  std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
+  return false;
+}
+
+int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& companions,
+              const std::u16string& path) {
   const char16_t* name = plugin.GetDeclareName();
   const std::uint8_t* block = plugin.GetDeclareInfo();
-  std::printf("Declaration: %s\n", name != nullptr ? Utf16ToUtf8(name).c_str() : "");
+  std::string out = "Declaration: " + (name != nullptr ? Utf16ToUtf8(name) : std::string()) + "\n";
   if (block != nullptr) {
-    std::printf("Title: %s\n", Utf16ToUtf8(BlockText(block, 0x002)).c_str());
-    std::printf("Description: %s\n", Utf16ToUtf8(BlockText(block, 0x202)).c_str());
-    std::printf("Value at 0x408: %d\n", BlockValue(block, 0x408));
-    std::printf("Value at 0x40C: %d\n", BlockValue(block, 0x40C));
+    out += "Title: " + Utf16ToUtf8(BlockText(block, 0x002)) + "\n";
+    out += "Description: " + Utf16ToUtf8(BlockText(block, 0x202)) + "\n";
+    out += "Value at 0x408: " + std::to_string(BlockValue(block, 0x408)) + "\n";
+    out += "Value at 0x40C: " + std::to_string(BlockValue(block, 0x40C)) + "\n";
   }
   for (std::int32_t i = plugin.GetFirstFunction(); i != 0; i = plugin.GetNextFunction()) {
     const char* fn = plugin.GetFunctionName(i);
-    std::printf("Function %d: %s\n", i,
-                Utf16ToUtf8(Norvik::Platform::AnsiToUtf16(fn != nullptr ? fn : "")).c_str());
+    out += "Function " + std::to_string(i) + ": " +
+           Utf16ToUtf8(Norvik::Platform::AnsiToUtf16(fn != nullptr ? fn : "")) + "\n";
   }
-  return 0;
+  out += "Language: " + Utf16ToUtf8(PluginLanguage(path)) + "\n";
+  for (const TCompanionFile& f : companions) {
+    std::string what = f.What;
+    if (!what.empty()) what[0] = static_cast<char>(what[0] - 'a' + 'A');
+    out += what + ": " + Utf16ToUtf8(f.Path) + (f.Found ? "" : " (missing)") + "\n";
+  }
+  return WriteOut(out) ? 0 : 2;
 }
 
-bool WriteOut(const std::string& text) {
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-    return false;
+// The functions the plug-in declares, in its order.
+std::vector<std::int32_t> DeclaredFunctions(TPluginLibrary& plugin) {
+  std::vector<std::int32_t> functions;
+  for (std::int32_t i = plugin.GetFirstFunction(); i != 0 && functions.size() < 1000;
+       i = plugin.GetNextFunction()) {
+    functions.push_back(i);
   }
-  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  return functions;
 }
 
-int PrintVersion(const std::u16string& pluginPath) {
-  if (!WriteOut(VersionLines(pluginPath))) return InputError("cannot write to standard output");
-  return 0;
+// The first segment whose text the system code page cannot carry, or null.
+std::optional<std::size_t> LossyUnderAnsi(const THostSegments& segments) {
+  std::u16string text;
+  for (std::size_t i = 0; i < segments.Count(); ++i) {
+    for (int side = 0; side < 2; ++side) {
+      if (side == 0) {
+        segments.SourceUtf16(i, text);
+      } else {
+        segments.TargetUtf16(i, text);
+      }
+      if (Norvik::Platform::AnsiToUtf16(Norvik::Platform::Utf16ToAnsi(text)) != text) return i;
+    }
+  }
+  return std::nullopt;
 }
 
 std::string ReadStandardInput(bool& ok) {
@@ -109,75 +145,97 @@ std::string ReadStandardInput(bool& ok) {
   std::string text;
   char buffer[65536];
   std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, n);
-  ok = std::ferror(stdin) == 0;
+  ok = true;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+    if (text.size() + n > MaxInputBytes) {
+      ok = false;
+      return {};
+    }
+    text.append(buffer, n);
+  }
+  ok = ok && std::ferror(stdin) == 0;
   return text;
 }
 
-// One file (or standard input) appended to Segments, each segment naming its file.
-bool ReadInput(const std::string& file, std::optional<TFormat> forced, const std::string& scratch,
-               std::vector<THostSegment>& segments, std::map<std::string, TFileText>& texts,
-               std::string& error) {
+// What the store does not keep of a segment: the PO entry's flags and the XLIFF unit's state.
+constexpr std::uint8_t sgFuzzy = 0x80;
+struct TSegmentFacts {
+  std::vector<std::uint8_t> Flags;  // placeholder kinds, and sgFuzzy
+  std::unordered_map<std::size_t, std::string> States;
+  // The file of each run of segments: (index of its first segment, name).
+  std::vector<std::pair<std::size_t, std::string>> Files;
+  // Standard input as read: it cannot be read again to place the findings.
+  std::string StandardInput;
+  std::optional<TFormat> StandardInputFormat;
+
+  const std::string& FileOf(std::size_t i) const {
+    auto it = std::upper_bound(Files.begin(), Files.end(), i,
+                               [](std::size_t v, const auto& f) { return v < f.first; });
+    static const std::string none;
+    return it == Files.begin() ? none : (it - 1)->second;
+  }
+};
+
+// One file (or standard input) into the store, with the facts the store does not keep.
+bool ReadInput(const std::string& file, std::optional<TFormat> forced, THostSegments& segments,
+               TSegmentFacts& facts, std::string& error) {
   const bool fromStdin = file == "-";
-  (void)scratch;  // only the PO reader needs a file
-  std::optional<TFormat> format = forced ? forced : FormatFromExtension(file);
+  const std::optional<TFormat> format = forced ? forced : FormatFromExtension(file);
   if (!format) {
     error = fromStdin ? "-: standard input needs --format"
                       : file + ": unknown file format (use --format)";
     return false;
   }
-  const std::size_t first = segments.size();
+  if (!FormatSupported(*format)) {
+    TInputError e;
+    std::vector<THostSegment> none;
+    ReadBilingualFile(file, *format, none, e);
+    error = e.Message;
+    return false;
+  }
+  const std::size_t first = segments.Count();
+  facts.Files.emplace_back(first, file);
   TInputError e;
   bool ok = true;
-  if (!fromStdin) {
-    ok = ReadBilingualFile(file, *format, segments, e);
-    std::string text;
-    if (ok && ReadWholeFile(file, text)) texts.emplace(file, TFileText(std::move(text), *format));
-  } else {
-    bool read = false;
-    const std::string text = ReadStandardInput(read);
-    if (!read) {
-      error = "-: cannot read standard input";
+  std::vector<THostSegment> read;
+  std::string text;
+  if (fromStdin) {
+    bool readOk = false;
+    text = ReadStandardInput(readOk);
+    if (!readOk) {
+      error = "-: cannot read standard input (or it is larger than the host reads)";
       return false;
     }
-    texts.emplace(file, TFileText(text, *format));
-    if (!FormatSupported(*format)) {
-      ok = ReadBilingualFile(file, *format, segments, e);
-    } else if (*format == TFormat::Tsv) {
-      ok = ReadTsvText(text, "-", segments, e);
-#ifdef KORVO_HOST_XLIFF
-    } else if (*format == TFormat::Xliff) {
-      ok = ReadXliffText(text, "-", segments, e);
-#endif
+  }
+  if (*format == TFormat::Tsv) {
+    ok = fromStdin ? ReadTsvTextInto(text, "-", segments, e) : ReadTsvInto(file, segments, e);
+  } else if (fromStdin) {
 #ifdef KORVO_HOST_PO
-    } else {
-      // The PO library reads files: standard input goes through one in the job's own folder.
-      const std::string temp = scratch + "standard-input.po";
-      std::FILE* f = std::fopen(temp.c_str(), "wb");
-      if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() ||
-          std::fclose(f) != 0) {
-        error = "-: cannot keep standard input for reading";
-        return false;
-      }
-      ok = ReadBilingualFile(temp, *format, segments, e);
-      auto rename = [&](std::string& s) {
-        if (s.compare(0, temp.size(), temp) == 0) s = "-" + s.substr(temp.size());
-      };
-      rename(e.Message);
-      for (std::size_t i = first; i < segments.size(); ++i) {
-        rename(segments[i].Origin);
-        segments[i].File = "-";
-      }
-      std::remove(temp.c_str());
+    if (*format == TFormat::Po) ok = ReadPoText(text, "-", read, e);
 #endif
-    }
+#ifdef KORVO_HOST_XLIFF
+    if (*format == TFormat::Xliff) ok = ReadXliffText(text, "-", read, e);
+#endif
+  } else {
+    ok = ReadBilingualFile(file, *format, read, e);
   }
   if (!ok) {
     error = e.Message;
     return false;
   }
-  for (std::size_t i = first; i < segments.size(); ++i) {
-    if (segments[i].File.empty()) segments[i].File = file;
+  for (const std::string& warning : e.Warnings) {
+    std::fprintf(stderr, "korvo-host: warning: %s\n", warning.c_str());
+  }
+  if (!read.empty()) segments.BeginFile(file);
+  for (const THostSegment& s : read) {
+    if (!s.State.empty()) facts.States.emplace(segments.Count(), s.State);
+    segments.Add(s);
+    facts.Flags.push_back(static_cast<std::uint8_t>(s.PlaceholderKinds | (s.Fuzzy ? sgFuzzy : 0)));
+  }
+  facts.Flags.resize(segments.Count(), 0);
+  if (fromStdin) {
+    facts.StandardInput = std::move(text);
+    facts.StandardInputFormat = format;
   }
   return true;
 }
@@ -209,22 +267,20 @@ class TMutedStandardError {
 };
 #endif
 
-}  // namespace
+// The kinds of placeholders masked in a segment: the forced ones, else its own format flags.
+std::uint8_t KindsOf(const TCheckSettings& settings, const TSegmentFacts& facts, std::size_t i) {
+  return settings.Placeholders.value_or(static_cast<std::uint8_t>(facts.Flags[i] & ~sgFuzzy));
+}
 
-int HostMain(const std::vector<std::string>& args) {
-#ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+int Run(const std::vector<std::string>& args) {
   THostOptions options;
   std::string error;
   if (!ParseCommandLine(args, options, error)) return UsageError(error);
-  if (options.Help) {
-    return WriteOut(HelpText()) ? 0 : InputError("cannot write to standard output");
-  }
+  if (options.Help) return WriteOut(HelpText()) ? 0 : 2;
   const std::u16string pluginPath =
       options.Plugin.empty() ? DefaultPluginPath()
                              : Norvik::Platform::ExpandFileName(Utf8ToUtf16(options.Plugin));
-  if (options.Version) return PrintVersion(pluginPath);
+  if (options.Version) return WriteOut(VersionLines(pluginPath)) ? 0 : 2;
   if (!options.Info && options.Files.empty()) return UsageError("no bilingual file given");
 
   // Settings: the project file, then the command line over it.
@@ -244,11 +300,46 @@ int HostMain(const std::vector<std::string>& args) {
     if (!ReadWordList(file, projectWords, error)) return InputError(error);
   }
 
+  // Read every file before anything is loaded or started: bad input starts no job.
+  THostSegments segments;
+  TSegmentFacts facts;
+  for (const std::string& file : options.Files) {
+    if (!ReadInput(file, options.Format, segments, facts, error)) return InputError(error);
+  }
+  if (options.Ansi) {
+    // Letters the code page lacks would reach the plug-in as '?' and split their words.
+    if (const std::optional<std::size_t> lossy = LossyUnderAnsi(segments)) {
+      return InputError(segments.Origin(*lossy) +
+                        ": the text has characters the system code page cannot represent, so "
+                        "--ansi would check fragments of words (run without --ansi, or under a "
+                        "locale whose code page has them)");
+    }
+  }
+
+  TPluginLibrary plugin;
+  if (!plugin.Load(pluginPath, error)) return InputError(error);
+  const std::vector<TCompanionFile> companions = PluginCompanions(pluginPath);
+  if (options.Info) return PrintInfo(plugin, companions, pluginPath);
+  for (const TCompanionFile& f : companions) {
+    if (!f.Found) {
+      std::fprintf(stderr,
+                   "korvo-host: warning: the plug-in's %s %s is missing: every word will be "
+                   "reported as unknown\n",
+                   f.What, Utf16ToUtf8(f.Path).c_str());
+    }
+  }
+  const std::vector<std::int32_t> declared = DeclaredFunctions(plugin);
+  if (std::find(declared.begin(), declared.end(), options.Function) == declared.end()) {
+    std::string list;
+    for (std::int32_t f : declared) list += (list.empty() ? "" : ", ") + std::to_string(f);
+    return InputError("the plug-in declares no function " + std::to_string(options.Function) +
+                      " (it declares: " + (list.empty() ? "none" : list) + ")");
+  }
+
   // A private settings folder when anything the plug-in stores is set for this run. The user's
   // stored settings are its starting point, read before the temporary folder changes.
-  TJobSettingsFolder jobFolder, scratchFolder;
-  const bool ownSettings = settings.Exclusions.has_value() || !settings.WordFiles.empty();
-  if (!options.Info && ownSettings) {
+  TJobSettingsFolder jobFolder;
+  if (settings.Exclusions.has_value() || !settings.WordFiles.empty()) {
     const TStoredSettings stored = ReadUserSettings();
     std::vector<std::u16string> remembered = projectWords;
     if (stored.WorkingMode == 0) {
@@ -258,51 +349,26 @@ int HostMain(const std::vector<std::string>& args) {
       return InputError(error);
     }
   }
-  std::string scratch;
-  if (std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end()) {
-    if (!scratchFolder.MakeFolder(error)) return InputError(error);
-    scratch = Norvik::Platform::NativePath(scratchFolder.Folder());
-  }
 
-  // Read every file before anything is loaded or started: bad input starts no job.
-  std::vector<THostSegment> segments;
-  std::map<std::string, TFileText> texts;
-  for (const std::string& file : options.Files) {
-    if (!ReadInput(file, options.Format, scratch, segments, texts, error)) {
-      return InputError(error);
-    }
-  }
-  if (settings.Fuzzy.has_value() && !*settings.Fuzzy) {
-    segments.erase(std::remove_if(segments.begin(), segments.end(),
-                                  [](const THostSegment& s) { return s.Fuzzy; }),
-                   segments.end());
-  }
-
-  // What the plug-in checks: the texts without accelerators and placeholders.
+  // The plug-in checks the texts without accelerators and placeholders.
   const char16_t accelerator = settings.Accelerator.value_or(0);
-  std::vector<TMaskedText> checkedTargets;
-  std::vector<std::u16string> checkedSources;
-  checkedTargets.reserve(segments.size());
-  checkedSources.reserve(segments.size());
-  for (const THostSegment& s : segments) {
-    const std::uint8_t kinds = settings.Placeholders.value_or(s.PlaceholderKinds);
-    checkedTargets.push_back(MaskMarkup(s.Target, accelerator, kinds));
-    checkedSources.push_back(
-        accelerator != 0 || kinds != 0 ? MaskMarkup(s.Source, accelerator, kinds).Text : s.Source);
-  }
-
-  TPluginLibrary plugin;
-  if (!plugin.Load(pluginPath, error)) return InputError(error);
-  if (options.Info) return PrintInfo(plugin);
-
-  TProgressLine progress(options.Progress && isatty(fileno(stderr)) != 0, segments.size());
+  const bool skipFuzzy = settings.Fuzzy.has_value() && !*settings.Fuzzy;
+  const std::size_t count = segments.Count();
+  TProgressLine progress(options.Progress && isatty(fileno(stderr)) != 0, count);
   const std::int32_t fn = options.Function;
   plugin.ProcessBegin(fn, 0);
-  for (std::size_t i = 0; i < segments.size(); ++i) {
+  std::u16string source, target;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (skipFuzzy && (facts.Flags[i] & sgFuzzy) != 0) continue;
     // The plug-in sees its own running number; the file's id is printed from it.
     const auto id = static_cast<std::int32_t>(i + 1);
-    const std::u16string& target = checkedTargets[i].Text;
-    const std::u16string& source = checkedSources[i];
+    segments.SourceUtf16(i, source);
+    segments.TargetUtf16(i, target);
+    const std::uint8_t kinds = KindsOf(settings, facts, i);
+    if (accelerator != 0 || kinds != 0) {
+      source = MaskMarkup(source, accelerator, kinds).Text;
+      target = MaskMarkup(target, accelerator, kinds).Text;
+    }
     if (options.Ansi) {
       std::string source8 = Norvik::Platform::Utf16ToAnsi(source);
       std::string target8 = Norvik::Platform::Utf16ToAnsi(target);
@@ -326,28 +392,76 @@ int HostMain(const std::vector<std::string>& args) {
 #endif
     first = plugin.GetFirstResult(fn);
   }
+  const char16_t* lastWord = nullptr;
+  std::u16string word;
   for (const TResultRecord* r = first; r != nullptr; r = plugin.GetNextResult(fn)) {
+    if (r->SegmentId < 1 || static_cast<std::size_t>(r->SegmentId) > count) continue;
+    // The results of one word come one after the other, with the same text.
+    if (r->Word != lastWord) {
+      lastWord = r->Word;
+      word = r->Word != nullptr ? std::u16string(r->Word) : std::u16string();
+    }
+    if (allowed.count(word) != 0) continue;
     TFinding f;
-    f.Word = r->Word != nullptr ? std::u16string(r->Word) : std::u16string();
-    if (r->SegmentId < 1 || static_cast<std::size_t>(r->SegmentId) > segments.size()) continue;
+    f.Word = word;
     f.Segment = static_cast<std::size_t>(r->SegmentId) - 1;
-    if (allowed.count(f.Word) != 0) continue;
     findings.push_back(std::move(f));
   }
   plugin.ProcessEnd(fn);
   progress.Done();
 
-  LocateFindings(findings, segments, checkedTargets);
-  for (const TFinding& f : findings) {
-    THostSegment& s = segments[f.Segment];
-    if (!s.TargetPlaces.empty()) continue;
-    if (auto it = texts.find(s.File); it != texts.end()) FindTargetPlaces(s, it->second);
+  // The segments that have findings, in file order, with what the report needs of them.
+  std::vector<std::size_t> used;
+  used.reserve(findings.size());
+  for (const TFinding& f : findings) used.push_back(f.Segment);
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  std::vector<THostSegment> reported(used.size());
+  std::vector<TMaskedText> checked(used.size());
+  for (std::size_t k = 0; k < used.size(); ++k) {
+    const std::size_t i = used[k];
+    THostSegment& s = reported[k];
+    s.Id = std::string(segments.Id(i));
+    s.Origin = segments.Origin(i);
+    s.Line = segments.Line(i);
+    s.File = facts.FileOf(i);
+    s.Fuzzy = (facts.Flags[i] & sgFuzzy) != 0;
+    if (auto it = facts.States.find(i); it != facts.States.end()) s.State = it->second;
+    segments.SourceUtf16(i, s.Source);
+    segments.TargetUtf16(i, s.Target);
+    checked[k] = MaskMarkup(s.Target, accelerator, KindsOf(settings, facts, i));
   }
-  PlaceFindings(findings, segments);
+  for (TFinding& f : findings) {
+    f.Segment = static_cast<std::size_t>(std::lower_bound(used.begin(), used.end(), f.Segment) -
+                                         used.begin());
+  }
+  LocateFindings(findings, reported, checked);
+
+  // Where each word stands: every file with findings is read again (standard input was kept).
+  std::map<std::string, std::optional<TFileText>> files;
+  for (THostSegment& s : reported) {
+    auto [it, fresh] = files.try_emplace(s.File);
+    if (fresh) {
+      if (s.File == "-") {
+        if (facts.StandardInputFormat)
+          it->second.emplace(facts.StandardInput, *facts.StandardInputFormat);
+      } else if (const std::optional<TFormat> format =
+                     options.Format ? options.Format : FormatFromExtension(s.File)) {
+        std::string text;
+        TInputError ignored;
+        if (ReadWholeFile(s.File, text, ignored, TNulBytes::AllowedInWideText)) {
+          it->second.emplace(std::move(text), *format);
+        }
+      }
+    }
+    if (it->second) FindTargetPlaces(s, *it->second);
+  }
+  PlaceFindings(findings, reported);
 
   if (settings.Suggestions) {
     const std::u16string folder = Norvik::Platform::ExtractFilePath(pluginPath);
-    TSpellerSpanish speller(u"sl_SI", folder, folder + DefaultHunspellLibraryName);
+    TSpellerSpanish speller(PluginLanguage(pluginPath), folder,
+                            folder + DefaultHunspellLibraryName);
     std::unordered_map<std::u16string, std::vector<std::u16string>> known;
     for (TFinding& f : findings) {
       const std::u16string& form = f.Located ? f.Written : f.Word;
@@ -373,13 +487,30 @@ int HostMain(const std::vector<std::string>& args) {
   TReportInfo info;
   info.HostVersion = HostVersion();
   info.Files = options.Files.size();
-  info.Segments = segments.size();
+  info.Segments = count;
   info.Suggestions = settings.Suggestions.has_value();
-  if (!WriteOut(FormatReport(options.Output, findings, segments, info))) {
-    return InputError("cannot write the results to standard output");
-  }
+  if (!WriteOut(FormatReport(options.Output, findings, reported, info))) return 2;
   return findings.empty() ? 0 : 1;
 }
+
+int HostMain(const std::vector<std::string>& args) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#else
+  // A reader that goes away is a write error to report, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  try {
+    return Run(args);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "korvo-host: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "korvo-host: %s\n", e.what());
+  }
+  return 2;
+}
+
+}  // namespace
 
 #ifdef _WIN32
 // Arguments arrive as UTF-16 whatever the console's code page: file names keep every letter.
