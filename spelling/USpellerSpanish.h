@@ -9,9 +9,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "model/UKVSpellerClasses.h"
+#include "platform/BackgroundTask.h"
 #include "segment/USegment.h"
 #include "spelling/UHunSpell.h"
 
@@ -60,7 +60,8 @@ class TAnswerCache {
 
 class TSpellerSpanish : public IKVSpeller {
  public:
-  // The Slovenian dictionary "sl_SI" beside the plug-in, through the default spelling library.
+  // The dictionary of the build's language (sl_SI unless built for another) beside the plug-in,
+  // through the default spelling library.
   TSpellerSpanish();
   TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                   std::u16string LibraryFileName);
@@ -100,7 +101,7 @@ class TSpellerSpanish : public IKVSpeller {
   Norvik::Lang::THunSpell FDictionary;
   // Hunspell handles are not thread-safe: one question at a time.
   std::mutex FDictionaryLock;
-  std::thread FOpener;
+  Norvik::Platform::TBackgroundTask FOpener;
   TAnswerCache FAnswers;
   std::unique_ptr<TScratch> FScratch;  // the host thread's
 };

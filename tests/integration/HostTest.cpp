@@ -73,7 +73,8 @@ TEST(ReferenceHost, InfoPrintsTheDeclaration) {
             "Description: Spelling, spell check\n"
             "Value at 0x408: 0\n"
             "Value at 0x40C: -1\n"
-            "Function 1: Slovenian\n" +
+            "Function 1: Slovenian\n"
+            "Language: sl_SI\n" +
                 std::string("Spelling library: ") + BinFolder() + "libhunspelldll.so\n" +
                 "Dictionary: " + BinFolder() + "sl_SI.dic\n" + "Affix file: " + BinFolder() +
                 "sl_SI.aff\n");

@@ -13,8 +13,9 @@ Title: Spell checker
 Description: Spelling, spell check
 Value at 0x408: 0
 Value at 0x40C: -1
-Function 1: Slovenian'
-if [ "$(head -n 6 <<<"$info")" != "$expected" ]; then
+Function 1: Slovenian
+Language: sl_SI'
+if [ "$(head -n 7 <<<"$info")" != "$expected" ]; then
   echo "FAIL: --info printed:"
   echo "$info"
   exit 1

@@ -108,7 +108,8 @@ bool Flushed(std::FILE* stream) {
   return false;
 }
 
-int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& companions) {
+int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& companions,
+              const std::u16string& path) {
   const char16_t* name = plugin.GetDeclareName();
   const std::uint8_t* block = plugin.GetDeclareInfo();
   std::printf("Declaration: %s\n", name != nullptr ? Utf16ToUtf8(name).c_str() : "");
@@ -123,6 +124,7 @@ int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& compani
     std::printf("Function %d: %s\n", i,
                 Utf16ToUtf8(Norvik::Platform::AnsiToUtf16(fn != nullptr ? fn : "")).c_str());
   }
+  std::printf("Language: %s\n", Utf16ToUtf8(PluginLanguage(path)).c_str());
   for (const TCompanionFile& f : companions) {
     std::printf("%c%s: %s%s\n", f.What[0] - 'a' + 'A', f.What + 1, Utf16ToUtf8(f.Path).c_str(),
                 f.Found ? "" : " (missing)");
@@ -248,7 +250,7 @@ int Run(int argc, char** argv) {
   }
   const std::vector<TCompanionFile> companions =
       PluginCompanions(Norvik::Platform::ExpandFileName(pluginPath));
-  if (options.info) return PrintInfo(plugin, companions);
+  if (options.info) return PrintInfo(plugin, companions, pluginPath);
   for (const TCompanionFile& f : companions) {
     if (!f.Found) {
       std::fprintf(stderr,
