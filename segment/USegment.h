@@ -124,6 +124,13 @@ const char16_t* RecognizeSpecial(const char16_t* First, const char16_t* Last, TN
 // Position after a markup tag that begins at P in Text, or P when none does.
 std::int32_t ScanMarkupTag(std::u16string_view Text, std::int32_t P) noexcept;
 
+// Where a pass keeps the summaries of the run it works on: their storage and the pointer that
+// the character-class flags and the recognizers consult.
+struct TNvLRunSlot {
+  std::unique_ptr<TNvLRunCache>& Storage;
+  const TNvLRunCache*& Active;
+};
+
 class TNvLWordList {
  public:
   // Text ends at its first NUL. An empty text leaves the list empty.
