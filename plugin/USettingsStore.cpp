@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "KorvoLanguage.h"
 #include "model/UKVSpellerClasses.h"
 #include "platform/File.h"
 #include "platform/System.h"
@@ -76,7 +77,7 @@ std::u16string GetSettingsFileName() {
   // A folder that is a link or someone else's could redirect our writes: do not use it.
   if (!created) return {};
 #endif
-  return folder + u"KorvoQASpellerF1.cfg";
+  return folder + KorvoLanguage::SettingsFileName;
 }
 
 std::u16string GetWordsFileName(const std::u16string& FileName) { return FileName + u".items"; }
