@@ -1,8 +1,10 @@
 #include "spelling/USpellerSpanish.h"
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
+#include "platform/System.h"
 #include "platform/Text.h"
 #include "platform/UnicodeCategory.h"
 
@@ -209,7 +211,22 @@ TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(u"sl_SI", u"", u"") {}
 
 TSpellerSpanish::TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                                  std::u16string LibraryFileName)
-    : FDictionary(std::move(Language), std::move(DictionaryFolder), std::move(LibraryFileName)) {}
+    : FDictionary(Language, DictionaryFolder, LibraryFileName),
+      FLanguage(std::move(Language)),
+      FDictionaryFolder(std::move(DictionaryFolder)),
+      FLibraryFileName(std::move(LibraryFileName)),
+      FMaxExtraHandles(
+          std::min(MaxExtraHandles, static_cast<int>(Platform::ProcessorCount()) - 1)) {
+  for (auto& ready : FPoolReady) ready.store(nullptr, std::memory_order_relaxed);
+}
+
+struct TSpellerSpanish::TExtraHandle {
+  TExtraHandle(const std::u16string& language, const std::u16string& folder,
+               const std::u16string& library)
+      : Dictionary(language, folder, library) {}
+  std::mutex Lock;
+  THunSpell Dictionary;
+};
 
 TSpellerSpanish::~TSpellerSpanish() { WaitPrepared(); }
 
@@ -243,11 +260,53 @@ bool TSpellerSpanish::Spell(std::u16string_view Form) {
   bool correct = false;
   if (FAnswers.Find(Form, correct)) return correct;
   const std::string form = DictionaryForm(Form);
+  if (++FQuestions >= ManyQuestions) {
+    if (FDictionaryLock.try_lock()) {
+      std::lock_guard<std::mutex> lock(FDictionaryLock, std::adopt_lock);
+      correct = FDictionary.Spell(form);
+      if (FDictionary.Handle() != nullptr) FAnswers.Insert(Form, correct);
+      return correct;
+    }
+    if (AskPool(form, correct)) {
+      FAnswers.Insert(Form, correct);
+      return correct;
+    }
+  }
   std::lock_guard<std::mutex> lock(FDictionaryLock);
   correct = FDictionary.Spell(form);
   // A dictionary that did not open is asked again next time (it may open then).
   if (FDictionary.Handle() != nullptr) FAnswers.Insert(Form, correct);
   return correct;
+}
+
+bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct) {
+  for (int k = 0; k < MaxExtraHandles; ++k) {
+    TExtraHandle* extra = FPoolReady[k].load(std::memory_order_acquire);
+    if (extra == nullptr || !extra->Lock.try_lock()) continue;
+    std::lock_guard<std::mutex> lock(extra->Lock, std::adopt_lock);
+    Correct = extra->Dictionary.Spell(Form);
+    return true;
+  }
+  // Every handle is busy: this thread opens one more while there is room (several may open at
+  // once), else it waits for the first.
+  if (FPoolFailed.load(std::memory_order_relaxed)) return false;
+  int slot = FPoolReserved.load(std::memory_order_relaxed);
+  if (slot >= FMaxExtraHandles ||
+      !FPoolReserved.compare_exchange_strong(slot, slot + 1, std::memory_order_relaxed)) {
+    return false;
+  }
+  auto extra = std::make_unique<TExtraHandle>(FLanguage, FDictionaryFolder, FLibraryFileName);
+  extra->Dictionary.Open();
+  if (extra->Dictionary.Handle() == nullptr) {
+    FPoolFailed.store(true, std::memory_order_relaxed);
+    return false;
+  }
+  TExtraHandle* ready = extra.get();
+  FPool[slot] = std::move(extra);
+  std::lock_guard<std::mutex> lock(ready->Lock);
+  FPoolReady[slot].store(ready, std::memory_order_release);
+  Correct = ready->Dictionary.Spell(Form);
+  return true;
 }
 
 std::int32_t TSpellerSpanish::CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
