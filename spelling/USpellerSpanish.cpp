@@ -205,6 +205,8 @@ struct TSpellerSpanish::TScratch {
   std::u16string Lower;  // a word lower-cased
   std::u16string Word;   // a reported word that is not a plain slice of the text
   TNvLWordList List;
+  // This thread's look-ups and how many of them went to the dictionary.
+  std::uint64_t Lookups = 0, Questions = 0;
 };
 
 TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(u"sl_SI", u"", u"") {}
@@ -256,11 +258,15 @@ bool TSpellerSpanish::IsReady() {
   return true;
 }
 
-bool TSpellerSpanish::Spell(std::u16string_view Form) {
+bool TSpellerSpanish::Spell(std::u16string_view Form, TScratch& Scratch) {
   bool correct = false;
+  ++Scratch.Lookups;
   if (FAnswers.Find(Form, correct)) return correct;
   const std::string form = DictionaryForm(Form);
-  if (++FQuestions >= ManyQuestions) {
+  ++Scratch.Questions;
+  // More handles only for a job of many distinct words: many questions, and a good share of
+  // this thread's look-ups among them.
+  if (++FQuestions >= ManyQuestions && Scratch.Questions * 8 > Scratch.Lookups) {
     if (FDictionaryLock.try_lock()) {
       std::lock_guard<std::mutex> lock(FDictionaryLock, std::adopt_lock);
       correct = FDictionary.Spell(form);
@@ -391,13 +397,13 @@ std::int32_t TSpellerSpanish::Check(const TSegmentData& Segment, std::uint8_t Op
     }
 
     bool Found = false;
-    if (Word != Lower) Found = Spell(Word);
-    if (!Found) Found = Spell(Lower);
+    if (Word != Lower) Found = Spell(Word, Scratch);
+    if (!Found) Found = Spell(Lower, Scratch);
 
     if (!Found && Abbreviation && !Word.empty()) {
       Word.remove_suffix(1);
       Lower.remove_suffix(1);
-      Found = (Options & ExcludeAbbreviations) != 0 || Spell(Lower);
+      Found = (Options & ExcludeAbbreviations) != 0 || Spell(Lower, Scratch);
     }
 
     if (!Found && (Flags & wfLower) != 0 && (Flags & (wfFirstUpper | wfUpper)) != 0 &&

@@ -107,7 +107,7 @@ class TSpellerSpanish : public IKVSpeller {
   struct TScratch;
 
  private:
-  bool Spell(std::u16string_view Form);
+  bool Spell(std::u16string_view Form, TScratch& Scratch);
   void WaitPrepared();
   template <typename TEmit>
   std::int32_t Check(const TSegmentData& Segment, std::uint8_t Options, std::int32_t& WordCount,
@@ -122,7 +122,7 @@ class TSpellerSpanish : public IKVSpeller {
   // handles on the same files take them in turn; a job whose words repeat never opens one.
   struct TExtraHandle;
   static constexpr int MaxExtraHandles = 3;
-  static constexpr std::uint32_t ManyQuestions = 5000;
+  static constexpr std::uint32_t ManyQuestions = 20000;
   std::unique_ptr<TExtraHandle> FPool[MaxExtraHandles];
   std::atomic<TExtraHandle*> FPoolReady[MaxExtraHandles];  // published once opened
   std::atomic<int> FPoolReserved{0};
