@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/USettings.h"
+
 // One segment as the host sent it. Its texts are views: into the owning list's text store for
 // the job's segments, or into one block of the segment's own for a segment made on its own.
 class TSegmentData {

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "KorvoLanguage.h"
 #include "platform/System.h"
 #include "platform/Text.h"
 #include "platform/UnicodeCategory.h"
@@ -13,13 +14,12 @@ using namespace Norvik::Lang;
 
 namespace {
 
-// Exclusion option bits.
-constexpr std::uint8_t ExcludeWithNumbers = 1;
-constexpr std::uint8_t ExcludeMixedCaseInSource = 2;
-constexpr std::uint8_t ExcludeSourceEqualsTarget = 4;
-constexpr std::uint8_t ExcludeUpper = 8;
-constexpr std::uint8_t ExcludeUpperInSource = 16;
-constexpr std::uint8_t ExcludeAbbreviations = 32;
+constexpr TExclusionOptions ExcludeWithNumbers = ExclusionOption::WordsWithNumbers;
+constexpr TExclusionOptions ExcludeMixedCaseInSource = ExclusionOption::MixedCaseInSource;
+constexpr TExclusionOptions ExcludeSourceEqualsTarget = ExclusionOption::SourceEqualsTarget;
+constexpr TExclusionOptions ExcludeUpper = ExclusionOption::Uppercase;
+constexpr TExclusionOptions ExcludeUpperInSource = ExclusionOption::UppercaseInSource;
+constexpr TExclusionOptions ExcludeAbbreviations = ExclusionOption::Abbreviations;
 
 constexpr std::uint16_t NotALetterWord = wfPunctuation | wfSeparator | wfSymbol | wfOther;
 
@@ -62,19 +62,9 @@ bool TextsMatch(std::u16string_view Source, std::u16string_view Target) {
 }
 
 bool FindWholeWord(std::u16string_view Word, std::u16string_view Text, std::int32_t& Position) {
-  Position = 0;
-  if (Word.empty()) return false;
-  for (std::size_t at = Text.find(Word); at != std::u16string_view::npos;
-       at = Text.find(Word, at + 1)) {
-    const std::size_t end = at + Word.size();
-    const bool openBefore = at == 0 || !Platform::IsLetter(Text[at - 1]);
-    const bool openAfter = end == Text.size() || !Platform::IsLetter(Text[end]);
-    if (openBefore && openAfter) {
-      Position = static_cast<std::int32_t>(at + 1);
-      return true;
-    }
-  }
-  return false;
+  const std::size_t at = Platform::FindWholeWordFrom(Word, Text);
+  Position = at != std::u16string_view::npos ? static_cast<std::int32_t>(at + 1) : 0;
+  return at != std::u16string_view::npos;
 }
 
 std::string DictionaryForm(std::u16string_view Word) {
@@ -209,7 +199,7 @@ struct TSpellerSpanish::TScratch {
   std::uint64_t Lookups = 0, Questions = 0;
 };
 
-TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(u"sl_SI", u"", u"") {}
+TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(KorvoLanguage::Dictionary, u"", u"") {}
 
 TSpellerSpanish::TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                                  std::u16string LibraryFileName)
@@ -233,20 +223,18 @@ struct TSpellerSpanish::TExtraHandle {
 TSpellerSpanish::~TSpellerSpanish() { WaitPrepared(); }
 
 void TSpellerSpanish::Prepare() {
-  if (FOpener.joinable() || FDictionary.State() != THunSpell::TState::NotOpened) return;
-  try {
-    FOpener = std::thread([this] {
-      std::lock_guard<std::mutex> lock(FDictionaryLock);
-      FDictionary.Open();
-    });
-  } catch (const std::system_error&) {
-    // No thread to spare: the dictionary opens on the first question as it always could.
-  }
+  if (FOpener.Started() || FDictionary.State() != THunSpell::TState::NotOpened) return;
+  // The library is bound here, on the host's thread: the opening thread then loads nothing, so
+  // an unload while it runs can wait for it.
+  if (!FDictionary.BindLibrary()) return;
+  // Without a thread to spare the dictionary opens on the first question as it always could.
+  FOpener.Start([this] {
+    std::lock_guard<std::mutex> lock(FDictionaryLock);
+    FDictionary.Open();
+  });
 }
 
-void TSpellerSpanish::WaitPrepared() {
-  if (FOpener.joinable()) FOpener.join();
-}
+void TSpellerSpanish::WaitPrepared() { FOpener.Wait(); }
 
 THunSpell& TSpellerSpanish::Dictionary() {
   WaitPrepared();

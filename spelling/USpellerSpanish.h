@@ -10,10 +10,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "model/UKVSpellerClasses.h"
+#include "platform/BackgroundTask.h"
 #include "segment/USegment.h"
 #include "spelling/UHunSpell.h"
 
@@ -75,7 +75,8 @@ class TAnswerCache {
 
 class TSpellerSpanish : public IKVSpeller {
  public:
-  // The Slovenian dictionary "sl_SI" beside the plug-in, through the default spelling library.
+  // The dictionary of the build's language (sl_SI unless built for another) beside the plug-in,
+  // through the default spelling library.
   TSpellerSpanish();
   TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                   std::u16string LibraryFileName);
@@ -130,7 +131,7 @@ class TSpellerSpanish : public IKVSpeller {
   std::atomic<bool> FPoolFailed{false};
   const std::u16string FLanguage, FDictionaryFolder, FLibraryFileName;
   const int FMaxExtraHandles;  // fewer on fewer processors
-  std::thread FOpener;
+  Norvik::Platform::TBackgroundTask FOpener;
   TAnswerCache FAnswers;
   std::unique_ptr<TScratch> FScratch;  // the host thread's
 };

@@ -407,10 +407,7 @@ bool ReadTsvTextInto(std::string_view text, const std::string& path, THostSegmen
 
 bool ReadTsvInto(const std::string& path, THostSegments& segments, TInputError& error) {
   std::string text;
-  if (!ReadWholeFile(path, text)) {
-    error.Message = path + ": cannot read the file";
-    return false;
-  }
+  if (!ReadWholeFile(path, text, error)) return false;
   return ReadTsvTextInto(text, path, segments, error);
 }
 

@@ -3,9 +3,14 @@
 //
 // Exit status: 0 nothing reported, 1 words reported, 2 usage or input error.
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +23,11 @@
 #include <unistd.h>
 #endif
 
+#include "platform/System.h"
 #include "platform/Text.h"
 #include "tools/host/HostInput.h"
+#include "tools/host/HostOutput.h"
+#include "tools/host/PluginFolder.h"
 #include "tools/host/PluginLibrary.h"
 #include "tools/host/SegmentStore.h"
 #include "tools/host/VersionText.h"
@@ -94,7 +102,16 @@ std::int32_t BlockValue(const std::uint8_t* block, std::size_t offset) {
   return static_cast<std::int32_t>(v);
 }
 
-int PrintInfo(TPluginLibrary& plugin) {
+// Whether everything printed with stdio reached the stream; says why not on standard error.
+bool Flushed(std::FILE* stream) {
+  TOutput output(stream);
+  if (output.Flush()) return true;
+  std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
+  return false;
+}
+
+int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& companions,
+              const std::u16string& path) {
   const char16_t* name = plugin.GetDeclareName();
   const std::uint8_t* block = plugin.GetDeclareInfo();
   std::printf("Declaration: %s\n", name != nullptr ? Utf16ToUtf8(name).c_str() : "");
@@ -109,39 +126,38 @@ int PrintInfo(TPluginLibrary& plugin) {
     std::printf("Function %d: %s\n", i,
                 Utf16ToUtf8(Norvik::Platform::AnsiToUtf16(fn != nullptr ? fn : "")).c_str());
   }
-  return 0;
+  std::printf("Language: %s\n", Utf16ToUtf8(PluginLanguage(path)).c_str());
+  for (const TCompanionFile& f : companions) {
+    std::printf("%c%s: %s%s\n", f.What[0] - 'a' + 'A', f.What + 1, Utf16ToUtf8(f.Path).c_str(),
+                f.Found ? "" : " (missing)");
+  }
+  return Flushed(stdout) ? 0 : 2;
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
+// The functions the plug-in declares, in its order.
+std::vector<std::int32_t> DeclaredFunctions(TPluginLibrary& plugin) {
+  std::vector<std::int32_t> functions;
+  for (std::int32_t i = plugin.GetFirstFunction(); i != 0 && functions.size() < 1000;
+       i = plugin.GetNextFunction()) {
+    functions.push_back(i);
+  }
+  return functions;
+}
+
+// The first segment whose text the system code page cannot carry, or null.
+std::optional<std::size_t> LossyUnderAnsi(const THostSegments& segments) {
+  std::u16string text;
+  for (std::size_t i = 0; i < segments.Count(); ++i) {
+    for (int side = 0; side < 2; ++side) {
+      if (side == 0) {
+        segments.SourceUtf16(i, text);
+      } else {
+        segments.TargetUtf16(i, text);
+      }
+      if (Norvik::Platform::AnsiToUtf16(Norvik::Platform::Utf16ToAnsi(text)) != text) return i;
     }
   }
-  return out + "\"";
+  return std::nullopt;
 }
 
 void Progress(bool show, const std::string& line) {
@@ -150,12 +166,7 @@ void Progress(bool show, const std::string& line) {
   std::fflush(stderr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+int Run(int argc, char** argv) {
   TOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -166,7 +177,7 @@ int main(int argc, char** argv) {
     };
     if (a == "-h" || a == "--help") {
       std::fputs(Usage, stdout);
-      return 0;
+      return Flushed(stdout) ? 0 : 2;
     } else if (a == "--plugin") {
       const char* v = value("path");
       if (v == nullptr) return UsageError("--plugin needs a path");
@@ -204,7 +215,7 @@ int main(int argc, char** argv) {
         VersionText(options.plugin.empty() ? DefaultPluginPath() : Utf8ToUtf16(options.plugin))
             .c_str(),
         stdout);
-    return 0;
+    return Flushed(stdout) ? 0 : 2;
   }
   if (!options.info && options.files.empty()) return UsageError("no bilingual file given");
 
@@ -221,6 +232,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "korvo-host: %s\n", error.Message.c_str());
       return 2;
     }
+    for (const std::string& warning : error.Warnings) {
+      std::fprintf(stderr, "korvo-host: warning: %s\n", warning.c_str());
+    }
+  }
+  if (options.ansi) {
+    // Letters the code page lacks would reach the plug-in as '?' and split their words.
+    if (const std::optional<std::size_t> lossy = LossyUnderAnsi(segments)) {
+      std::fprintf(stderr,
+                   "korvo-host: %s: the text has characters the system code page cannot "
+                   "represent, so --ansi would check fragments of words (run without --ansi, or "
+                   "under a locale whose code page has them)\n",
+                   segments.Origin(*lossy).c_str());
+      return 2;
+    }
   }
 
   TPluginLibrary plugin;
@@ -231,7 +256,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvo-host: %s\n", loadError.c_str());
     return 2;
   }
-  if (options.info) return PrintInfo(plugin);
+  const std::vector<TCompanionFile> companions =
+      PluginCompanions(Norvik::Platform::ExpandFileName(pluginPath));
+  if (options.info) return PrintInfo(plugin, companions, pluginPath);
+  for (const TCompanionFile& f : companions) {
+    if (!f.Found) {
+      std::fprintf(stderr,
+                   "korvo-host: warning: the plug-in's %s %s is missing: every word will be "
+                   "reported as unknown\n",
+                   f.What, Utf16ToUtf8(f.Path).c_str());
+    }
+  }
+  const std::vector<std::int32_t> declared = DeclaredFunctions(plugin);
+  if (std::find(declared.begin(), declared.end(), options.function) == declared.end()) {
+    std::string list;
+    for (std::int32_t f : declared) list += (list.empty() ? "" : ", ") + std::to_string(f);
+    std::fprintf(stderr, "korvo-host: the plug-in declares no function %d (it declares: %s)\n",
+                 options.function, list.empty() ? "none" : list.c_str());
+    return 2;
+  }
 
   const std::size_t count = segments.Count();
   const bool showProgress =
@@ -262,6 +305,7 @@ int main(int argc, char** argv) {
   Progress(showProgress, "korvo-host: checking " + std::to_string(count) + " segments...        ");
 
   std::size_t reported = 0;
+  TOutput output(stdout);
   std::string out = options.json ? "[" : "";
   const char16_t* lastWord = nullptr;
   std::string word;
@@ -281,12 +325,12 @@ int main(int argc, char** argv) {
              ", \"segment\": " + JsonString(id) +
              ", \"origin\": " + JsonString(known ? segments.Origin(at) : std::string()) + "}";
     } else {
-      out += word;
+      out += TextField(word);
       out += '\t';
       if (known) {
-        out += segments.Id(at);
+        out += TextField(segments.Id(at));
         out += '\t';
-        segments.AppendOrigin(at, out);
+        out += TextField(segments.Origin(at));
       } else {
         out += std::to_string(r->SegmentId);
         out += '\t';
@@ -295,14 +339,35 @@ int main(int argc, char** argv) {
     }
     ++reported;
     if (out.size() > 1 << 16) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
+      output.Write(out);
       out.clear();
     }
   }
   plugin.ProcessEnd(fn);
   if (showProgress && reported == 0) std::fprintf(stderr, "\r\033[K");
   if (options.json) out += reported == 0 ? "]\n" : "\n]\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  if (!output.Write(out) || !output.Flush()) {
+    std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
+    return 2;
+  }
   return reported > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#else
+  // A reader that goes away is a write error to report, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "korvo-host: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "korvo-host: %s\n", e.what());
+  }
+  return 2;
 }

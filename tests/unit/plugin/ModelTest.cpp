@@ -133,6 +133,22 @@ TEST(SegmentList, IndexOutsideTheListIsAnError) {
   }
 }
 
+TEST(Settings, WorkingModeInTheLowByteOptionsInTheHighAndTheDefaults) {
+  const TSettings defaults;
+  EXPECT_EQ(defaults.WorkingMode(), wmMisspellings);
+  EXPECT_EQ(defaults.Options(), ExclusionOption::Defaults);
+  EXPECT_EQ(std::uint16_t{defaults}, 0x0701);
+
+  TSettings s(wmFalseAlarms, ExclusionOption::Uppercase | ExclusionOption::Abbreviations);
+  EXPECT_EQ(std::uint16_t{s}, 0x2800);
+  s.SetWorkingMode(2);  // a stored byte is kept as it is
+  EXPECT_EQ(std::uint16_t{s}, 0x2802);
+  s.SetOptions(ExclusionOption::All);
+  EXPECT_EQ(std::uint16_t{s}, 0x3F02);
+  EXPECT_EQ(TSettings(std::uint16_t{0x1501}).Options(), 0x15);
+  EXPECT_EQ(TSettings(std::uint16_t{0x1501}).WorkingMode(), 1);
+}
+
 TEST(SegmentList, AppendKeepsTheHostsTextsInTheListsOwnStore) {
   TSegmentList list(true);
   // Texts the host frees after each call: the list must have copied them.
