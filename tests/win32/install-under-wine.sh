@@ -189,12 +189,18 @@ cmp -s "$settings/KorvoQASpellerF1.cfg" "$scratch/KorvoQASpellerF1.cfg" &&
   cmp -s "$settings/KorvoQASpellerF1.cfg.items" "$scratch/KorvoQASpellerF1.cfg.items" ||
   fail "the uninstall touched the user's settings or word file"
 
-# A first install into the default folder, and its uninstall: the folders it made go too.
+# A first install into the default folder, then a reinstall into another folder, which takes the
+# first copy and the folders made for it away, and the uninstall of that: nothing is left.
 run_setup 'C:\setup.exe /S' || fail "the silent install into the default folder failed"
 default=$(unix "$localappdata")/Korvo/Plugins
-[ -f "$default/$plugin.dll" ] || fail "nothing was installed in $localappdata\\Korvo\\Plugins"
-run_setup "$(reg_value "$uninstall_key" QuietUninstallString)" || fail "the second uninstall failed"
-[ ! -e "$(unix "$localappdata")/Korvo" ] || { find "$(unix "$localappdata")/Korvo"; fail "the folders the installer made are still there"; }
-[ -f "$settings/KorvoQASpellerF1.cfg.items" ] || fail "the settings went with the default folder"
+[ -f "$default/$plugin.dll" ] || fail "nothing was installed in $localappdata\Korvo\Plugins"
+moved_win='C:\Moved\Plug-ins'
+run_setup "C:\setup.exe /S /D=$moved_win" || fail "the reinstall into another folder failed"
+[ -f "$(unix "$moved_win")/$plugin.dll" ] || fail "nothing was installed in $moved_win"
+[ ! -e "$(unix "$localappdata")/Korvo" ] || { find "$(unix "$localappdata")/Korvo"; fail "the first copy is still there"; }
+[ "$(reg_value "$uninstall_key" InstallLocation)" = "$moved_win" ] || fail "the new folder is not registered"
+run_setup "$(reg_value "$uninstall_key" QuietUninstallString)" || fail "the last uninstall failed"
+[ ! -e "$(unix 'C:\Moved')" ] || { find "$(unix 'C:\Moved')"; fail "the folders the installer made are still there"; }
+[ -f "$settings/KorvoQASpellerF1.cfg.items" ] || fail "the settings went with the plug-in"
 
 echo "ok: $name installs, upgrades $older in place, runs a job and uninstalls cleanly under Wine"
