@@ -69,6 +69,10 @@ class TExcludedListBox {
 
   // Inserts at its sorted place and returns the index.
   std::int32_t AddItem(const std::u16string& Text, TUnknownWord* Word);
+  // Adds many entries at once, each where AddItem would put it one after the other (entries
+  // that sort together keep the order they had, after those already there), in one sort
+  // instead of one insertion each.
+  void AddItems(std::vector<TEntry> Items);
   void Delete(std::int32_t Index);
   void Clear();
   std::int32_t Count() const noexcept { return static_cast<std::int32_t>(Entries.size()); }
