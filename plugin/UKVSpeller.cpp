@@ -1,5 +1,6 @@
 #include "plugin/UKVSpeller.h"
 
+#include "KorvoLanguage.h"
 #include "plugin/USettingsStore.h"
 #include "review/USpellerConfirmDialog.h"
 
@@ -36,7 +37,7 @@ TDeclareSpeller::TDeclareSpeller(TServices Services)
       Services_(std::move(Services)) {
   SetBlockValue(DeclareBlock::Value408, 0);
   SetBlockValue(DeclareBlock::Value40C, -1);
-  AddFunction("Slovenian", {&ProcessBeginHandler, this}, {&ProcessEndHandler, this},
+  AddFunction(KorvoLanguage::FunctionName, {&ProcessBeginHandler, this}, {&ProcessEndHandler, this},
               {&ProcessSegmentHandler, this}, {&GetFirstResultHandler, this},
               {&GetNextResultHandler, this});
 }
@@ -95,6 +96,13 @@ std::int32_t TDeclareSpeller::ProcessSegment(const char* SourceText8, const char
 }
 
 TSpellerResult* TDeclareSpeller::GetFirstResult() {
+  // Once a review is confirmed its results stand until ProcessEnd: a second call starts them
+  // over. Another review would refill the lists and free the words whose texts the host holds.
+  if (ReviewResult == 1) {
+    WordIndex = 0;
+    InstanceIndex = 0;
+    return GetNextResult();
+  }
   TProgressDialog* progress = ProgressDialog_.get();
   if (progress != nullptr && progress->Cancelled()) return nullptr;
   if (!Segments || !ReportList || !DiscardedList) {
@@ -150,6 +158,7 @@ TSpellerResult* TDeclareSpeller::GetNextResult() {
 }
 
 void TDeclareSpeller::ProcessEnd() {
+  if (Speller) Speller->FinishPreparing();
   if (ReviewResult == 1 && Services_.ReviewRunner && Services_.ReviewRunner->StoresDecisions()) {
     const std::u16string settingsFile = GetSettingsFileName();
     if (!settingsFile.empty() && ReportList && DiscardedList) {

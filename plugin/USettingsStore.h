@@ -19,9 +19,10 @@ constexpr std::int32_t SettingsVersion = 6;
 // The six exclusion options occupy bits 0 .. 5.
 constexpr std::uint8_t SettingsOptionsMask = ExclusionOption::All;
 
-// Temporary folder + "Korvo" + delimiter + "KorvoQASpellerF1.cfg"; creates the folder with its
-// parents. Empty when the temporary folder cannot be determined and, on POSIX, when the folder is
-// not the user's own (a symbolic link or another user's folder is never written into).
+// Temporary folder + "Korvo" + delimiter + the language's settings file name
+// ("KorvoQASpellerF1.cfg" for Slovenian, which keeps its historical name); creates the folder with
+// its parents. Empty when the temporary folder cannot be determined and, on POSIX, when the folder
+// is not the user's own (a symbolic link or another user's folder is never written into).
 std::u16string GetSettingsFileName();
 
 // The word file that goes with a settings file.
@@ -35,6 +36,9 @@ void LoadSettings(const std::u16string& FileName, std::uint8_t& WorkingMode, std
 // NUL; words added before a read error stay.
 void LoadWords(const std::u16string& FileName, TUnknownWordList& List);
 
+// Both stores replace their file whole (the new content is written beside it first): a write that
+// fails, is refused by a reader's or writer's lock, or is killed leaves the previous file as it
+// was.
 void StoreSettings(const std::u16string& FileName, std::uint8_t WorkingMode, std::uint8_t Options);
 
 // Writes each word's Text followed by CR LF, in list order, to FileName + ".items".

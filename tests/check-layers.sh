@@ -15,6 +15,8 @@ while IFS= read -r file; do
   folder=${file%%/*}
   own=${layer[$folder]}
   while IFS= read -r target; do
+    # A header without a folder is one the build generates (KorvoLanguage.h).
+    [[ $target == */* ]] || continue
     dep=${target%%/*}
     [ "$dep" = "$folder" ] && continue
     dep_layer=${layer[$dep]:-}
