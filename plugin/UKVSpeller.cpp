@@ -158,6 +158,7 @@ TSpellerResult* TDeclareSpeller::GetNextResult() {
 }
 
 void TDeclareSpeller::ProcessEnd() {
+  if (Speller) Speller->FinishPreparing();
   if (ReviewResult == 1 && Services_.ReviewRunner && Services_.ReviewRunner->StoresDecisions()) {
     const std::u16string settingsFile = GetSettingsFileName();
     if (!settingsFile.empty() && ReportList && DiscardedList) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "tools/host/HostOutput.h"
 #include "tools/host/PluginFolder.h"
 #include "tools/host/PluginLibrary.h"
+#include "tools/host/SegmentStore.h"
 #include "tools/host/VersionText.h"
 
 using namespace KorvoHost;
@@ -143,13 +145,19 @@ std::vector<std::int32_t> DeclaredFunctions(TPluginLibrary& plugin) {
 }
 
 // The first segment whose text the system code page cannot carry, or null.
-const THostSegment* LossyUnderAnsi(const std::vector<THostSegment>& segments) {
-  for (const THostSegment& s : segments) {
-    for (const std::u16string* text : {&s.Source, &s.Target}) {
-      if (Norvik::Platform::AnsiToUtf16(Norvik::Platform::Utf16ToAnsi(*text)) != *text) return &s;
+std::optional<std::size_t> LossyUnderAnsi(const THostSegments& segments) {
+  std::u16string text;
+  for (std::size_t i = 0; i < segments.Count(); ++i) {
+    for (int side = 0; side < 2; ++side) {
+      if (side == 0) {
+        segments.SourceUtf16(i, text);
+      } else {
+        segments.TargetUtf16(i, text);
+      }
+      if (Norvik::Platform::AnsiToUtf16(Norvik::Platform::Utf16ToAnsi(text)) != text) return i;
     }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 void Progress(bool show, const std::string& line) {
@@ -212,7 +220,7 @@ int Run(int argc, char** argv) {
   if (!options.info && options.files.empty()) return UsageError("no bilingual file given");
 
   // Read every file before anything is loaded or started: bad input starts no job.
-  std::vector<THostSegment> segments;
+  THostSegments segments;
   for (const std::string& file : options.files) {
     std::optional<TFormat> format = options.format ? options.format : FormatFromExtension(file);
     if (!format) {
@@ -220,7 +228,7 @@ int Run(int argc, char** argv) {
       return 2;
     }
     TInputError error;
-    if (!ReadBilingualFile(file, *format, segments, error)) {
+    if (!ReadBilingualFileInto(file, *format, segments, error)) {
       std::fprintf(stderr, "korvo-host: %s\n", error.Message.c_str());
       return 2;
     }
@@ -230,12 +238,12 @@ int Run(int argc, char** argv) {
   }
   if (options.ansi) {
     // Letters the code page lacks would reach the plug-in as '?' and split their words.
-    if (const THostSegment* lossy = LossyUnderAnsi(segments); lossy != nullptr) {
+    if (const std::optional<std::size_t> lossy = LossyUnderAnsi(segments)) {
       std::fprintf(stderr,
                    "korvo-host: %s: the text has characters the system code page cannot "
                    "represent, so --ansi would check fragments of words (run without --ansi, or "
                    "under a locale whose code page has them)\n",
-                   lossy->Origin.c_str());
+                   segments.Origin(*lossy).c_str());
       return 2;
     }
   }
@@ -268,46 +276,66 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
+  const std::size_t count = segments.Count();
   const bool showProgress =
-      options.progress && segments.size() > ProgressThreshold && isatty(fileno(stderr)) != 0;
+      options.progress && count > ProgressThreshold && isatty(fileno(stderr)) != 0;
   const std::int32_t fn = options.function;
   plugin.ProcessBegin(fn, 0);
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    const THostSegment& s = segments[i];
+  std::u16string source, target;
+  for (std::size_t i = 0; i < count; ++i) {
     // The plug-in sees its own running number; the file's id is printed from it.
     const auto id = static_cast<std::int32_t>(i + 1);
+    segments.SourceUtf16(i, source);
+    segments.TargetUtf16(i, target);
     if (options.ansi) {
-      std::string source = Norvik::Platform::Utf16ToAnsi(s.Source);
-      std::string target = Norvik::Platform::Utf16ToAnsi(s.Target);
-      plugin.ProcessSegment(fn, source.c_str(), target.c_str(), nullptr, nullptr, id);
+      std::string source8 = Norvik::Platform::Utf16ToAnsi(source);
+      std::string target8 = Norvik::Platform::Utf16ToAnsi(target);
+      plugin.ProcessSegment(fn, source8.c_str(), target8.c_str(), nullptr, nullptr, id);
     } else {
-      plugin.ProcessSegment(fn, nullptr, nullptr, s.Source.c_str(), s.Target.c_str(), id);
+      plugin.ProcessSegment(fn, nullptr, nullptr, source.c_str(), target.c_str(), id);
     }
     if (i % 1000 == 0) {
-      Progress(showProgress, "korvo-host: segment " + std::to_string(i) + " of " +
-                                 std::to_string(segments.size()));
+      // The plug-in has its own copy of the texts sent so far.
+      segments.ReleaseTextsBefore(i);
+      Progress(showProgress,
+               "korvo-host: segment " + std::to_string(i) + " of " + std::to_string(count));
     }
   }
-  Progress(showProgress,
-           "korvo-host: checking " + std::to_string(segments.size()) + " segments...        ");
+  segments.ReleaseTextsBefore(count);
+  Progress(showProgress, "korvo-host: checking " + std::to_string(count) + " segments...        ");
 
   std::size_t reported = 0;
   TOutput output(stdout);
   std::string out = options.json ? "[" : "";
+  const char16_t* lastWord = nullptr;
+  std::string word;
   for (const TResultRecord* r = plugin.GetFirstResult(fn); r != nullptr;
        r = plugin.GetNextResult(fn)) {
     if (showProgress && reported == 0) std::fprintf(stderr, "\r\033[K");
-    const std::string word = r->Word != nullptr ? Utf16ToUtf8(r->Word) : "";
-    std::string id = std::to_string(r->SegmentId), origin;
-    if (r->SegmentId >= 1 && static_cast<std::size_t>(r->SegmentId) <= segments.size()) {
-      id = segments[static_cast<std::size_t>(r->SegmentId) - 1].Id;
-      origin = segments[static_cast<std::size_t>(r->SegmentId) - 1].Origin;
+    // The results of one word come one after the other, with the same text.
+    if (r->Word != lastWord) {
+      lastWord = r->Word;
+      word = r->Word != nullptr ? Utf16ToUtf8(r->Word) : "";
     }
+    const bool known = r->SegmentId >= 1 && static_cast<std::size_t>(r->SegmentId) <= count;
+    const std::size_t at = known ? static_cast<std::size_t>(r->SegmentId) - 1 : 0;
     if (options.json) {
+      const std::string id = known ? std::string(segments.Id(at)) : std::to_string(r->SegmentId);
       out += std::string(reported == 0 ? "\n" : ",\n") + "  {\"word\": " + JsonString(word) +
-             ", \"segment\": " + JsonString(id) + ", \"origin\": " + JsonString(origin) + "}";
+             ", \"segment\": " + JsonString(id) +
+             ", \"origin\": " + JsonString(known ? segments.Origin(at) : std::string()) + "}";
     } else {
-      out += TextField(word) + "\t" + TextField(id) + "\t" + TextField(origin) + "\n";
+      out += TextField(word);
+      out += '\t';
+      if (known) {
+        out += TextField(segments.Id(at));
+        out += '\t';
+        out += TextField(segments.Origin(at));
+      } else {
+        out += std::to_string(r->SegmentId);
+        out += '\t';
+      }
+      out += '\n';
     }
     ++reported;
     if (out.size() > 1 << 16) {
