@@ -99,7 +99,6 @@ struct TAnswerCache::TTable {
 
 namespace {
 
-constexpr std::size_t StoreBlockUnits = TAnswerCache::StoreBlockUnits;
 // Forms longer than this are not kept (they are asked again each time).
 constexpr std::size_t LongestKeptForm = 1024;
 

@@ -214,22 +214,29 @@ bool ReadPoText(const std::string& bytes, const std::string& path,
           ok = false;
           return;
         }
-        std::size_t offset = 0;
-        std::u16string piece16;
+        std::size_t pieces = 0;
+        const TPoString* first = nullptr;
         for (const TPoString& piece : strings) {
           if (piece.Bytes.empty()) continue;
-          if (!ToUtf16(piece.Bytes, charset, piece16)) {
-            // A character split over two strings: only where the text starts is certain.
-            s.TargetPlaces.assign(1, {0, s.Line, 0});
-            for (const TPoString& first : strings) {
-              if (!first.Bytes.empty() && s.TargetPlaces[0].Column == 0) {
-                s.TargetPlaces[0].Column = first.Column;
-              }
+          if (pieces++ == 0) first = &piece;
+        }
+        s.TargetPlaces.push_back({0, first->Line, first->Column});
+        if (pieces > 1) {
+          // Offsets of the later pieces, in the target's UTF-16 code units.
+          std::size_t offset = 0;
+          std::u16string piece16;
+          std::vector<TTextPlace> places;
+          for (const TPoString& piece : strings) {
+            if (piece.Bytes.empty()) continue;
+            if (!ToUtf16(piece.Bytes, charset, piece16)) {
+              // A character split over two strings: only where the text starts is certain.
+              places.clear();
+              break;
             }
-            break;
+            places.push_back({offset, piece.Line, piece.Column});
+            offset += piece16.size();
           }
-          s.TargetPlaces.push_back({offset, piece.Line, piece.Column});
-          offset += piece16.size();
+          if (!places.empty()) s.TargetPlaces = std::move(places);
         }
         read.push_back(std::move(s));
       };
