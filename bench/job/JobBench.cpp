@@ -156,8 +156,11 @@ int Distinct(const std::string& affPath, const std::string& dicPath, long n,
       std::string word = stems[w % stems.size()];
       // After one pass over the stems: a form of its own for every round, never a real word.
       for (std::size_t round = w / stems.size(); round > 0; round /= 20) {
-        word.insert(word.size() / 2, 1, static_cast<char>('q' + round % 20 % 9));
-        word.insert(word.size() / 2, 1, 'x');
+        // In the middle, on a character boundary.
+        std::size_t at = word.size() / 2;
+        while (at > 0 && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) --at;
+        word.insert(at, 1, static_cast<char>('q' + round % 20 % 9));
+        word.insert(at, 1, 'x');
       }
       if (k > 0) target += ' ';
       target += word;
