@@ -460,6 +460,7 @@ bool XliffPlaces(THostSegment& s, const TFileText& f) {
   return PlaceUnits(bytes, s);
 }
 
+#ifdef KORVO_HOST_PO
 // A PO file in another charset than UTF-8, converted whole: lines and characters stay where they
 // are, so columns in characters come out the same.
 std::string PoAsUtf8(std::string text) {
@@ -477,6 +478,7 @@ std::string PoAsUtf8(std::string text) {
   }
   return utf8;
 }
+#endif
 
 }  // namespace
 
