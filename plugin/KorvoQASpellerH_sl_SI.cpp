@@ -11,6 +11,12 @@
 #include "plugin/UKVSpeller.h"
 
 #ifdef _WIN32
+#include "review/win32/UReviewWindow.h"
+#else
+#include "review/headless/UHeadlessReview.h"
+#endif
+
+#ifdef _WIN32
 #define KORVO_EXPORT extern "C"
 #else
 #define KORVO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -18,11 +24,22 @@
 
 namespace {
 
+// The Windows DLL shows the review dialog; other builds have no window system and review
+// headless.
+IReviewRunner& BuildReviewRunner() {
+#ifdef _WIN32
+  return Win32ReviewRunner();
+#else
+  return HeadlessReviewRunner();
+#endif
+}
+
 // Load constructs the one declaration object; unload destroys it (releasing the last job's
 // speller and its dictionary) and only then lets go of the spelling library.
 struct TLibraryLifetime {
   TLibraryLifetime() {
     try {
+      SetJobReviewRunner(&BuildReviewRunner());
       new TDeclareSpeller();
     } catch (...) {
     }

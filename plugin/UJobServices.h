@@ -7,8 +7,9 @@
 #include <string>
 
 #include "model/UKVSpellerClasses.h"
-#include "progress/UProgressDialog.h"
 #include "plugin/USettingsStore.h"
+#include "progress/UProgressDialog.h"
+#include "review/USpellerConfirmDialog.h"
 
 // A new language speller for a job.
 IKVSpellerRef CreateJobSpeller();
@@ -17,6 +18,10 @@ IKVSpellerRef CreateJobSpeller();
 std::int32_t ShowJobConfirmDialog(std::uint16_t& Settings, TSegmentList& Segments,
                                   TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
                                   const IKVSpellerRef& Speller);
+
+// The review runner of this build; the library's main file wires it at load. Without one the
+// review ends as cancelled.
+void SetJobReviewRunner(IReviewRunner* Runner);
 
 // False when nobody reviewed the words (the headless review): a confirmed job then stores nothing.
 bool ShouldStoreDecisions();

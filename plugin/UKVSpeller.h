@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "plugin/UDeclare.h"
 #include "model/UKVSpellerClasses.h"
+#include "plugin/UDeclare.h"
 
 // The record a result pointer points to, laid out for the host without padding.
 #pragma pack(push, 1)

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "model/UKVSpellerClasses.h"
 #include "platform/File.h"
 #include "platform/System.h"
-#include "model/UKVSpellerClasses.h"
 
 using Norvik::Platform::TFile;
 

@@ -35,15 +35,16 @@ std::u16string Decimal(std::uint32_t value) {
 
 }  // namespace
 
-std::int32_t ShowSpellerConfirmDialog(void* Owner, std::uint16_t& Settings, TSegmentList& Segments,
-                                      TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
+std::int32_t ShowSpellerConfirmDialog(IReviewRunner& Runner, void* Owner, std::uint16_t& Settings,
+                                      TSegmentList& Segments, TUnknownWordList& ReportList,
+                                      TUnknownWordList& DiscardedList,
                                       const IKVSpellerRef& Speller) {
   TProgressRelease release;
-  auto dialog = std::make_unique<TSpellerConfirmDialog>();
+  auto dialog = std::make_unique<TSpellerConfirmDialog>(Runner.Environment());
   dialog->Setup(Settings, &Segments, &ReportList, &DiscardedList, Speller);
   if (!dialog->RunSpellCheck(false)) return 2;
   ReleaseProgressDialog();
-  const std::int32_t result = RunReviewModal(*dialog, Owner);
+  const std::int32_t result = Runner.RunModal(*dialog, Owner);
   if (result == 1) {
     Settings = dialog->Settings;
     dialog->CommitWords();
@@ -73,15 +74,22 @@ bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
     MainProgressBar.Position = 0;
     MainProgressBar.Max = Segments != nullptr ? Segments->Count() : 0;
     MainProgressBar.Visible = true;
+    ProgressChanged();
   }
   // The dialog's own bar goes away however the run ends.
   struct THideBar {
-    TProgressBarState& bar;
+    TSpellerConfirmDialog& dialog;
     bool own;
     ~THideBar() {
-      if (own) bar.Visible = false;
+      if (!own) return;
+      dialog.MainProgressBar.Visible = false;
+      try {
+        dialog.ProgressChanged();
+      } catch (...) {
+        // Hiding a bar must not turn an ending run into a failure.
+      }
     }
-  } hideBar{MainProgressBar, ownBar};
+  } hideBar{*this, ownBar};
   if (KeepDecisions) SaveDecisions();
   const bool result = DoSpellCheck();
   RestoreDecisions();
@@ -146,6 +154,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
       if (t > nextTick) {
         nextTick += 1000;
         MainProgressBar.Position = i + 1;
+        ProgressChanged();
       }
     }
   }
@@ -280,6 +289,10 @@ void TSpellerConfirmDialog::CommitWords() {
   for (auto it = toDiscard.rbegin(); it != toDiscard.rend(); ++it) {
     DiscardedList->Words.AddObject((*it)->GetKey(), *it);
   }
+}
+
+void TSpellerConfirmDialog::ProgressChanged() {
+  if (OnCheckProgress) OnCheckProgress(MainProgressBar);
 }
 
 std::uint32_t TSpellerConfirmDialog::Now() const {

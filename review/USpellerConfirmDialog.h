@@ -71,6 +71,25 @@ enum class TExportTarget { Clipboard, Word, Excel };
 // Searching directions of the type-ahead search.
 enum class TSearchDirection { Left, Right, Above, Below, All };
 
+// One entry of a popup menu: an action, a submenu or a separator. An entry with an Item takes
+// its caption (and, for a submenu, its enabled and visible state) from the item; otherwise
+// everything comes from the action.
+struct TPopupItem {
+  std::u16string Name;  // miDiscardSelected, ..., or the action's name
+  TAction* Action = nullptr;
+  TMenuItem* Item = nullptr;
+  std::vector<TPopupItem> Items;  // a submenu's entries
+  bool IsSeparator() const noexcept { return Action == nullptr && Item == nullptr; }
+  std::u16string Caption() const;
+  bool Enabled() const;
+  bool Visible() const;
+};
+
+struct TPopupMenu {
+  std::u16string Name;
+  std::vector<TPopupItem> Items;
+};
+
 class TSpellerConfirmDialog {
  public:
   // The left list, in display order; refers to the words of FoundWords without owning them.
@@ -314,11 +333,21 @@ class TSpellerConfirmDialog {
   // Menu entries whose captions follow the working mode.
   TMenuItem miWordListDiscardSelection, miWordListDiscardAll, miWordListDiscard,
       miExcludedAcceptSelection, miExcludedAcceptAll, miExcludedAccept, miWordListExport,
-      miExcludedExport;
+      miExcludedExport, miWordListSettings, miExcludedSettings;
 
-  // Requests the binding carries out (popup menus, the About dialog).
-  std::function<void(const std::u16string& Menu)> OnPopup;
+  // The five context menus, entry by entry.
+  TPopupMenu DiscardPopup, AcceptPopup, MainPopup, WordListPopup, ExcludedPopup;
+
+  // Requests the binding carries out (opening a popup menu, the About dialog).
+  std::function<void(const TPopupMenu& Menu)> OnPopup;
   std::function<void()> OnAbout;
+  // Called while a check run moves the dialog's own progress bar (shown, moved, hidden), so
+  // that the binding can paint it during a repeated run.
+  std::function<void(const TProgressBarState& Bar)> OnCheckProgress;
+
+  // What a review nobody looks at decides: every word of the left list goes to the right list,
+  // as ActionDiscardAll would move it, without the selection bookkeeping of a user's move.
+  void MoveAllRight();
 
  private:
   // Case-sensitive sets of texts kept in the user's alphabetical order.
@@ -327,6 +356,8 @@ class TSpellerConfirmDialog {
   };
   using TTextSet = std::set<std::u16string, TLocaleLess>;
   void CreateActions();
+  void CreatePopups();
+  void ProgressChanged();
   // Moves the keyboard focus, running the lists' Exit and Enter handlers.
   void SetFocus(TFocus Control);
   void FocusActiveList(TFocus Fallback);
@@ -341,16 +372,24 @@ class TSpellerConfirmDialog {
   mutable TFixedWidthMeasurer DefaultMeasurer_;  // measuring changes no state of the dialog
 };
 
-// The review entry: checks every segment, shows the review modally (through the platform's
-// modal runner) and, when the user confirms with OK, writes the settings back and commits the
-// decisions into the lists. 1 for OK, otherwise 2.
-std::int32_t ShowSpellerConfirmDialog(void* Owner, std::uint16_t& Settings, TSegmentList& Segments,
-                                      TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
+// How a review is shown: the window binding or the headless review. The runner gives the
+// environment the dialog is created in and runs the prepared dialog modally.
+class IReviewRunner {
+ public:
+  virtual ~IReviewRunner() = default;
+  // The real font's measurer, the system's version, colour depth and desktop, the caption.
+  // The measurer stays valid while the runner lives.
+  virtual TSpellerConfirmDialog::TEnvironment Environment() = 0;
+  // Shows the dialog and returns its modal result as the user left it (1 OK, 2 Cancel).
+  virtual std::int32_t RunModal(TSpellerConfirmDialog& Dialog, void* Owner) = 0;
+  // Whether a confirmed review's decisions are stored (false when nobody reviewed anything).
+  virtual bool StoresDecisions() const = 0;
+};
+
+// The review entry: checks every segment, shows the review through the runner and, when the
+// user confirms with OK, writes the settings back and commits the decisions into the lists.
+// 1 for OK, otherwise 2.
+std::int32_t ShowSpellerConfirmDialog(IReviewRunner& Runner, void* Owner, std::uint16_t& Settings,
+                                      TSegmentList& Segments, TUnknownWordList& ReportList,
+                                      TUnknownWordList& DiscardedList,
                                       const IKVSpellerRef& Speller);
-
-// The modal part of the review, provided by the window binding or the headless review: shows
-// the prepared dialog and returns its modal result.
-std::int32_t RunReviewModal(TSpellerConfirmDialog& Dialog, void* Owner);
-
-// Whether a confirmed review's decisions are stored (false for the headless review).
-bool ReviewStoresDecisions();

@@ -1,29 +1,25 @@
 // The review of builds without a window system: nobody reviews, so every found word is reported
 // unless it is remembered as a false alarm, and nothing is stored afterwards.
 
-#include <algorithm>
+#include "review/headless/UHeadlessReview.h"
 
-#include "platform/Text.h"
-#include "review/USpellerConfirmDialog.h"
+namespace {
 
-std::int32_t RunReviewModal(TSpellerConfirmDialog& Dialog, void* /*Owner*/) {
-  if (Dialog.WorkingMode() == 1) {
-    // The right-hand list holds the words to report: all of them, as if every word had been
-    // moved right. One sort instead of one sorted insertion per word; equal texts keep the
-    // order in which they would have been inserted.
-    auto& entries = Dialog.ExcludedListBox.Entries;
-    for (std::int32_t i = Dialog.UnknownWords->Count() - 1; i >= 0; --i) {
-      TUnknownWord* word = Dialog.UnknownWords->Items(i);
-      entries.push_back({word->Text, word, false});
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-      return Norvik::Platform::CompareLocaleIgnoreCase(a.Text, b.Text) < 0;
-    });
-    Dialog.UnknownWords->Clear();
-    Dialog.WordListView.SetRowCount(0);
+class THeadlessReviewRunner final : public IReviewRunner {
+ public:
+  TSpellerConfirmDialog::TEnvironment Environment() override { return {}; }
+  std::int32_t RunModal(TSpellerConfirmDialog& Dialog, void* /*Owner*/) override {
+    // In working mode 1 the right-hand list holds the words to report: all of them.
+    if (Dialog.WorkingMode() == 1) Dialog.MoveAllRight();
+    Dialog.ModalResult = 1;
+    return 1;
   }
-  Dialog.ModalResult = 1;
-  return 1;
-}
+  bool StoresDecisions() const override { return false; }
+};
 
-bool ReviewStoresDecisions() { return false; }
+}  // namespace
+
+IReviewRunner& HeadlessReviewRunner() {
+  static THeadlessReviewRunner Runner;
+  return Runner;
+}

@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "progress/UProgressDialog.h"
 #include "review/USpellerConfirmDialog.h"
+#include "review/headless/UHeadlessReview.h"
 
 namespace {
 
@@ -203,8 +204,8 @@ TEST(CheckRun, CancelDuringTheFirstRunLeavesTheJobsListsAlone) {
   };
   CreateProgressDialog();
   std::uint16_t settings = 0x0700;
-  EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
-                                     job.speller),
+  EXPECT_EQ(ShowSpellerConfirmDialog(HeadlessReviewRunner(), nullptr, settings, job.segments,
+                                     job.report, job.discarded, job.speller),
             2);
   EXPECT_EQ(seen, 2) << "the run stops after the current segment";
   EXPECT_EQ(Texts(job.discarded), (Words{u"kept"}));
@@ -216,12 +217,13 @@ TEST(CheckRun, SpellerNotReadyEndsTheRunAtOnce) {
   job.Segment(1, u"word");
   job.speller->ready = false;
   std::uint16_t settings = 0x0700;
-  EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
-                                     job.speller),
+  EXPECT_EQ(ShowSpellerConfirmDialog(HeadlessReviewRunner(), nullptr, settings, job.segments,
+                                     job.report, job.discarded, job.speller),
             2);
   std::uint16_t none = 0x0700;
-  EXPECT_EQ(
-      ShowSpellerConfirmDialog(nullptr, none, job.segments, job.report, job.discarded, nullptr), 2);
+  EXPECT_EQ(ShowSpellerConfirmDialog(HeadlessReviewRunner(), nullptr, none, job.segments,
+                                     job.report, job.discarded, nullptr),
+            2);
 }
 
 TEST(CheckRun, OwnProgressBarMovesOnlyEvery4096SegmentsAndOnlyWhenASecondPassed) {
@@ -279,8 +281,8 @@ TEST(HeadlessReview, ReportsEveryFoundWordButRememberedFalseAlarms) {
     job.Segment(2, u"gama alfa");
     (mode == 0 ? job.discarded : job.report).Add(u"beta", nullptr);
     std::uint16_t settings = static_cast<std::uint16_t>(0x0700 | mode);
-    ASSERT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
-                                       job.speller),
+    ASSERT_EQ(ShowSpellerConfirmDialog(HeadlessReviewRunner(), nullptr, settings, job.segments,
+                                       job.report, job.discarded, job.speller),
               1);
     EXPECT_EQ(settings, 0x0700 | mode);
     if (mode == 0) {
@@ -291,7 +293,7 @@ TEST(HeadlessReview, ReportsEveryFoundWordButRememberedFalseAlarms) {
       EXPECT_EQ(job.discarded.Words.Count(), 0);
     }
   }
-  EXPECT_FALSE(ReviewStoresDecisions());
+  EXPECT_FALSE(HeadlessReviewRunner().StoresDecisions());
 }
 
 // Putting the remembered words back gives what moving each one with DiscardWord gives: the same

@@ -10,6 +10,8 @@
 #include "platform/System.h"
 #include "platform/Text.h"
 #include "plugin/UKVSpeller.h"
+#include "plugin/UJobServices.h"
+#include "review/headless/UHeadlessReview.h"
 #include "tests/unit/settings/SettingsTestFiles.h"
 
 #ifndef _WIN32
@@ -228,6 +230,8 @@ TEST(JobStorage, AnUnusableSettingsFolderLeavesTheJobWithItsCurrentSettings) {
 TEST(JobStorage, WithTheRealSpellerHandWrittenOptionsEightStopTheReportOfWordsInCapitals) {
   TScratchFolder dir("job-real-speller");
   TTempFolderOverride tmp(dir.Path());
+  // Wired as the native library's main file wires it.
+  SetJobReviewRunner(&HeadlessReviewRunner());
   ASSERT_TRUE(ForceDirectories(dir + u"Korvo"));
   const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
   for (std::uint8_t options : {std::uint8_t{7}, std::uint8_t{8}}) {
