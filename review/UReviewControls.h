@@ -16,6 +16,13 @@ class ITextMeasurer {
  public:
   virtual ~ITextMeasurer() = default;
   virtual std::int32_t TextWidth(std::u16string_view Text) = 0;
+  // The form's font became Name at Points: later widths are measured in it.
+  virtual void SetFont(std::u16string_view Name, std::int32_t Points) {
+    (void)Name;
+    (void)Points;
+  }
+  // The height of a line in the current font in pixels; 0 when the measurer does not know it.
+  virtual std::int32_t LineHeight() { return 0; }
 };
 
 // Every code unit the same width: the measurer of tests and of the headless review.

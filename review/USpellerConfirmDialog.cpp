@@ -312,13 +312,13 @@ void TSpellerConfirmDialog::SetWorkingMode(std::uint8_t Mode) {
 }
 
 void TSpellerConfirmDialog::UpdateListCaption() {
-  ITextMeasurer& Measurer = Environment_.Measurer ? *Environment_.Measurer : DefaultMeasurer_;
+  ITextMeasurer& LabelFont = Measurer();
   const bool Confirming = WorkingMode() == 1;
   ExcludedLabel = Confirming ? u"Real &Misspellings" : u"&False Alarms";
-  Geometry.ExcludedLabelWidth = Measurer.TextWidth(DisplayedCaption(ExcludedLabel));
+  Geometry.ExcludedLabelWidth = LabelFont.TextWidth(DisplayedCaption(ExcludedLabel));
   if (Geometry.ExcludedLabelWidth > Geometry.ExcludedListBoxWidth) {
     ExcludedLabel = Confirming ? u"&Misspellings" : u"&False Al.";
-    Geometry.ExcludedLabelWidth = Measurer.TextWidth(DisplayedCaption(ExcludedLabel));
+    Geometry.ExcludedLabelWidth = LabelFont.TextWidth(DisplayedCaption(ExcludedLabel));
   }
 }
 

@@ -368,6 +368,7 @@ class TSpellerConfirmDialog {
   void AssignListShortcuts(bool Left, bool Enter);
   std::uint32_t Now() const;
   std::int32_t ListTextWidth(std::u16string_view Text) const;  // in the list's font
+  ITextMeasurer& Measurer() const;
   TEnvironment Environment_;
   mutable TFixedWidthMeasurer DefaultMeasurer_;  // measuring changes no state of the dialog
 };

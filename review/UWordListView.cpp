@@ -71,10 +71,12 @@ void GrowWindow(std::u16string_view Sample, std::size_t At, std::int32_t Budget,
 
 }  // namespace
 
+ITextMeasurer& TSpellerConfirmDialog::Measurer() const {
+  return Environment_.Measurer != nullptr ? *Environment_.Measurer : DefaultMeasurer_;
+}
+
 std::int32_t TSpellerConfirmDialog::ListTextWidth(std::u16string_view Text) const {
-  ITextMeasurer& Measurer =
-      Environment_.Measurer != nullptr ? *Environment_.Measurer : DefaultMeasurer_;
-  return Measurer.TextWidth(Text);
+  return Measurer().TextWidth(Text);
 }
 
 TSpellerConfirmDialog::TRowData TSpellerConfirmDialog::WordListViewData(std::int32_t Item) const {
