@@ -329,6 +329,7 @@ class TReviewWindow {
   void DrawInstances(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds);
   void DrawSample(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds);
   void ShowProgress(const TProgressBarState& Bar);
+  void ShowTip(bool Show);
   TFocus FocusOf(HWND Control) const;
   void Close(std::int32_t Result) {
     Result_ = Result;
@@ -353,6 +354,9 @@ class TReviewWindow {
   HWND CheckBoxes_[6] = {};
   HFONT ArrowFont_ = nullptr, MenuArrowFont_ = nullptr;
   HMODULE RichEdit_ = nullptr;
+  HWND Tip_ = nullptr;
+  bool TipShown_ = false;
+  std::u16string TipText_;
   WNDPROC ListViewDefault_ = nullptr;
   HACCEL Accel_ = nullptr;
   std::vector<ACCEL> AccelKeys_;
@@ -374,7 +378,10 @@ class TReviewWindow {
   bool ShownSortDescending_ = false;
   std::int16_t ShownPosition_ = -1;
   std::int32_t ShownRefits_ = -1;
-  std::vector<TUnknownWord*> ShownRight_;
+  std::vector<std::u16string> ShownRight_;
+  std::vector<TUnknownWord*> ShownRightWords_;
+  // A check run ran inside the dialog: every word is a new object, whatever its address.
+  bool Rechecked_ = false;
   std::vector<bool> ShownRightSelection_;
   int ShownCaret_ = -2;
   std::u16string ShownSource_, ShownTarget_, ShownCount_, ShownStatus_, ShownExcludedLabel_;
@@ -470,7 +477,7 @@ bool TReviewWindow::Create(HWND Owner) {
   HINSTANCE Instance = ThisModule();
   INITCOMMONCONTROLSEX Controls{sizeof(Controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
-                                                      ICC_STANDARD_CLASSES};
+                                                      ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&Controls);
   // The rich edit library from the system folder, never by bare name.
   wchar_t System[MAX_PATH] = {};
@@ -504,8 +511,22 @@ bool TReviewWindow::Create(HWND Owner) {
   WordListView_ = Child(WordListPanel_, WC_LISTVIEWW, L"",
                         WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS,
                         Ids::WordListView, WS_EX_CLIENTEDGE);
-  ListView_SetExtendedListViewStyle(WordListView_,
-                                    LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
+  ListView_SetExtendedListViewStyle(WordListView_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  // The suggestion tip: a tooltip of our own, asked when the mouse rests on a marked word, the
+  // same on every system (not every list view control shows info tips).
+  Tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, Form_, nullptr, ThisModule(), nullptr);
+  if (Tip_ != nullptr) {
+    TTTOOLINFOW Tool{};
+    Tool.cbSize = sizeof(Tool);
+    Tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_IDISHWND;
+    Tool.hwnd = Form_;
+    Tool.uId = reinterpret_cast<UINT_PTR>(WordListView_);
+    Tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(Tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&Tool));
+    SendMessageW(Tip_, TTM_SETMAXTIPWIDTH, 0, 600);
+  }
   struct TColumn {
     const wchar_t* Caption;
     int Format, Width;
@@ -650,9 +671,7 @@ void TReviewWindow::Destroy() {
 }
 
 int TReviewWindow::CommandOf(const TAction* Action) const {
-  const auto& All = Actions_;
-  auto It = std::find(All.begin(), All.end(), Action);
-  return It != All.end() ? Ids::FirstAction + static_cast<int>(It - All.begin()) : 0;
+  return Action != nullptr ? Ids::Command(W(Action->Name)) : 0;
 }
 
 // ---- Layout --------------------------------------------------------------------------------
@@ -805,6 +824,7 @@ void TReviewWindow::AfterOp() {
   SyncInstance();
   SyncAccelerators();
   SyncFocus();
+  Rechecked_ = false;
 }
 
 void TReviewWindow::SyncCaptions() {
@@ -872,7 +892,7 @@ void TReviewWindow::SyncLeft() {
   auto& V = D_.WordListView;
   bool Repaint = false;
   bool FullSelection = false;
-  if (V.RowCount != ShownRows_) {
+  if (V.RowCount != ShownRows_ || Rechecked_) {
     ShownRows_ = V.RowCount;
     SendMessageW(WordListView_, LVM_SETITEMCOUNT, static_cast<WPARAM>(V.RowCount), LVSICF_NOSCROLL);
     FullSelection = true;
@@ -949,19 +969,23 @@ void TReviewWindow::SyncLeft() {
 void TReviewWindow::SyncRight() {
   auto& Box = D_.ExcludedListBox;
   const auto& Entries = Box.Entries;
-  std::vector<TUnknownWord*> Now;
-  Now.reserve(Entries.size());
-  for (const auto& E : Entries) Now.push_back(E.Word);
-  if (Now != ShownRight_) {
+  // Entries are told apart by their texts, which the list keeps unique: a word of a new check
+  // run may sit at the address of a freed word of the last one.
+  bool Same = !Rechecked_ && Entries.size() == ShownRight_.size();
+  for (std::size_t k = 0; Same && k < Entries.size(); ++k) {
+    Same = Entries[k].Text == ShownRight_[k] && Entries[k].Word == ShownRightWords_[k];
+  }
+  if (!Same) {
     SendMessageW(ExcludedListBox_, WM_SETREDRAW, FALSE, 0);
-    std::unordered_set<TUnknownWord*> InNow(Now.begin(), Now.end());
-    std::unordered_set<TUnknownWord*> InShown(ShownRight_.begin(), ShownRight_.end());
-    std::vector<TUnknownWord*> KeptShown, KeptNow;
-    for (TUnknownWord* Word : ShownRight_)
-      if (InNow.count(Word) != 0) KeptShown.push_back(Word);
-    for (TUnknownWord* Word : Now)
-      if (InShown.count(Word) != 0) KeptNow.push_back(Word);
-    if (KeptShown == KeptNow && KeptNow.size() * 2 >= Now.size()) {
+    std::unordered_set<std::u16string_view> InNow, InShown;
+    for (const auto& E : Entries) InNow.insert(E.Text);
+    for (const auto& Text : ShownRight_) InShown.insert(Text);
+    std::vector<std::u16string_view> KeptShown, KeptNow;
+    for (const auto& Text : ShownRight_)
+      if (InNow.count(Text) != 0) KeptShown.push_back(Text);
+    for (const auto& E : Entries)
+      if (InShown.count(E.Text) != 0) KeptNow.push_back(E.Text);
+    if (!Rechecked_ && KeptShown == KeptNow && KeptNow.size() * 2 >= Entries.size()) {
       // A few words came or went: delete and insert only those.
       for (std::size_t k = ShownRight_.size(); k-- > 0;) {
         if (InNow.count(ShownRight_[k]) == 0) {
@@ -969,25 +993,30 @@ void TReviewWindow::SyncRight() {
           ShownRightSelection_.erase(ShownRightSelection_.begin() + static_cast<std::ptrdiff_t>(k));
         }
       }
-      for (std::size_t j = 0; j < Now.size(); ++j) {
-        if (InShown.count(Now[j]) != 0) continue;
+      for (std::size_t j = 0; j < Entries.size(); ++j) {
+        if (InShown.count(Entries[j].Text) != 0) continue;
         SendMessageW(ExcludedListBox_, LB_INSERTSTRING, j,
                      reinterpret_cast<LPARAM>(W(Entries[j].Text)));
-        SendMessageW(ExcludedListBox_, LB_SETITEMDATA, j, reinterpret_cast<LPARAM>(Now[j]));
         ShownRightSelection_.insert(ShownRightSelection_.begin() + static_cast<std::ptrdiff_t>(j),
                                     false);
       }
     } else {
       SendMessageW(ExcludedListBox_, LB_RESETCONTENT, 0, 0);
-      SendMessageW(ExcludedListBox_, LB_INITSTORAGE, Now.size(), Now.size() * 16 * sizeof(wchar_t));
-      for (std::size_t j = 0; j < Now.size(); ++j) {
-        SendMessageW(ExcludedListBox_, LB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(W(Entries[j].Text)));
-        SendMessageW(ExcludedListBox_, LB_SETITEMDATA, j, reinterpret_cast<LPARAM>(Now[j]));
+      SendMessageW(ExcludedListBox_, LB_INITSTORAGE, Entries.size(),
+                   Entries.size() * 16 * sizeof(wchar_t));
+      for (const auto& E : Entries) {
+        SendMessageW(ExcludedListBox_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(E.Text)));
       }
-      ShownRightSelection_.assign(Now.size(), false);
+      ShownRightSelection_.assign(Entries.size(), false);
     }
-    ShownRight_ = std::move(Now);
+    // Item data: the entry's word.
+    ShownRightWords_.resize(Entries.size(), nullptr);
+    for (std::size_t j = 0; j < Entries.size(); ++j) {
+      SendMessageW(ExcludedListBox_, LB_SETITEMDATA, j, reinterpret_cast<LPARAM>(Entries[j].Word));
+      ShownRightWords_[j] = Entries[j].Word;
+    }
+    ShownRight_.clear();
+    for (const auto& E : Entries) ShownRight_.push_back(E.Text);
     ShownCaret_ = -2;
     SendMessageW(ExcludedListBox_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(ExcludedListBox_, nullptr, TRUE);
@@ -1048,6 +1077,7 @@ void TReviewWindow::SyncInstance() {
 void TReviewWindow::SyncAccelerators() {
   std::vector<ACCEL> Keys;
   for (std::size_t i = 0; i < Actions_.size(); ++i) {
+    if (Actions_[i] == nullptr) continue;
     const TShortCut Code = Actions_[i]->ShortCut;
     if (Code == ShortCuts::None) continue;
     ACCEL Key{};
@@ -1144,7 +1174,12 @@ void TReviewWindow::ReadRightSelection() {
 void TReviewWindow::ExecuteAction(int Command) {
   const int Index = Command - Ids::FirstAction;
   if (Index < 0 || Index >= static_cast<int>(Actions_.size())) return;
+  if (Actions_[static_cast<std::size_t>(Index)] == nullptr) return;
   TAction& Action = *Actions_[static_cast<std::size_t>(Index)];
+  // An action brings its state up to date before it runs: a command that arrives before the
+  // next idle moment finds the state of now, not of the last idle moment.
+  ReconcileFocus();
+  D_.MainActionListUpdate();
   // Disabled and hidden actions do nothing, whichever way they are reached.
   if (!Action.Enabled || !Action.Visible || !Action.Execute) return;
   Action.Execute();
@@ -1199,6 +1234,7 @@ void TReviewWindow::ShowProgress(const TProgressBarState& Bar) {
   if (MainProgressBar_ == nullptr) return;
   if (!Bar.Visible) {
     ShowWindow(MainProgressBar_, SW_HIDE);
+    Rechecked_ = true;
     return;
   }
   SetWindowPos(MainProgressBar_, HWND_TOP, Bar.Left, Bar.Top, Bar.Width, Bar.Height,
@@ -1211,9 +1247,64 @@ void TReviewWindow::ShowProgress(const TProgressBarState& Bar) {
 
 // ---- The list view -------------------------------------------------------------------------
 
+void TReviewWindow::ShowTip(bool Show) {
+  if (Tip_ == nullptr) return;
+  TTTOOLINFOW Tool{};
+  Tool.cbSize = sizeof(Tool);
+  Tool.hwnd = Form_;
+  Tool.uId = reinterpret_cast<UINT_PTR>(WordListView_);
+  if (!Show) {
+    SendMessageW(Tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&Tool));
+    TipShown_ = false;
+    return;
+  }
+  // Where the mouse rests, as the list last saw it.
+  LVHITTESTINFO Hit{};
+  Hit.pt = {D_.LastMouseX, D_.LastMouseY};
+  POINT At = Hit.pt;
+  ClientToScreen(WordListView_, &At);
+  const int Row =
+      static_cast<int>(SendMessageW(WordListView_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit)));
+  const std::u16string Text = Row >= 0 ? D_.WordListViewInfoTip(Row) : std::u16string();
+  if (Text.empty()) {
+    ShowTip(false);
+    return;
+  }
+  TipText_ = Text;
+  Tool.lpszText = const_cast<wchar_t*>(W(TipText_));
+  SendMessageW(Tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&Tool));
+  SendMessageW(Tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(At.x + 12, At.y + 20));
+  SendMessageW(Tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&Tool));
+  TipShown_ = true;
+}
+
 LRESULT TReviewWindow::ListViewMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  // Timer numbers the list view does not use itself.
+  constexpr UINT_PTR RestTimer = 0x4B01, HideTimer = 0x4B02;
   if (Msg == WM_MOUSEMOVE) {
-    D_.WordListViewMouseMove(GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam));
+    const std::int32_t X = GET_X_LPARAM(LParam), Y = GET_Y_LPARAM(LParam);
+    const bool Moved = X != D_.LastMouseX || Y != D_.LastMouseY;
+    D_.WordListViewMouseMove(X, Y);
+    if (Moved) {
+      // The tip waits until the mouse rests on a mark.
+      KillTimer(Hwnd, RestTimer);
+      if (D_.TipState == TTipState::Armed) {
+        SetTimer(Hwnd, RestTimer, 500, nullptr);
+      } else if (TipShown_) {
+        ShowTip(false);
+      }
+    }
+  } else if (Msg == WM_TIMER && (WParam == RestTimer || WParam == HideTimer)) {
+    KillTimer(Hwnd, WParam);
+    if (WParam == RestTimer) {
+      ShowTip(true);
+      if (TipShown_) SetTimer(Hwnd, HideTimer, 3000, nullptr);
+    } else {
+      ShowTip(false);
+    }
+    return 0;
+  } else if (Msg == WM_MOUSELEAVE || Msg == WM_KILLFOCUS) {
+    if (TipShown_) ShowTip(false);
   }
   const LRESULT Result = CallWindowProcW(ListViewDefault_, Hwnd, Msg, WParam, LParam);
   if (Msg == WM_NOTIFY) {
@@ -1616,7 +1707,13 @@ BOOL CALLBACK DisableOther(HWND Hwnd, LPARAM LParam) {
 }
 
 std::int32_t TReviewWindow::RunModal(HWND Owner) {
-  Actions_ = D_.Actions();
+  // Each action under the command its name has in the table the tests share.
+  const std::vector<TAction*> All = D_.Actions();
+  Actions_.assign(Ids::ActionCount, nullptr);
+  for (TAction* Action : All) {
+    const int Command = Ids::Command(W(Action->Name));
+    if (Command != 0) Actions_[static_cast<std::size_t>(Command - Ids::FirstAction)] = Action;
+  }
   if (Owner == nullptr) Owner = GetActiveWindow();
   if (!Create(Owner)) return 2;
   ApplyFont();

@@ -50,7 +50,49 @@ enum : int {
   DefaultsButton,
 };
 
-// Menu and accelerator commands: FirstAction + the action's index in the dialog's action list.
+// Menu and accelerator commands: FirstAction + the action's index in this table.
 constexpr int FirstAction = 1000;
+constexpr const wchar_t* ActionNames[] = {L"ActionDiscardSelection",
+                                          L"ActionDiscardMenu",
+                                          L"ActionDiscardAll",
+                                          L"ActionDiscardUpper",
+                                          L"ActionDiscardUpperInSource",
+                                          L"ActionDiscardAbbreviations",
+                                          L"ActionAcceptSelection",
+                                          L"ActionAcceptMenu",
+                                          L"ActionAcceptAll",
+                                          L"ActionAcceptUpper",
+                                          L"ActionAcceptUpperInSource",
+                                          L"ActionAcceptAbbreviations",
+                                          L"ActionInstancePrevious",
+                                          L"ActionInstanceNext",
+                                          L"ActionLayoutIncFontSize",
+                                          L"ActionLayoutDecFontSize",
+                                          L"ActionLayoutSwapWorkingMode",
+                                          L"ActionAcceptCopy",
+                                          L"ActionAcceptOpenMSWord",
+                                          L"ActionAcceptOpenMSExcel",
+                                          L"ActionDiscardCopy",
+                                          L"ActionDiscardOpenMSWord",
+                                          L"ActionDiscardOpenMSExcel",
+                                          L"ActionSpellerCheck",
+                                          L"ActionHelpAbout"};
+constexpr int ActionCount = static_cast<int>(sizeof(ActionNames) / sizeof(ActionNames[0]));
+
+constexpr bool SameName(const wchar_t* A, const wchar_t* B) {
+  while (*A != 0 && *A == *B) {
+    ++A;
+    ++B;
+  }
+  return *A == *B;
+}
+
+// The command of the action with this name, 0 when there is none.
+constexpr int Command(const wchar_t* Name) {
+  for (int i = 0; i < ActionCount; ++i) {
+    if (SameName(ActionNames[i], Name)) return FirstAction + i;
+  }
+  return 0;
+}
 
 }  // namespace ReviewWindowIds

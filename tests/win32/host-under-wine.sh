@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # korvo-host.exe under Wine: the declaration, then a job on a TSV fixture.
-# usage: host-under-wine.sh HOST_EXE FIXTURES_DIR
+# usage: host-under-wine.sh HOST_EXE FIXTURES_DIR CONFIRM_EXE
+# The job shows the review dialog; CONFIRM_EXE closes it with OK from a second process.
 set -euo pipefail
 host=$1
 fixtures=$2
+confirm=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -22,7 +24,13 @@ fi
 
 cd "$fixtures"
 status=0
+wine "$confirm" 1 120 korvo-host.exe &
+confirmer=$!
 TMP=$(winepath -w "$scratch") wine "$host" job.tsv >"$scratch/out.txt" || status=$?
+if ! wait "$confirmer"; then
+  echo "FAIL: the job showed no review dialog"
+  exit 1
+fi
 if [ "$status" -ne 1 ]; then
   echo "FAIL: the job exited with $status, expected 1 (words reported)"
   exit 1
