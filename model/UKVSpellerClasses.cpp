@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 
 #include "platform/Text.h"
@@ -29,16 +30,110 @@ std::u16string LookupKey(const std::u16string& word) {
 TSegmentData::TSegmentData(const char* SourceText8, const char* TargetText8,
                            const char16_t* SourceText, const char16_t* TargetText,
                            std::int32_t SegmentId_)
-    : SegmentId(SegmentId_),
-      Source(Text16(SourceText, SourceText8)),
-      Target(Text16(TargetText, TargetText8)) {}
+    : SegmentId(SegmentId_) {
+  Keep(Text16(SourceText, SourceText8), Text16(TargetText, TargetText8));
+}
 
-TSegmentData::TSegmentData(std::int32_t SegmentId_, std::u16string Source_, std::u16string Target_)
-    : SegmentId(SegmentId_), Source(std::move(Source_)), Target(std::move(Target_)) {}
+TSegmentData::TSegmentData(std::int32_t SegmentId_, std::u16string_view Source_,
+                           std::u16string_view Target_)
+    : SegmentId(SegmentId_) {
+  Keep(Source_, Target_);
+}
+
+TSegmentData::TSegmentData(TInStore, std::int32_t SegmentId_, std::u16string_view Source_,
+                           std::u16string_view Target_) noexcept
+    : SegmentId(SegmentId_), Source(Source_), Target(Target_), FInStore(true) {}
+
+void TSegmentData::Keep(std::u16string_view Source_, std::u16string_view Target_) {
+  // One block: the source, a NUL, the target, a NUL.
+  auto* block = new char16_t[Source_.size() + Target_.size() + 2];
+  Source_.copy(block, Source_.size());
+  block[Source_.size()] = 0;
+  char16_t* target = block + Source_.size() + 1;
+  Target_.copy(target, Target_.size());
+  target[Target_.size()] = 0;
+  Source = {block, Source_.size()};
+  Target = {target, Target_.size()};
+  FOwnsTexts = true;
+}
+
+TSegmentData::~TSegmentData() {
+  if (FOwnsTexts) delete[] Source.data();
+}
+
+TSegmentData::TSegmentData(TSegmentData&& other) noexcept
+    : SegmentId(other.SegmentId),
+      Source(other.Source),
+      Target(other.Target),
+      FOwnsTexts(other.FOwnsTexts) {
+  other.Source = {};
+  other.Target = {};
+  other.FOwnsTexts = false;
+}
+
+TSegmentData& TSegmentData::operator=(TSegmentData&& other) noexcept {
+  if (this != &other) {
+    if (FOwnsTexts) delete[] Source.data();
+    SegmentId = other.SegmentId;
+    Source = other.Source;
+    Target = other.Target;
+    FOwnsTexts = other.FOwnsTexts;
+    other.Source = {};
+    other.Target = {};
+    other.FOwnsTexts = false;
+  }
+  return *this;
+}
 
 TSegmentList::~TSegmentList() { Clear(); }
 
 void TSegmentList::Add(TSegmentData* segment) { items_.push_back(segment); }
+
+namespace {
+constexpr std::size_t TextBlockUnits = std::size_t{1} << 20;  // 2 MiB of UTF-16 a block
+constexpr std::size_t SegmentsPerBlock = 4096;
+}  // namespace
+
+std::u16string_view TSegmentList::Store(const char16_t* text, std::size_t length) {
+  if (textSize_ - textUsed_ < length + 1) {
+    const std::size_t size = std::max(TextBlockUnits, length + 1);
+    textBlocks_.push_back(std::make_unique<char16_t[]>(size));
+    textUsed_ = 0;
+    textSize_ = size;
+  }
+  char16_t* at = textBlocks_.back().get() + textUsed_;
+  if (length != 0) std::copy(text, text + length, at);
+  at[length] = 0;
+  textUsed_ += length + 1;
+  return {at, length};
+}
+
+std::u16string_view TSegmentList::StoreText(const char16_t* wide, const char* ansi) {
+  if (wide != nullptr) return Store(wide, StrLen16(wide));
+  if (ansi != nullptr) {
+    const std::u16string text = AnsiToUtf16(ansi);
+    return Store(text.data(), text.size());
+  }
+  return Store(nullptr, 0);
+}
+
+TSegmentData* TSegmentList::Append(const char* SourceText8, const char* TargetText8,
+                                   const char16_t* SourceText, const char16_t* TargetText,
+                                   std::int32_t SegmentId) {
+  if (!owns_) return nullptr;
+  if (segmentBlocks_.empty() || segmentsUsed_ == SegmentsPerBlock) {
+    segmentBlocks_.push_back(
+        std::make_unique<unsigned char[]>(SegmentsPerBlock * sizeof(TSegmentData)));
+    segmentsUsed_ = 0;
+  }
+  const std::u16string_view source = StoreText(SourceText, SourceText8);
+  const std::u16string_view target = StoreText(TargetText, TargetText8);
+  void* place = segmentBlocks_.back().get() + segmentsUsed_ * sizeof(TSegmentData);
+  auto* segment = new (place) TSegmentData(TSegmentData::TInStore{}, SegmentId, source, target);
+  ++segmentsUsed_;
+  items_.push_back(segment);
+  return segment;
+}
 
 TSegmentData* TSegmentList::Get(std::int32_t index) const {
   if (index < 0 || index >= Count()) throw std::out_of_range("Argument out of range");
@@ -47,9 +142,20 @@ TSegmentData* TSegmentList::Get(std::int32_t index) const {
 
 void TSegmentList::Clear() {
   if (owns_) {
-    for (TSegmentData* s : items_) delete s;
+    for (TSegmentData* s : items_) {
+      if (s->FInStore) {
+        s->~TSegmentData();
+      } else {
+        delete s;
+      }
+    }
   }
   items_.clear();
+  items_.shrink_to_fit();
+  textBlocks_.clear();
+  textUsed_ = textSize_ = 0;
+  segmentBlocks_.clear();
+  segmentsUsed_ = 0;
 }
 
 TUnknownWord::TUnknownWord(std::u16string Text_) : Text(std::move(Text_)) {}
@@ -233,4 +339,10 @@ TUnknownWord* TUnknownWordList::Add(const std::u16string& Word, TSegmentData* Se
 TUnknownWord* TUnknownWordList::Extract(std::int32_t Index) {
   if (Index < 0 || Index >= Words.Count()) return nullptr;
   return Words.RemoveAt(Index);
+}
+
+std::int32_t IKVSpeller::CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
+                                                  std::int32_t& WordCount, IKVUnknownSink& Sink) {
+  return CheckSegment(Segment, Options, WordCount,
+                      [&Sink](const std::u16string& Word) { Sink.Unknown(Word); });
 }

@@ -7,21 +7,38 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-// One segment as the host sent it.
+// One segment as the host sent it. Its texts are views: into the owning list's text store for
+// the job's segments, or into one block of the segment's own for a segment made on its own.
 class TSegmentData {
  public:
   // The five values of the host's ProcessSegment call. A UTF-16 pointer wins over its 8-bit
   // twin (system ANSI code page); a null pointer gives an empty text.
   TSegmentData(const char* SourceText8, const char* TargetText8, const char16_t* SourceText,
                const char16_t* TargetText, std::int32_t SegmentId);
-  TSegmentData(std::int32_t SegmentId, std::u16string Source, std::u16string Target);
+  TSegmentData(std::int32_t SegmentId, std::u16string_view Source, std::u16string_view Target);
+  ~TSegmentData();
+  TSegmentData(TSegmentData&& other) noexcept;
+  TSegmentData& operator=(TSegmentData&& other) noexcept;
+  TSegmentData(const TSegmentData&) = delete;
+  TSegmentData& operator=(const TSegmentData&) = delete;
 
   std::int32_t SegmentId = 0;
-  std::u16string Source;
-  std::u16string Target;
+  std::u16string_view Source;
+  std::u16string_view Target;
+
+ private:
+  friend class TSegmentList;
+  struct TInStore {};
+  TSegmentData(TInStore, std::int32_t SegmentId, std::u16string_view Source,
+               std::u16string_view Target) noexcept;
+  void Keep(std::u16string_view Source, std::u16string_view Target);
+
+  bool FOwnsTexts = false;  // Source.data() starts the block holding both texts
+  bool FInStore = false;    // made by TSegmentList::Append: the list's store holds it
 };
 
 // A list of segments; an owning one (the job's Segments) destroys them on Clear.
@@ -33,6 +50,11 @@ class TSegmentList {
   TSegmentList& operator=(const TSegmentList&) = delete;
 
   void Add(TSegmentData* segment);
+  // An owning list's way to take a segment from the host: the texts are copied into the list's
+  // store, in large blocks, and the segment object into a pool, so that a job of a million
+  // segments makes a few hundred allocations instead of three million.
+  TSegmentData* Append(const char* SourceText8, const char* TargetText8, const char16_t* SourceText,
+                       const char16_t* TargetText, std::int32_t SegmentId);
   std::int32_t Count() const noexcept { return static_cast<std::int32_t>(items_.size()); }
   // Throws std::out_of_range("Argument out of range") outside 0 .. Count-1.
   TSegmentData* Get(std::int32_t index) const;
@@ -42,8 +64,16 @@ class TSegmentList {
   auto end() const noexcept { return items_.end(); }
 
  private:
+  std::u16string_view Store(const char16_t* text, std::size_t length);
+  std::u16string_view StoreText(const char16_t* wide, const char* ansi);
+
   bool owns_;
   std::vector<TSegmentData*> items_;
+  // Text blocks and segment pools of Append.
+  std::vector<std::unique_ptr<char16_t[]>> textBlocks_;
+  std::size_t textUsed_ = 0, textSize_ = 0;
+  std::vector<std::unique_ptr<unsigned char[]>> segmentBlocks_;
+  std::size_t segmentsUsed_ = 0;
 };
 
 // One word the dictionary did not know, with every occurrence. Instances refer to segments
@@ -132,6 +162,19 @@ class TUnknownWordList {
 
 using TStringArray = std::vector<std::u16string>;
 
+// Where a check on a worker thread reports one segment's unknown occurrences, in order; the
+// view is valid during the call only.
+class IKVUnknownSink {
+ public:
+  virtual void Unknown(std::u16string_view Word) = 0;
+
+  // The speller's own working state for the thread that owns this sink; released with it.
+  std::shared_ptr<void> SpellerScratch;
+
+ protected:
+  ~IKVUnknownSink() = default;
+};
+
 // The language speller as the job, the check run and the review see it.
 class IKVSpeller {
  public:
@@ -145,6 +188,16 @@ class IKVSpeller {
                                     std::int32_t& WordCount,
                                     const TOnUnknownWord& OnUnknownWord) = 0;
   virtual std::int32_t GetSuggestions(const std::u16string& Word, TStringArray& List) = 0;
+
+  // Starts opening what the checks need while the host is still sending segments; a speller
+  // that opens on first use does nothing here.
+  virtual void Prepare() {}
+  // True when CheckSegmentConcurrently may run on several threads at once.
+  virtual bool ChecksConcurrently() { return false; }
+  // CheckSegment for the check run's worker threads: the same answers and the same unknown
+  // occurrences in the same order, each to Sink.
+  virtual std::int32_t CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
+                                                std::int32_t& WordCount, IKVUnknownSink& Sink);
 };
 
 // Reference counting of the interface.

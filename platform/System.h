@@ -31,6 +31,9 @@ bool DirectoryExists(const std::u16string& path);
 // result is cut to fit. %username% falls back to the login name where the variable is not set.
 std::u16string ExpandEnvironment(std::u16string_view text, std::size_t bufferUnits);
 
+// Processors this process may run on (at least 1): its affinity, not the machine's total.
+unsigned ProcessorCount() noexcept;
+
 // Milliseconds since system start, wrapping at 2^32.
 std::uint32_t GetTickCount32() noexcept;
 void SleepMs(std::uint32_t ms) noexcept;

@@ -12,6 +12,13 @@ namespace Norvik::Platform {
 
 // Lower-cases under the thread locale, one code unit at a time, so the length never changes.
 std::u16string LowerCase(std::u16string_view text);
+// The same into a buffer that the caller keeps between words.
+void LowerCaseInto(std::u16string_view text, std::u16string& out);
+
+// The calling thread's locale for case mapping, and setting it on another thread, so that worker
+// threads map case exactly as the thread that started them (0 where there is no such setting).
+std::uint32_t ThreadTextLocale() noexcept;
+void SetThreadTextLocale(std::uint32_t locale) noexcept;
 
 // True when at least one code unit is a lowercase letter (category Ll).
 bool ContainsLowerLetter(std::u16string_view text) noexcept;

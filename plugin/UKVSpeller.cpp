@@ -62,6 +62,8 @@ void TDeclareSpeller::ProcessBegin(std::int32_t /*Value*/) {
   // A job begun without the previous one's end still starts clean.
   ReleaseProgressDialog();
   Speller = Services_.CreateSpeller ? Services_.CreateSpeller() : nullptr;
+  // The dictionary opens while the host sends the segments.
+  if (Speller) Speller->Prepare();
   if (Segments) {
     Segments->Clear();
   } else {
@@ -89,7 +91,7 @@ std::int32_t TDeclareSpeller::ProcessSegment(const char* SourceText8, const char
   TProgressDialog* progress = CurrentProgressDialog();
   if (progress != nullptr && progress->Cancelled()) return 0;
   if (!Segments) Segments = std::make_unique<TSegmentList>(true);
-  Segments->Add(new TSegmentData(SourceText8, TargetText8, SourceText, TargetText, SegmentId));
+  Segments->Append(SourceText8, TargetText8, SourceText, TargetText, SegmentId);
   if (progress != nullptr) progress->SegmentAdded();
   return 0;
 }

@@ -3,8 +3,13 @@
 // job's two word lists.
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,6 +37,143 @@ std::u16string Decimal(std::uint32_t value) {
   std::snprintf(buf, sizeof buf, "%u", value);
   return Norvik::Platform::Utf8ToUtf16(buf);
 }
+
+// The speller's work of a check run spread over worker threads: chunks of segments are checked
+// ahead in any order, and the host's thread takes their results chunk by chunk in segment order,
+// so that the found words, their instances and every figure come out as from one thread. Only a
+// bounded window of chunks is ahead of the host at any time.
+class TParallelCheck {
+ public:
+  struct TChunk {
+    std::int32_t Index = -1;  // chunk number; -1 while unused
+    bool Done = false;
+    std::vector<std::int32_t> Errors, Words;  // per segment
+    std::vector<std::uint32_t> SegmentEnds;   // per segment: end of its words in WordEnds
+    std::vector<std::uint32_t> WordEnds;      // per unknown occurrence: end of its text
+    std::u16string Texts;                     // the unknown occurrences, one after the other
+  };
+
+  TParallelCheck(IKVSpeller& speller, const TSegmentList& segments, std::uint8_t options,
+                 unsigned threads)
+      : speller_(speller), segments_(segments), options_(options) {
+    const std::int32_t count = segments.Count();
+    chunkSize_ = std::clamp<std::int32_t>(count / static_cast<std::int32_t>(threads * 16), 16, 512);
+    chunkCount_ = (count + chunkSize_ - 1) / chunkSize_;
+    slots_.resize(threads * 4);
+    const std::uint32_t locale = Norvik::Platform::ThreadTextLocale();
+    for (unsigned t = 0; t < threads; ++t) {
+      try {
+        workers_.emplace_back([this, locale] { Work(locale); });
+      } catch (const std::system_error&) {
+        break;  // fewer workers; with none the caller checks alone
+      }
+    }
+  }
+
+  ~TParallelCheck() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    space_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+
+  TParallelCheck(const TParallelCheck&) = delete;
+  TParallelCheck& operator=(const TParallelCheck&) = delete;
+
+  bool Running() const noexcept { return !workers_.empty(); }
+  std::int32_t ChunkSize() const noexcept { return chunkSize_; }
+
+  // The results of chunk k, once ready; the chunks before it are given back to the workers.
+  const TChunk& Take(std::int32_t k) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (released_ < k) {
+      released_ = k;
+      space_.notify_all();
+    }
+    TChunk& chunk = slots_[static_cast<std::size_t>(k) % slots_.size()];
+    ready_.wait(lock, [&] { return error_ || (chunk.Index == k && chunk.Done); });
+    if (error_) std::rethrow_exception(error_);
+    return chunk;
+  }
+
+ private:
+  class TSink final : public IKVUnknownSink {
+   public:
+    TChunk* chunk = nullptr;
+    void Unknown(std::u16string_view Word) override {
+      chunk->Texts.append(Word);
+      chunk->WordEnds.push_back(static_cast<std::uint32_t>(chunk->Texts.size()));
+    }
+  };
+
+  void Work(std::uint32_t locale) {
+    Norvik::Platform::SetThreadTextLocale(locale);
+    TSink sink;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      space_.wait(lock, [&] {
+        return stop_ || next_ >= chunkCount_ ||
+               next_ < released_ + static_cast<std::int32_t>(slots_.size());
+      });
+      if (stop_ || next_ >= chunkCount_) return;
+      const std::int32_t k = next_++;
+      TChunk& chunk = slots_[static_cast<std::size_t>(k) % slots_.size()];
+      chunk.Index = k;
+      chunk.Done = false;
+      lock.unlock();
+      try {
+        Fill(chunk, k, sink);
+      } catch (...) {
+        lock.lock();
+        if (!error_) error_ = std::current_exception();
+        stop_ = true;
+        ready_.notify_all();
+        space_.notify_all();
+        return;
+      }
+      lock.lock();
+      chunk.Done = true;
+      ready_.notify_all();
+    }
+  }
+
+  void Fill(TChunk& chunk, std::int32_t k, TSink& sink) {
+    chunk.Errors.clear();
+    chunk.Words.clear();
+    chunk.SegmentEnds.clear();
+    chunk.WordEnds.clear();
+    chunk.Texts.clear();
+    sink.chunk = &chunk;
+    const std::int32_t first = k * chunkSize_;
+    const std::int32_t last = std::min(first + chunkSize_, segments_.Count());
+    for (std::int32_t i = first; i < last; ++i) {
+      std::int32_t words = 0;
+      const std::int32_t errors =
+          speller_.CheckSegmentConcurrently(*segments_.Get(i), options_, words, sink);
+      chunk.Errors.push_back(errors);
+      chunk.Words.push_back(words);
+      chunk.SegmentEnds.push_back(static_cast<std::uint32_t>(chunk.WordEnds.size()));
+    }
+  }
+
+  IKVSpeller& speller_;
+  const TSegmentList& segments_;
+  const std::uint8_t options_;
+  std::int32_t chunkSize_ = 1, chunkCount_ = 0;
+  std::vector<TChunk> slots_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable ready_, space_;
+  std::int32_t next_ = 0;      // the next chunk a worker takes
+  std::int32_t released_ = 0;  // chunks before this one are merged
+  bool stop_ = false;
+  std::exception_ptr error_;
+};
+
+// Segments from which a check run spreads over the processors.
+constexpr std::int32_t ParallelFrom = 64;
 
 }  // namespace
 
@@ -139,10 +281,8 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   std::uint32_t nextTick = 0;
   const std::int32_t count = Segments != nullptr ? Segments->Count() : 0;
   const std::uint8_t options = Options();
-  for (std::int32_t i = 0; i < count; ++i) {
-    current = Segments->Get(i);
-    std::int32_t wordCount = 0;
-    const std::int32_t errors = Speller->CheckSegment(*current, options, wordCount, OnUnknownWord);
+  // What follows one segment's check: the figures, the progress and a cancellation.
+  const auto checked = [&](std::int32_t i, std::int32_t errors, std::int32_t wordCount) {
     TotalWords += wordCount;
     if (progress != nullptr) {
       progress->SegmentChecked(errors > 0, TotalWords, FoundWords->Words.Count());
@@ -157,7 +297,39 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
         ProgressChanged();
       }
     }
+    return true;
+  };
+  const unsigned processors = Norvik::Platform::ProcessorCount();
+  std::unique_ptr<TParallelCheck> parallel;
+  if (count >= ParallelFrom && processors > 1 && Speller->ChecksConcurrently()) {
+    parallel = std::make_unique<TParallelCheck>(*Speller, *Segments, options, processors);
+    if (!parallel->Running()) parallel.reset();
   }
+  if (parallel) {
+    std::u16string word;
+    const std::int32_t chunkSize = parallel->ChunkSize();
+    for (std::int32_t i = 0; i < count; ++i) {
+      const auto& chunk = parallel->Take(i / chunkSize);
+      const auto at = static_cast<std::size_t>(i % chunkSize);
+      current = Segments->Get(i);
+      std::size_t w = at == 0 ? 0 : chunk.SegmentEnds[at - 1];
+      for (; w < chunk.SegmentEnds[at]; ++w) {
+        const std::size_t from = w == 0 ? 0 : chunk.WordEnds[w - 1];
+        word.assign(chunk.Texts, from, chunk.WordEnds[w] - from);
+        found.Add(word, current);
+      }
+      if (!checked(i, chunk.Errors[at], chunk.Words[at])) return false;
+    }
+  } else {
+    for (std::int32_t i = 0; i < count; ++i) {
+      current = Segments->Get(i);
+      std::int32_t wordCount = 0;
+      const std::int32_t errors =
+          Speller->CheckSegment(*current, options, wordCount, OnUnknownWord);
+      if (!checked(i, errors, wordCount)) return false;
+    }
+  }
+  parallel.reset();
   for (std::int32_t i = 0; i < FoundWords->Words.Count(); ++i) {
     UnknownWords->Add(FoundWords->Words.Objects(i));
   }

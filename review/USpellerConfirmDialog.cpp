@@ -608,7 +608,7 @@ bool TSpellerConfirmDialog::IsUppercaseInSource(const std::u16string& Text, TUnk
   if (!Word) return true;
   for (TSegmentData* Instance : Word->Instances) {
     // An occurrence without a segment has no source to stand in.
-    if (!Instance || !OccursInSource(Text, Instance->Source)) return false;
+    if (!Instance || !OccursInSource(Text, std::u16string(Instance->Source))) return false;
   }
   return true;
 }

@@ -42,6 +42,9 @@ class THunSpell {
   // Word holds UTF-8; List receives the suggestions in the library's order.
   std::int32_t Suggest(std::string_view Word, TStringArray& List);
 
+  // Binds the library and opens the dictionary now instead of at the first question.
+  void Open();
+
   TState State() const noexcept { return FState; }
   void* Handle() const noexcept { return FHandle; }
   std::uint32_t CodePage() const noexcept { return FCodePage; }
@@ -49,8 +52,6 @@ class THunSpell {
   const std::u16string& Language() const noexcept { return FLanguage; }
 
  private:
-  void Open();
-
   std::u16string FLibraryFileName;
   std::u16string FDictionaryFolder;
   std::u16string FLanguage;

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
 
 #include "model/UKVSpellerClasses.h"
 #include "segment/USegment.h"
@@ -34,17 +36,47 @@ bool FindWholeWord(std::u16string_view Word, std::u16string_view Text, std::int3
 // The UTF-8 form the dictionary is asked about: typographic apostrophes become plain ones.
 std::string DictionaryForm(std::u16string_view Word);
 
+// Answers of the dictionary by the form as written, shared by every thread of a check: most words
+// of a job come again and again, and these skip the conversions on the way to the dictionary. The
+// table is cut into shards, each an open-addressing table under its own lock, with the forms in
+// one text store per shard.
+class TAnswerCache {
+ public:
+  TAnswerCache();
+  ~TAnswerCache();
+  TAnswerCache(const TAnswerCache&) = delete;
+  TAnswerCache& operator=(const TAnswerCache&) = delete;
+
+  // True with Answer set when Form has an answer.
+  bool Find(std::u16string_view Form, bool& Answer) const;
+  // Keeps the first answer given for a form.
+  void Insert(std::u16string_view Form, bool Answer);
+
+ private:
+  struct TShard;
+  static constexpr std::size_t ShardCount = 64;
+  std::unique_ptr<TShard[]> FShards;
+};
+
 class TSpellerSpanish : public IKVSpeller {
  public:
   // The Slovenian dictionary "sl_SI" beside the plug-in, through the default spelling library.
   TSpellerSpanish();
   TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                   std::u16string LibraryFileName);
+  ~TSpellerSpanish() override;
+  TSpellerSpanish(const TSpellerSpanish&) = delete;
+  TSpellerSpanish& operator=(const TSpellerSpanish&) = delete;
 
   bool IsReady() override;
   std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
                             std::int32_t& WordCount, const TOnUnknownWord& OnUnknownWord) override;
   std::int32_t GetSuggestions(const std::u16string& Word, TStringArray& List) override;
+  // Opens the dictionary on a thread of its own; the first question waits for it.
+  void Prepare() override;
+  bool ChecksConcurrently() override { return true; }
+  std::int32_t CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
+                                        std::int32_t& WordCount, IKVUnknownSink& Sink) override;
 
   // CheckSegment with the tokenizer entry of every unknown occurrence (Word is the reported form).
   using TOnUnknownEntry =
@@ -52,13 +84,23 @@ class TSpellerSpanish : public IKVSpeller {
   std::int32_t CheckEntries(const TSegmentData& Segment, std::uint8_t Options,
                             std::int32_t& WordCount, const TOnUnknownEntry& OnUnknownEntry);
 
-  Norvik::Lang::THunSpell& Dictionary() noexcept { return FDictionary; }
+  // The dictionary for the host's thread (after any opening in the background has ended).
+  Norvik::Lang::THunSpell& Dictionary();
+
+  // What one thread needs to check segments without allocating per word.
+  struct TScratch;
 
  private:
   bool Spell(std::u16string_view Form);
+  void WaitPrepared();
+  template <typename TEmit>
+  std::int32_t Check(const TSegmentData& Segment, std::uint8_t Options, std::int32_t& WordCount,
+                     TScratch& Scratch, TEmit&& Emit);
 
   Norvik::Lang::THunSpell FDictionary;
-  // Answers by the form as written in the text: most words of a job come again and again, and
-  // these skip the conversions on the way to the dictionary.
-  std::unordered_map<std::u16string, bool> FAnswers;
+  // Hunspell handles are not thread-safe: one question at a time.
+  std::mutex FDictionaryLock;
+  std::thread FOpener;
+  TAnswerCache FAnswers;
+  std::unique_ptr<TScratch> FScratch;  // the host thread's
 };

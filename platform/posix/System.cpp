@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -132,6 +133,19 @@ std::u16string ExpandEnvironment(std::u16string_view text, std::size_t bufferUni
   // The result and its terminator must fit the caller's buffer.
   if (bufferUnits > 0 && out.size() > bufferUnits - 1) out.resize(bufferUnits - 1);
   return out;
+}
+
+unsigned ProcessorCount() noexcept {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+#endif
+  const long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<unsigned>(n) : 1;
 }
 
 std::uint32_t GetTickCount32() noexcept {

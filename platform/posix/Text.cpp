@@ -73,7 +73,17 @@ int Collate(icu::Collator* collator, std::u16string_view a, std::u16string_view 
 }  // namespace
 
 std::u16string LowerCase(std::u16string_view text) {
-  std::u16string out(text);
+  std::u16string out;
+  LowerCaseInto(text, out);
+  return out;
+}
+
+// ICU's simple case mapping does not depend on a locale.
+std::uint32_t ThreadTextLocale() noexcept { return 0; }
+void SetThreadTextLocale(std::uint32_t) noexcept {}
+
+void LowerCaseInto(std::u16string_view text, std::u16string& out) {
+  out.assign(text);
   for (char16_t& u : out) {
     if (u < 0x80) {
       if (u >= u'A' && u <= u'Z') u = static_cast<char16_t>(u + 32);
@@ -83,7 +93,6 @@ std::u16string LowerCase(std::u16string_view text) {
     UChar32 l = u_tolower(u);
     if (l <= 0xFFFF) u = static_cast<char16_t>(l);
   }
-  return out;
 }
 
 int CompareLocale(std::u16string_view a, std::u16string_view b) {

@@ -62,6 +62,18 @@ std::u16string ExpandEnvironment(std::u16string_view text, std::size_t bufferUni
   return U(buffer.data(), n - 1);
 }
 
+unsigned ProcessorCount() noexcept {
+  DWORD_PTR process = 0, system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    unsigned n = 0;
+    for (; process != 0; process &= process - 1) ++n;
+    return n;
+  }
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1;
+}
+
 std::uint32_t GetTickCount32() noexcept { return GetTickCount(); }
 
 void SleepMs(std::uint32_t ms) noexcept { Sleep(ms); }

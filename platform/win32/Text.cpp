@@ -15,13 +15,24 @@ UINT WinCodePage(std::uint32_t codePage) { return codePage == 0 ? CP_ACP : codeP
 }  // namespace
 
 std::u16string LowerCase(std::u16string_view text) {
-  std::u16string out(text);
-  if (out.empty()) return out;
+  std::u16string out;
+  LowerCaseInto(text, out);
+  return out;
+}
+
+void LowerCaseInto(std::u16string_view text, std::u16string& out) {
+  out.assign(text);
+  if (out.empty()) return;
   // LCMAP_LOWERCASE maps code unit by code unit, so the length stays.
   int n = LCMapStringW(GetThreadLocale(), LCMAP_LOWERCASE, W(text), Len(text),
                        reinterpret_cast<wchar_t*>(out.data()), Len(out));
   if (n != Len(out)) out.assign(text);
-  return out;
+}
+
+std::uint32_t ThreadTextLocale() noexcept { return GetThreadLocale(); }
+
+void SetThreadTextLocale(std::uint32_t locale) noexcept {
+  if (locale != 0) SetThreadLocale(locale);
 }
 
 int CompareLocale(std::u16string_view a, std::u16string_view b) {

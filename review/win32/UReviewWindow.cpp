@@ -17,11 +17,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "about/UVersionInfo.h"
+#include "platform/win32/Window.h"
 #include "review/win32/UReviewWindowIds.h"
 
 namespace {
 
 namespace Ids = ReviewWindowIds;
+namespace Win = Norvik::Platform::Win32;
+using Win::ThisModule;
 
 const wchar_t* W(const std::u16string& Text) {
   return reinterpret_cast<const wchar_t*>(Text.c_str());
@@ -29,14 +33,6 @@ const wchar_t* W(const std::u16string& Text) {
 
 std::u16string U(const wchar_t* Text) {
   return Text != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(Text)) : u"";
-}
-
-HINSTANCE ThisModule() {
-  HMODULE Module = nullptr;
-  GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(&ThisModule), &Module);
-  return Module;
 }
 
 COLORREF Resolve(TColor Color) {
@@ -144,36 +140,6 @@ bool IsWindows2000() {
          Info.dwMinorVersion == 0;
 }
 
-// The FileDescription of this library's version resource, in its first translation.
-std::u16string FileDescription() {
-  wchar_t Path[MAX_PATH + 1] = {};
-  if (GetModuleFileNameW(ThisModule(), Path, MAX_PATH) == 0) return {};
-  DWORD Handle = 0;
-  const DWORD Size = GetFileVersionInfoSizeW(Path, &Handle);
-  if (Size == 0) return {};
-  std::vector<unsigned char> Block(Size);
-  if (!GetFileVersionInfoW(Path, 0, Size, Block.data())) return {};
-  struct TTranslation {
-    WORD Language, CodePage;
-  };
-  TTranslation* Translation = nullptr;
-  UINT Length = 0;
-  if (!VerQueryValueW(Block.data(), L"\\VarFileInfo\\Translation",
-                      reinterpret_cast<void**>(&Translation), &Length) ||
-      Length < sizeof(TTranslation)) {
-    return {};
-  }
-  wchar_t Key[64];
-  wsprintfW(Key, L"\\StringFileInfo\\%04x%04x\\FileDescription", Translation->Language,
-            Translation->CodePage);
-  wchar_t* Text = nullptr;
-  if (!VerQueryValueW(Block.data(), Key, reinterpret_cast<void**>(&Text), &Length) ||
-      Text == nullptr) {
-    return {};
-  }
-  return U(Text);
-}
-
 // A text to the clipboard as Unicode text.
 void CopyToClipboard(HWND Owner, const std::u16string& Text) {
   if (!OpenClipboard(Owner)) return;
@@ -231,57 +197,33 @@ void SetRichText(HWND Edit, const std::u16string& Text) {
 
 class TReviewWindow;
 
-// The window classes of this dialog, registered while a dialog is open and unregistered with
-// it: the class procedures point into this library, which the host may unload.
-LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK FrameProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK SplitterProc(HWND, UINT, WPARAM, LPARAM);
+// A child window of the dialog on the window base: a panel hands its children's notifications
+// up to its parent; the options frame and the splitter hand their messages to the dialog.
+class TChildWindow final : public Win::TWindow {
+ public:
+  enum class TRole { Panel, Frame, Splitter };
+  TChildWindow(TReviewWindow& Dialog, TRole Role) : Dialog_(Dialog), Role_(Role) {}
+
+ protected:
+  LRESULT HandleMessage(UINT Msg, WPARAM WParam, LPARAM LParam) override;
+  void HandleException() noexcept override;
+
+ private:
+  TReviewWindow& Dialog_;
+  TRole Role_;
+};
+
 LRESULT CALLBACK ListViewProc(HWND, UINT, WPARAM, LPARAM);
-
-bool RegisterClasses(HINSTANCE Instance) {
-  struct TClass {
-    const wchar_t* Name;
-    WNDPROC Proc;
-    HCURSOR Cursor;
-  } Classes[] = {
-      {Ids::FormClass, &FormProc, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))},
-      {Ids::FrameClass, &FrameProc, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))},
-      {Ids::PanelClass, &PanelProc, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))},
-      {Ids::SplitterClass, &SplitterProc,
-       LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZENS))},
-  };
-  for (const TClass& C : Classes) {
-    WNDCLASSEXW Existing{};
-    Existing.cbSize = sizeof(Existing);
-    if (GetClassInfoExW(Instance, C.Name, &Existing)) UnregisterClassW(C.Name, Instance);
-    WNDCLASSEXW Class{};
-    Class.cbSize = sizeof(Class);
-    Class.style = C.Proc == &FormProc ? CS_DBLCLKS : 0;
-    Class.lpfnWndProc = C.Proc;
-    Class.hInstance = Instance;
-    Class.hCursor = C.Cursor;
-    Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    Class.lpszClassName = C.Name;
-    if (RegisterClassExW(&Class) == 0) return false;
-  }
-  return true;
-}
-
-void UnregisterClasses(HINSTANCE Instance) {
-  for (const wchar_t* Name : {Ids::FormClass, Ids::FrameClass, Ids::PanelClass, Ids::SplitterClass})
-    UnregisterClassW(Name, Instance);
-}
 
 constexpr int RightPanelWidth = 80;
 constexpr int SplitterHeight = 4;
 constexpr int SplitterMinimum = 120;
 constexpr int ExcludedListBoxWidth = 140;
 
-class TReviewWindow {
+class TReviewWindow final : public Win::TWindow {
  public:
   TReviewWindow(TSpellerConfirmDialog& Dialog, TFormFont& Font) : D_(Dialog), Font_(Font) {}
-  ~TReviewWindow() { Destroy(); }
+  ~TReviewWindow() override { Teardown(); }
   TReviewWindow(const TReviewWindow&) = delete;
   TReviewWindow& operator=(const TReviewWindow&) = delete;
 
@@ -294,14 +236,17 @@ class TReviewWindow {
 
   // Ends the modal loop with Cancel when something inside went wrong: nothing is reported as
   // confirmed that the user did not confirm.
-  void Fail() {
-    Result_ = 2;
-    Done_ = true;
+  void Fail() noexcept { EndModal(2); }
+
+ protected:
+  LRESULT HandleMessage(UINT Msg, WPARAM WParam, LPARAM LParam) override {
+    return FormMessage(Handle(), Msg, WParam, LParam);
   }
 
  private:
-  bool Create(HWND Owner);
-  void Destroy();
+  bool Build(HWND Owner);
+  void Teardown();
+  HWND Panel(HWND Parent, TChildWindow::TRole Role, const wchar_t* Class, int Id, DWORD ExStyle);
   HWND Child(HWND Parent, const wchar_t* Class, const wchar_t* Text, DWORD Style, int Id,
              DWORD ExStyle = 0);
   void CreateFrame();
@@ -331,10 +276,7 @@ class TReviewWindow {
   void ShowProgress(const TProgressBarState& Bar);
   void ShowTip(bool Show);
   TFocus FocusOf(HWND Control) const;
-  void Close(std::int32_t Result) {
-    Result_ = Result;
-    Done_ = true;
-  }
+  void Close(std::int32_t Result) { EndModal(Result); }
 
   TSpellerConfirmDialog& D_;
   TFormFont& Font_;
@@ -362,8 +304,8 @@ class TReviewWindow {
   std::vector<ACCEL> AccelKeys_;
   std::vector<HWND> Disabled_;
 
-  bool Done_ = false;
-  std::int32_t Result_ = 2;
+  std::vector<std::unique_ptr<TChildWindow>> Children_;
+  bool Shown_ = false;
   bool Mirroring_ = false;  // control notifications caused by mirroring are no user events
   int SegmentPanelHeight_ = 139;
   int DragStart_ = -1, DragHeight_ = 0;
@@ -392,48 +334,9 @@ class TReviewWindow {
   std::vector<std::u16string> ShownFrameTexts_;
 };
 
-TReviewWindow* WindowOf(HWND Hwnd) {
-  for (HWND H = Hwnd; H != nullptr; H = GetParent(H)) {
-    if (auto* Window = reinterpret_cast<TReviewWindow*>(GetWindowLongPtrW(H, GWLP_USERDATA))) {
-      wchar_t Class[64] = {};
-      GetClassNameW(H, Class, 64);
-      if (std::wcscmp(Class, Ids::FormClass) == 0) return Window;
-    }
-  }
-  return nullptr;
-}
-
-// Every window procedure of the dialog: nothing thrown may reach user32.
-template <typename F>
-LRESULT Guarded(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam, F&& Body) {
-  try {
-    return Body();
-  } catch (...) {
-    if (TReviewWindow* Window = WindowOf(Hwnd)) Window->Fail();
-    return DefWindowProcW(Hwnd, Msg, WParam, LParam);
-  }
-}
-
-LRESULT CALLBACK FormProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  if (Msg == WM_NCCREATE) {
-    auto* Create = reinterpret_cast<CREATESTRUCTW*>(LParam);
-    SetWindowLongPtrW(Hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Create->lpCreateParams));
-  }
-  auto* Window = reinterpret_cast<TReviewWindow*>(GetWindowLongPtrW(Hwnd, GWLP_USERDATA));
-  if (Window == nullptr) return DefWindowProcW(Hwnd, Msg, WParam, LParam);
-  return Guarded(Hwnd, Msg, WParam, LParam,
-                 [&] { return Window->FormMessage(Hwnd, Msg, WParam, LParam); });
-}
-
-LRESULT CALLBACK FrameProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  TReviewWindow* Window = WindowOf(GetParent(Hwnd));
-  if (Window == nullptr) return DefWindowProcW(Hwnd, Msg, WParam, LParam);
-  return Guarded(Hwnd, Msg, WParam, LParam,
-                 [&] { return Window->FrameMessage(Hwnd, Msg, WParam, LParam); });
-}
-
-// Panels hand their children's notifications up to the window that handles them.
-LRESULT CALLBACK PanelProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+LRESULT TChildWindow::HandleMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Role_ == TRole::Frame) return Dialog_.FrameMessage(Handle(), Msg, WParam, LParam);
+  if (Role_ == TRole::Splitter) return Dialog_.SplitterMessage(Handle(), Msg, WParam, LParam);
   switch (Msg) {
     case WM_COMMAND:
     case WM_NOTIFY:
@@ -443,38 +346,51 @@ LRESULT CALLBACK PanelProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_CTLCOLOREDIT:
     case WM_VSCROLL:
     case WM_CONTEXTMENU:
-      return SendMessageW(GetParent(Hwnd), Msg, WParam, LParam);
+      return SendMessageW(GetParent(Handle()), Msg, WParam, LParam);
     default:
-      return DefWindowProcW(Hwnd, Msg, WParam, LParam);
+      return Win::TWindow::HandleMessage(Msg, WParam, LParam);
   }
 }
 
-LRESULT CALLBACK SplitterProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  TReviewWindow* Window = WindowOf(Hwnd);
-  if (Window == nullptr) return DefWindowProcW(Hwnd, Msg, WParam, LParam);
-  return Guarded(Hwnd, Msg, WParam, LParam,
-                 [&] { return Window->SplitterMessage(Hwnd, Msg, WParam, LParam); });
-}
+void TChildWindow::HandleException() noexcept { Dialog_.Fail(); }
 
+// The list view's procedure, wrapped: the dialog sees the mouse and its header's notifications.
 LRESULT CALLBACK ListViewProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  TReviewWindow* Window = WindowOf(Hwnd);
+  auto* Window = reinterpret_cast<TReviewWindow*>(GetWindowLongPtrW(Hwnd, GWLP_USERDATA));
   if (Window == nullptr) return DefWindowProcW(Hwnd, Msg, WParam, LParam);
-  return Guarded(Hwnd, Msg, WParam, LParam,
-                 [&] { return Window->ListViewMessage(Hwnd, Msg, WParam, LParam); });
+  try {
+    return Window->ListViewMessage(Hwnd, Msg, WParam, LParam);
+  } catch (...) {
+    // Nothing thrown reaches user32; the review ends as cancelled.
+    Window->Fail();
+    return 0;
+  }
 }
 
 // ---- Creation ------------------------------------------------------------------------------
 
 HWND TReviewWindow::Child(HWND Parent, const wchar_t* Class, const wchar_t* Text, DWORD Style,
                           int Id, DWORD ExStyle) {
-  HWND Hwnd =
-      CreateWindowExW(ExStyle, Class, Text, WS_CHILD | WS_VISIBLE | Style, 0, 0, 10, 10, Parent,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), ThisModule(), nullptr);
+  // Siblings never paint over each other: the unfolded options frame lies over the lists.
+  HWND Hwnd = CreateWindowExW(
+      ExStyle, Class, Text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0, 10, 10, Parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), ThisModule(), nullptr);
   return Hwnd;
 }
 
-bool TReviewWindow::Create(HWND Owner) {
-  HINSTANCE Instance = ThisModule();
+HWND TReviewWindow::Panel(HWND Parent, TChildWindow::TRole Role, const wchar_t* Class, int Id,
+                          DWORD ExStyle) {
+  auto Window = std::make_unique<TChildWindow>(*this, Role);
+  const DWORD Style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  if (!Window->Create(Win::TWindowClassInfo{Class}, {L"", Style, ExStyle, 0, 0, 10, 10, Parent}))
+    return nullptr;
+  HWND Hwnd = Window->Handle();
+  SetWindowLongPtrW(Hwnd, GWLP_ID, Id);
+  Children_.push_back(std::move(Window));
+  return Hwnd;
+}
+
+bool TReviewWindow::Build(HWND Owner) {
   INITCOMMONCONTROLSEX Controls{sizeof(Controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
                                                       ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
@@ -486,26 +402,27 @@ bool TReviewWindow::Create(HWND Owner) {
     std::wstring Path = std::wstring(System) + L"\\riched20.dll";
     RichEdit_ = LoadLibraryW(Path.c_str());
   }
-  if (!RegisterClasses(Instance)) return false;
-
   const auto& G = D_.Geometry;
-  Form_ = CreateWindowExW(
-      WS_EX_CONTROLPARENT, Ids::FormClass, W(D_.Caption),
-      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN,
-      CW_USEDEFAULT, CW_USEDEFAULT, G.FormWidth, G.FormHeight, Owner, nullptr, Instance, this);
-  if (Form_ == nullptr) return false;
+  if (!Create(
+          Win::TWindowClassInfo{Ids::FormClass, CS_DBLCLKS},
+          {W(D_.Caption),
+           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN,
+           WS_EX_CONTROLPARENT, CW_USEDEFAULT, CW_USEDEFAULT, G.FormWidth, G.FormHeight, Owner})) {
+    return false;
+  }
+  Form_ = Handle();
 
-  const DWORD PanelStyle = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-  RightPanel_ = Child(Form_, Ids::PanelClass, L"", PanelStyle, Ids::RightPanel,
+  RightPanel_ = Panel(Form_, TChildWindow::TRole::Panel, Ids::PanelClass, Ids::RightPanel,
                       WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE);
   CloseButton_ = Child(RightPanel_, WC_BUTTONW, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
   CancelButton_ = Child(RightPanel_, WC_BUTTONW, L"Cancel", WS_TABSTOP, IDCANCEL);
   AboutButton_ = Child(RightPanel_, WC_BUTTONW, W(D_.ActionHelpAbout.Caption), WS_TABSTOP,
                        CommandOf(&D_.ActionHelpAbout));
 
-  MainPanel_ = Child(Form_, Ids::PanelClass, L"", PanelStyle, Ids::MainPanel, WS_EX_CONTROLPARENT);
-  WordListPanel_ =
-      Child(MainPanel_, Ids::PanelClass, L"", PanelStyle, Ids::WordListPanel, WS_EX_CONTROLPARENT);
+  MainPanel_ = Panel(Form_, TChildWindow::TRole::Panel, Ids::PanelClass, Ids::MainPanel,
+                     WS_EX_CONTROLPARENT);
+  WordListPanel_ = Panel(MainPanel_, TChildWindow::TRole::Panel, Ids::PanelClass,
+                         Ids::WordListPanel, WS_EX_CONTROLPARENT);
   CreateFrame();
   Label1_ = Child(WordListPanel_, WC_STATICW, L"&Unknown Words", SS_LEFT, Ids::Label1);
   WordListView_ = Child(WordListPanel_, WC_LISTVIEWW, L"",
@@ -542,6 +459,7 @@ bool TReviewWindow::Create(HWND Owner) {
     ListView_InsertColumn(WordListView_, i, &Column);
   }
   // The header's notifications reach the list view, not the form: wrap its procedure.
+  SetWindowLongPtrW(WordListView_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ListViewDefault_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(WordListView_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListViewProc)));
 
@@ -561,9 +479,10 @@ bool TReviewWindow::Create(HWND Owner) {
                            Ids::ExcludedListBox, WS_EX_CLIENTEDGE);
   SendMessageW(ExcludedListBox_, LB_SETITEMHEIGHT, 0, 13);
 
-  MainSplitter_ = Child(MainPanel_, Ids::SplitterClass, L"", 0, Ids::MainSplitter);
-  SegmentPanel_ =
-      Child(MainPanel_, Ids::PanelClass, L"", PanelStyle, Ids::SegmentPanel, WS_EX_CONTROLPARENT);
+  MainSplitter_ =
+      Panel(MainPanel_, TChildWindow::TRole::Splitter, Ids::SplitterClass, Ids::MainSplitter, 0);
+  SegmentPanel_ = Panel(MainPanel_, TChildWindow::TRole::Panel, Ids::PanelClass, Ids::SegmentPanel,
+                        WS_EX_CONTROLPARENT);
   Label3_ = Child(SegmentPanel_, WC_STATICW, L"&Instance", SS_LEFT, Ids::Label3);
   CurrentSegmentEdit_ = Child(SegmentPanel_, WC_EDITW, L"0", WS_TABSTOP | ES_RIGHT | ES_NUMBER,
                               Ids::CurrentSegmentEdit, WS_EX_CLIENTEDGE);
@@ -622,17 +541,17 @@ bool TReviewWindow::Create(HWND Owner) {
 }
 
 void TReviewWindow::CreateFrame() {
-  Frame_ = Child(WordListPanel_, Ids::FrameClass, L"", WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                 Ids::OptionsFrame, WS_EX_CONTROLPARENT);
+  Frame_ = Panel(WordListPanel_, TChildWindow::TRole::Frame, Ids::FrameClass, Ids::OptionsFrame,
+                 WS_EX_CONTROLPARENT);
   const auto& F = D_.OptionsFrame;
-  TopPanel_ =
-      Child(Frame_, Ids::PanelClass, L"", WS_CLIPCHILDREN, Ids::TopPanel, WS_EX_CONTROLPARENT);
+  TopPanel_ = Panel(Frame_, TChildWindow::TRole::Panel, Ids::PanelClass, Ids::TopPanel,
+                    WS_EX_CONTROLPARENT);
   ExpandButton_ = Child(TopPanel_, WC_BUTTONW, W(F.ActionSettings.Caption), 0, Ids::ExpandButton);
   SettingsBevel_ = Child(TopPanel_, WC_STATICW, L"", SS_ETCHEDFRAME, Ids::SettingsBevel);
   SettingsLabel_ =
       Child(TopPanel_, WC_STATICW, W(F.SettingsLabel.Caption),
             SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX | SS_ENDELLIPSIS, Ids::SettingsLabel);
-  FrameMainPanel_ = Child(Frame_, Ids::PanelClass, L"", WS_CLIPCHILDREN, Ids::FrameMainPanel,
+  FrameMainPanel_ = Panel(Frame_, TChildWindow::TRole::Panel, Ids::PanelClass, Ids::FrameMainPanel,
                           WS_EX_CONTROLPARENT | WS_EX_STATICEDGE);
   ExcludeGroupBox_ = Child(FrameMainPanel_, WC_BUTTONW, W(F.ExcludeGroupBox.Caption), BS_GROUPBOX,
                            Ids::ExcludeGroupBox);
@@ -647,16 +566,15 @@ void TReviewWindow::CreateFrame() {
                           Ids::DefaultsButton);
 }
 
-void TReviewWindow::Destroy() {
+void TReviewWindow::Teardown() {
   if (Form_ != nullptr) {
-    HWND Form = Form_;
-    Form_ = nullptr;
     if (ListViewDefault_ != nullptr && IsWindow(WordListView_)) {
       SetWindowLongPtrW(WordListView_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListViewDefault_));
     }
-    SetWindowLongPtrW(Form, GWLP_USERDATA, 0);
-    DestroyWindow(Form);
+    Form_ = nullptr;
+    Destroy();
   }
+  Children_.clear();
   D_.OnPopup = nullptr;
   D_.OnCheckProgress = nullptr;
   D_.OnExport = nullptr;
@@ -665,7 +583,6 @@ void TReviewWindow::Destroy() {
   if (ArrowFont_ != nullptr) DeleteObject(ArrowFont_);
   if (MenuArrowFont_ != nullptr) DeleteObject(MenuArrowFont_);
   ArrowFont_ = MenuArrowFont_ = nullptr;
-  UnregisterClasses(ThisModule());
   if (RichEdit_ != nullptr) FreeLibrary(RichEdit_);
   RichEdit_ = nullptr;
 }
@@ -788,11 +705,13 @@ void TReviewWindow::LayoutFrame() {
   const int LabelWidth = std::max(0, Fw - F.SettingsLabel.Left - 4);
   MoveWindow(SettingsLabel_, F.SettingsLabel.Left, F.ExpandButton.Top, LabelWidth,
              F.SettingsLabel.Height, TRUE);
-  MoveWindow(SettingsBevel_, F.SettingsBevel.Left, F.SettingsBevel.Top, LabelWidth + 4,
-             F.SettingsBevel.Height, TRUE);
+  // The bevel frames the label from below it.
+  SetWindowPos(SettingsBevel_, HWND_BOTTOM, F.SettingsBevel.Left, F.SettingsBevel.Top,
+               LabelWidth + 4, F.SettingsBevel.Height, 0);
   MoveWindow(FrameMainPanel_, 0, F.TopPanel.Height, Fw, std::max(0, Fh - F.TopPanel.Height), TRUE);
   const auto& Box = F.ExcludeGroupBox;
-  MoveWindow(ExcludeGroupBox_, Box.Left, Box.Top, Box.Width, Box.Height, TRUE);
+  // Below the check boxes it frames, or it would hide them.
+  SetWindowPos(ExcludeGroupBox_, HWND_BOTTOM, Box.Left, Box.Top, Box.Width, Box.Height, 0);
   for (int i = 0; i < 6; ++i) {
     const auto& C = F.CheckBoxes[static_cast<std::size_t>(i)];
     MoveWindow(CheckBoxes_[i], Box.Left + C.Left, Box.Top + C.Top,
@@ -1493,8 +1412,9 @@ void TReviewWindow::DrawSample(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds
   const TSegmentData* Instance = D_.SampleInstance(Row);
   const auto& Words = *D_.UnknownWords;
   if (Instance != nullptr && Row >= 0 && Row < Words.Count()) {
-    const TShortSample Sample = D_.ShortenSample(Instance->Target, Words.Items(Row)->Text,
-                                                 TRect{R.left, R.top, R.right, R.bottom});
+    const TShortSample Sample =
+        D_.ShortenSample(std::u16string(Instance->Target), Words.Items(Row)->Text,
+                         TRect{R.left, R.top, R.right, R.bottom});
     const UINT Flags = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER;
     const wchar_t* Text = W(Sample.Text);
     if (Sample.Length == 0) {
@@ -1661,6 +1581,9 @@ LRESULT TReviewWindow::FrameMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM L
 
 LRESULT TReviewWindow::SplitterMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   switch (Msg) {
+    case WM_SETCURSOR:
+      SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZENS)));
+      return TRUE;
     case WM_LBUTTONDOWN: {
       SetCapture(Hwnd);
       POINT At{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
@@ -1691,6 +1614,11 @@ LRESULT TReviewWindow::SplitterMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARA
 // ---- The modal loop ------------------------------------------------------------------------
 
 void TReviewWindow::Idle() {
+  if (!Shown_) {
+    // The first idle moment comes once the window is on the screen.
+    Shown_ = true;
+    SetForegroundWindow(Form_);
+  }
   ReconcileFocus();
   D_.MainActionListUpdate();
   D_.OptionsFrame.FrameActionListUpdate();
@@ -1698,6 +1626,7 @@ void TReviewWindow::Idle() {
 }
 
 BOOL CALLBACK DisableOther(HWND Hwnd, LPARAM LParam) {
+  // Every other window of the host's thread that takes input now.
   auto* List = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(LParam);
   if (Hwnd != List->first && IsWindowVisible(Hwnd) && IsWindowEnabled(Hwnd)) {
     EnableWindow(Hwnd, FALSE);
@@ -1715,7 +1644,10 @@ std::int32_t TReviewWindow::RunModal(HWND Owner) {
     if (Command != 0) Actions_[static_cast<std::size_t>(Command - Ids::FirstAction)] = Action;
   }
   if (Owner == nullptr) Owner = GetActiveWindow();
-  if (!Create(Owner)) return 2;
+  if (!Build(Owner)) {
+    Teardown();
+    return 2;
+  }
   ApplyFont();
   Layout();
   D_.RefitSampleColumn();
@@ -1734,56 +1666,24 @@ std::int32_t TReviewWindow::RunModal(HWND Owner) {
                Around.top + (Around.bottom - Around.top - Height) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  // The host's windows take no input while the review is open.
+  // The host's windows take no input while the review is open (the owner the base disables).
   std::pair<HWND, std::vector<HWND>*> Disable{Form_, &Disabled_};
   EnumThreadWindows(GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(&Disable));
+  Disabled_.erase(std::remove(Disabled_.begin(), Disabled_.end(), Owner), Disabled_.end());
+  if (Owner != nullptr && !IsWindowEnabled(Owner)) EnableWindow(Owner, TRUE);
 
-  ShowWindow(Form_, SW_SHOW);
-  SetForegroundWindow(Form_);
-  UpdateWindow(Form_);
-
-  bool Quit = false;
-  WPARAM QuitCode = 0;
-  while (!Done_) {
-    MSG Msg;
-    if (!PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
-      try {
-        Idle();
-      } catch (...) {
-        Fail();
-      }
-      if (Done_) break;
-      WaitMessage();
-      continue;
-    }
-    if (Msg.message == WM_QUIT) {
-      Quit = true;
-      QuitCode = Msg.wParam;
-      Close(2);
-      break;
-    }
-    if (Accel_ != nullptr && (Msg.hwnd == Form_ || IsChild(Form_, Msg.hwnd)) &&
-        TranslateAcceleratorW(Form_, Accel_, &Msg)) {
-      continue;
-    }
-    if (IsDialogMessageW(Form_, &Msg)) {
-      ReconcileFocus();
-      continue;
-    }
-    TranslateMessage(&Msg);
-    DispatchMessageW(&Msg);
-    ReconcileFocus();
-  }
+  Win::TModalOptions Modal;
+  Modal.AcceleratorSource = &Accel_;  // the list shortcuts follow the focus
+  Modal.OnIdle = [this] { Idle(); };
+  std::int32_t Result = ShowModal(Owner, Modal);
+  if (Result != 1) Result = 2;  // Cancel, Esc, the close box, or a loop ended otherwise
 
   for (HWND Hwnd : Disabled_) {
     if (IsWindow(Hwnd)) EnableWindow(Hwnd, TRUE);
   }
-  if (Owner != nullptr && IsWindow(Owner)) SetActiveWindow(Owner);
-  ShowWindow(Form_, SW_HIDE);
-  Destroy();
-  if (Quit) PostQuitMessage(static_cast<int>(QuitCode));
-  D_.ModalResult = Result_;
-  return Result_;
+  Teardown();
+  D_.ModalResult = Result;
+  return Result;
 }
 
 class TWin32ReviewRunner final : public IReviewRunner {
@@ -1798,7 +1698,8 @@ class TWin32ReviewRunner final : public IReviewRunner {
     if (Screen != nullptr) ReleaseDC(nullptr, Screen);
     E.DesktopWidth = GetSystemMetrics(SM_CXSCREEN);
     E.DesktopHeight = GetSystemMetrics(SM_CYSCREEN);
-    E.FileDescription = FileDescription();
+    if (const auto* Version = Norvik::Common::ModuleVersionStrings())
+      E.FileDescription = Version->FileDescription;
     Font_ = std::make_unique<TFormFont>();
     E.Measurer = Font_.get();
     return E;

@@ -21,6 +21,7 @@
 #include "platform/Text.h"
 #include "tools/host/HostInput.h"
 #include "tools/host/PluginLibrary.h"
+#include "tools/host/VersionText.h"
 
 using namespace KorvoHost;
 using Norvik::Platform::Utf16ToUtf8;
@@ -44,6 +45,7 @@ const char Usage[] =
     "  --json            print the results as a JSON array\n"
     "  --ansi            hand the texts over as 8-bit text in the system code page\n"
     "  --info            print the plug-in's declaration and exit\n"
+    "  --version         print the host's and the plug-in's versions and exit\n"
     "  --no-progress     never show the progress line\n"
     "  -h, --help        show this help\n"
     "\n"
@@ -57,6 +59,7 @@ struct TOptions {
   bool json = false;
   bool ansi = false;
   bool info = false;
+  bool version = false;
   bool progress = true;
   std::vector<std::string> files;
 };
@@ -181,6 +184,8 @@ int main(int argc, char** argv) {
       options.json = true;
     } else if (a == "--ansi") {
       options.ansi = true;
+    } else if (a == "--version") {
+      options.version = true;
     } else if (a == "--info") {
       options.info = true;
     } else if (a == "--no-progress") {
@@ -192,6 +197,13 @@ int main(int argc, char** argv) {
     } else {
       options.files.push_back(a);
     }
+  }
+  if (options.version) {
+    std::fputs(
+        VersionText(options.plugin.empty() ? DefaultPluginPath() : Utf8ToUtf16(options.plugin))
+            .c_str(),
+        stdout);
+    return 0;
   }
   if (!options.info && options.files.empty()) return UsageError("no bilingual file given");
 

@@ -29,7 +29,7 @@ class TFakeSpeller : public IKVSpeller {
     WordCount = 0;
     std::int32_t errors = 0;
     std::size_t pos = 0;
-    const std::u16string& t = Segment.Target;
+    const std::u16string t(Segment.Target);
     while (pos < t.size()) {
       std::size_t end = t.find(u' ', pos);
       if (end == std::u16string::npos) end = t.size();

@@ -28,7 +28,7 @@ class TFakeSpeller : public IKVSpeller {
     if (beforeSegment) beforeSegment(Segment);
     WordCount = 0;
     std::int32_t errors = 0;
-    const std::u16string& t = Segment.Target;
+    const std::u16string t(Segment.Target);
     std::size_t pos = 0;
     while (pos < t.size()) {
       std::size_t end = std::min(t.find(u' ', pos), t.size());
