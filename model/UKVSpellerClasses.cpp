@@ -187,6 +187,13 @@ bool TUnknownWordList::TWords::Search(const std::u16string& key, std::int32_t& i
     place = {};
     return false;
   }
+  // A key above the last entry goes at the end after one comparison: a stored word file comes
+  // back in list order, so loading a large one costs no search.
+  if (CompareLocale(blocks_.back().back().Text, key) < 0) {
+    place = {blocks_.size() - 1, blocks_.back().size()};
+    index = count_;
+    return false;
+  }
   // First the block whose last entry is the first one not below key, then within that block:
   // as many comparisons as one binary search over the whole list.
   std::size_t lo = 0, hi = blocks_.size();

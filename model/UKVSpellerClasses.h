@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/USettings.h"
+
 // One segment as the host sent it. Its texts are views: into the owning list's text store for
 // the job's segments, or into one block of the segment's own for a segment made on its own.
 class TSegmentData {
@@ -192,6 +194,10 @@ class IKVSpeller {
   // Starts opening what the checks need while the host is still sending segments; a speller
   // that opens on first use does nothing here.
   virtual void Prepare() {}
+  // Waits for what Prepare started. The job calls it before it ends, so that no thread of the
+  // plug-in outlives the job (a thread still running when the library is unloaded would stall
+  // the unload on Windows).
+  virtual void FinishPreparing() {}
   // True when CheckSegmentConcurrently may run on several threads at once.
   virtual bool ChecksConcurrently() { return false; }
   // CheckSegment for the check run's worker threads: the same answers and the same unknown

@@ -41,4 +41,39 @@ class TFile {
 #endif
 };
 
+// A file written anew as a whole: the new content goes to a file beside it (its name with ".new"
+// appended), is flushed to disk, and only then takes the old file's place in one step. Until that
+// step the old file stays exactly as it was, whatever fails or whoever kills the process.
+class TFileReplacement {
+ public:
+  TFileReplacement() = default;
+  // Without a Commit the new content is thrown away.
+  ~TFileReplacement();
+  TFileReplacement(const TFileReplacement&) = delete;
+  TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+  // False, with nothing changed, when the file is a link or not a regular file, when a reader
+  // or another writer holds it, or when the file beside it cannot be made.
+  bool Begin(const std::u16string& path);
+
+  // Appends to the new content; false on failure (then Commit refuses).
+  bool Write(const void* buffer, std::size_t count);
+
+  // Flushes the new content and puts it in place of the old file; false leaves the old file.
+  bool Commit();
+
+ private:
+  void Abandon() noexcept;
+
+  std::u16string path_;
+  std::u16string temp_;
+  bool failed_ = false;
+#ifdef _WIN32
+  void* temp_handle_ = nullptr;
+#else
+  int temp_fd_ = -1;
+  int target_fd_ = -1;
+#endif
+};
+
 }  // namespace Norvik::Platform

@@ -11,6 +11,19 @@ bool ContainsLowerLetter(std::u16string_view text) noexcept {
   return false;
 }
 
+std::size_t FindWholeWordFrom(std::u16string_view Word, std::u16string_view Text,
+                              std::size_t From) noexcept {
+  if (Word.empty()) return std::u16string_view::npos;
+  for (std::size_t at = Text.find(Word, From); at != std::u16string_view::npos;
+       at = Text.find(Word, at + 1)) {
+    const std::size_t end = at + Word.size();
+    const bool freeBefore = at == 0 || !IsLetter(Text[at - 1]);
+    const bool freeAfter = end == Text.size() || !IsLetter(Text[end]);
+    if (freeBefore && freeAfter) return at;
+  }
+  return std::u16string_view::npos;
+}
+
 bool SameTextIgnoreCase(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && LowerCase(a) == LowerCase(b);
 }

@@ -23,6 +23,12 @@ void SetThreadTextLocale(std::uint32_t locale) noexcept;
 // True when at least one code unit is a lowercase letter (category Ll).
 bool ContainsLowerLetter(std::u16string_view text) noexcept;
 
+// The whole-word search every rule shares: the offset of the first case-sensitive occurrence of
+// Word in Text, at or after From, with no letter directly before or after it (a digit or a
+// punctuation mark may touch it). npos when there is none, and for an empty Word.
+std::size_t FindWholeWordFrom(std::u16string_view Word, std::u16string_view Text,
+                              std::size_t From = 0) noexcept;
+
 // The locale-aware, case-sensitive comparison under the user's default locale (-1, 0, +1). Every
 // ordering and equality that must follow the user's language goes through this function.
 int CompareLocale(std::u16string_view a, std::u16string_view b);

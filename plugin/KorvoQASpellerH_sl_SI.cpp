@@ -1,19 +1,24 @@
-// The library's main file: its lifetime and the eleven exports a host calls. The exports hold no
-// speller logic; they check the function index and hand the call to the registered handler, and
-// nothing thrown inside ever crosses into the host.
+// The library's main file: its lifetime, the bindings of this build wired into the job's
+// services, and the eleven exports a host calls. The exports hold no speller logic; they check
+// the function index and hand the call to the registered handler, and nothing thrown inside ever
+// crosses into the host.
 
 #include <cstdint>
 #include <string>
 
+#include "platform/BackgroundTask.h"
 #include "platform/Text.h"
 #include "plugin/UDeclare.h"
 #include "plugin/UJobServices.h"
 #include "plugin/UKVSpeller.h"
+#include "plugin/ULibraryLifetime.h"
+#ifndef _WIN32
+#include "review/headless/UHeadlessReview.h"
+#endif
 
 #ifdef _WIN32
+#include "progress/win32/ProgressWindow.h"
 #include "review/win32/UReviewWindow.h"
-#else
-#include "review/headless/UHeadlessReview.h"
 #endif
 
 #ifdef _WIN32
@@ -24,32 +29,48 @@
 
 namespace {
 
-// The Windows DLL shows the review dialog; other builds have no window system and review
-// headless.
-IReviewRunner& BuildReviewRunner() {
+// The job's services with the bindings of this build: the progress window and the review dialog
+// on Windows; natively no window and the headless review.
+TJobServices LibraryServices() {
+  TJobServices services = PortableJobServices();
 #ifdef _WIN32
-  return Win32ReviewRunner();
+  services.MakeProgressView = [](TProgressDialog& Dialog) { return CreateProgressWindow(Dialog); };
+  services.ReviewRunner = CreateReviewWindowRunner();
 #else
-  return HeadlessReviewRunner();
+  services.ReviewRunner = std::make_shared<THeadlessReview>();
 #endif
+  return services;
 }
 
-// Load constructs the one declaration object; unload destroys it (releasing the last job's
-// speller and its dictionary) and only then lets go of the spelling library.
+// Load constructs the one declaration object. Natively unload runs UnloadLibrary from here; on
+// Windows DllMain (plugin/win32/) runs it, and only when the host lets go of the library with
+// FreeLibrary: at process exit the loader lock is held and the libraries we would call may be
+// gone already.
 struct TLibraryLifetime {
   TLibraryLifetime() {
     try {
-      SetJobReviewRunner(&BuildReviewRunner());
-      new TDeclareSpeller();
+      new TDeclareSpeller(LibraryServices());
     } catch (...) {
     }
   }
-  ~TLibraryLifetime() {
-    delete DeclareInfo();
-    ReleaseSpellingLibrary();
-  }
+#ifndef _WIN32
+  ~TLibraryLifetime() { UnloadLibrary(); }
+#endif
 };
 TLibraryLifetime Lifetime;
+
+}  // namespace
+
+void UnloadLibrary() noexcept {
+  // A task still running must not make the unload wait for its thread's exit.
+  Norvik::Platform::TBackgroundTask::LibraryUnloading();
+  // The declaration object first: it releases the last job's speller (and its dictionary) and a
+  // progress dialog a job that was never ended still holds. Only then the spelling library.
+  delete DeclareInfo();
+  ReleaseSpellingLibrary();
+}
+
+namespace {
 
 const char EmptyName[] = "";
 const char16_t EmptyName16[] = u"";

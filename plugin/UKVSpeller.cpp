@@ -1,6 +1,8 @@
 #include "plugin/UKVSpeller.h"
 
-#include "plugin/UJobServices.h"
+#include "KorvoLanguage.h"
+#include "plugin/USettingsStore.h"
+#include "review/USpellerConfirmDialog.h"
 
 namespace {
 
@@ -27,10 +29,6 @@ void* KORVO_STDCALL GetNextResultHandler(void* UserData) {
 
 }  // namespace
 
-TDeclareSpeller::TServices TDeclareSpeller::DefaultServices() {
-  return TServices{&CreateJobSpeller, &ShowJobConfirmDialog, &ShouldStoreDecisions};
-}
-
 TDeclareSpeller::TDeclareSpeller(TServices Services)
     : TDeclareInfo(u"Spellcheck", u"Spell checker", u"Spelling, spell check"),
       Segments(std::make_unique<TSegmentList>(true)),
@@ -39,14 +37,14 @@ TDeclareSpeller::TDeclareSpeller(TServices Services)
       Services_(std::move(Services)) {
   SetBlockValue(DeclareBlock::Value408, 0);
   SetBlockValue(DeclareBlock::Value40C, -1);
-  SetWorkingMode(1);
-  SetOptions(7);
-  AddFunction("Slovenian", {&ProcessBeginHandler, this}, {&ProcessEndHandler, this},
+  AddFunction(KorvoLanguage::FunctionName, {&ProcessBeginHandler, this}, {&ProcessEndHandler, this},
               {&ProcessSegmentHandler, this}, {&GetFirstResultHandler, this},
               {&GetNextResultHandler, this});
 }
 
 TDeclareSpeller::~TDeclareSpeller() {
+  // A host that unloads the library in the middle of a job never called ProcessEnd.
+  ReleaseProgressDialog();
   // The lists before the speller: words refer to segments, nothing refers to the speller.
   DiscardedList.reset();
   ReportList.reset();
@@ -55,7 +53,7 @@ TDeclareSpeller::~TDeclareSpeller() {
 }
 
 TUnknownWordList& TDeclareSpeller::RememberedList() {
-  return WorkingMode() != 0 ? *ReportList : *DiscardedList;
+  return WorkingMode() != wmFalseAlarms ? *ReportList : *DiscardedList;
 }
 
 void TDeclareSpeller::ProcessBegin(std::int32_t /*Value*/) {
@@ -82,13 +80,14 @@ void TDeclareSpeller::ProcessBegin(std::int32_t /*Value*/) {
   ReviewResult = 0;
   WordIndex = 0;
   InstanceIndex = 0;
-  CreateProgressDialog();
+  ProgressDialog_ =
+      std::make_unique<TProgressDialog>(TProgressDialog::TTickSource{}, Services_.MakeProgressView);
 }
 
 std::int32_t TDeclareSpeller::ProcessSegment(const char* SourceText8, const char* TargetText8,
                                              const char16_t* SourceText, const char16_t* TargetText,
                                              std::int32_t SegmentId) {
-  TProgressDialog* progress = CurrentProgressDialog();
+  TProgressDialog* progress = ProgressDialog_.get();
   if (progress != nullptr && progress->Cancelled()) return 0;
   if (!Segments) Segments = std::make_unique<TSegmentList>(true);
   Segments->Append(SourceText8, TargetText8, SourceText, TargetText, SegmentId);
@@ -97,14 +96,23 @@ std::int32_t TDeclareSpeller::ProcessSegment(const char* SourceText8, const char
 }
 
 TSpellerResult* TDeclareSpeller::GetFirstResult() {
-  TProgressDialog* progress = CurrentProgressDialog();
+  // Once a review is confirmed its results stand until ProcessEnd: a second call starts them
+  // over. Another review would refill the lists and free the words whose texts the host holds.
+  if (ReviewResult == 1) {
+    WordIndex = 0;
+    InstanceIndex = 0;
+    return GetNextResult();
+  }
+  TProgressDialog* progress = ProgressDialog_.get();
   if (progress != nullptr && progress->Cancelled()) return nullptr;
-  if (!Segments || !ReportList || !DiscardedList || !Services_.ShowConfirmDialog) {
+  if (!Segments || !ReportList || !DiscardedList) {
     ReleaseProgressDialog();
     return nullptr;
   }
   ReviewResult =
-      Services_.ShowConfirmDialog(Settings, *Segments, *ReportList, *DiscardedList, Speller);
+      Services_.ShowConfirmDialog
+          ? Services_.ShowConfirmDialog(Settings, *Segments, *ReportList, *DiscardedList, Speller)
+          : ShowConfirmDialog();
   TSpellerResult* result = nullptr;
   if (ReviewResult == 1) {
     Result.Detail0 = 0;
@@ -117,6 +125,11 @@ TSpellerResult* TDeclareSpeller::GetFirstResult() {
   }
   ReleaseProgressDialog();
   return result;
+}
+
+std::int32_t TDeclareSpeller::ShowConfirmDialog() {
+  return ShowSpellerConfirmDialog(nullptr, Settings, *Segments, *ReportList, *DiscardedList,
+                                  Speller, {Services_.ReviewRunner.get(), &ProgressDialog_});
 }
 
 TSpellerResult* TDeclareSpeller::GetNextResult() {
@@ -145,7 +158,8 @@ TSpellerResult* TDeclareSpeller::GetNextResult() {
 }
 
 void TDeclareSpeller::ProcessEnd() {
-  if (ReviewResult == 1 && Services_.StoresDecisions && Services_.StoresDecisions()) {
+  if (Speller) Speller->FinishPreparing();
+  if (ReviewResult == 1 && Services_.ReviewRunner && Services_.ReviewRunner->StoresDecisions()) {
     const std::u16string settingsFile = GetSettingsFileName();
     if (!settingsFile.empty() && ReportList && DiscardedList) {
       StoreSettings(settingsFile, WorkingMode(), Options());

@@ -9,6 +9,8 @@
 
 #include "model/UKVSpellerClasses.h"
 #include "plugin/UDeclare.h"
+#include "plugin/UJobServices.h"
+#include "progress/UProgressDialog.h"
 
 // The record a result pointer points to, laid out for the host without padding.
 #pragma pack(push, 1)
@@ -31,23 +33,13 @@ static_assert(offsetof(TSpellerResult, Detail1) == 14);
 static_assert(offsetof(TSpellerResult, Detail2) == 18);
 #endif
 
-// The review entry: checks every segment, lets the user decide, and on OK refills the lists.
-using TShowConfirmDialog = std::function<std::int32_t(
-    std::uint16_t& Settings, TSegmentList& Segments, TUnknownWordList& ReportList,
-    TUnknownWordList& DiscardedList, const IKVSpellerRef& Speller)>;
-
 class TDeclareSpeller : public TDeclareInfo {
  public:
-  // The services a job uses; the defaults are the real ones, tests put in their own.
-  struct TServices {
-    std::function<IKVSpellerRef()> CreateSpeller;
-    TShowConfirmDialog ShowConfirmDialog;
-    // Whether a confirmed review's decisions are written at ProcessEnd.
-    std::function<bool()> StoresDecisions;
-  };
-  static TServices DefaultServices();
+  // The services a job uses (plugin/UJobServices.h); by default the real speller and no
+  // bindings, so a job ends without a review.
+  using TServices = TJobServices;
 
-  explicit TDeclareSpeller(TServices Services = DefaultServices());
+  explicit TDeclareSpeller(TServices Services = PortableJobServices());
   ~TDeclareSpeller() override;
 
   void ProcessBegin(std::int32_t Value);
@@ -58,19 +50,15 @@ class TDeclareSpeller : public TDeclareInfo {
   TSpellerResult* GetNextResult();
   void ProcessEnd();
 
-  std::uint8_t WorkingMode() const noexcept { return static_cast<std::uint8_t>(Settings & 0xFF); }
-  std::uint8_t Options() const noexcept { return static_cast<std::uint8_t>(Settings >> 8); }
-  void SetWorkingMode(std::uint8_t Mode) noexcept {
-    Settings = static_cast<std::uint16_t>((Settings & 0xFF00) | Mode);
-  }
-  void SetOptions(std::uint8_t Value) noexcept {
-    Settings = static_cast<std::uint16_t>((Settings & 0x00FF) | (Value << 8));
-  }
+  std::uint8_t WorkingMode() const noexcept { return Settings.WorkingMode(); }
+  TExclusionOptions Options() const noexcept { return Settings.Options(); }
+  void SetWorkingMode(std::uint8_t Mode) noexcept { Settings.SetWorkingMode(Mode); }
+  void SetOptions(TExclusionOptions Value) noexcept { Settings.SetOptions(Value); }
 
   std::unique_ptr<TSegmentList> Segments;
   std::unique_ptr<TUnknownWordList> ReportList;
   std::unique_ptr<TUnknownWordList> DiscardedList;
-  std::uint16_t Settings = 0;  // low byte WorkingMode, high byte Options
+  TSettings Settings;  // working mode 1, options 7 until the settings file says otherwise
   std::int32_t ReviewResult = 0;
   IKVSpellerRef Speller;
   std::int32_t WordIndex = 0;
@@ -79,5 +67,10 @@ class TDeclareSpeller : public TDeclareInfo {
 
  private:
   TUnknownWordList& RememberedList();
+  // The real review entry, handed the runner and this job's progress dialog.
+  std::int32_t ShowConfirmDialog();
+  void ReleaseProgressDialog() noexcept { ProgressDialog_.reset(); }
   TServices Services_;
+  // Created by ProcessBegin, released before the review shows or by ProcessEnd at the latest.
+  std::unique_ptr<TProgressDialog> ProgressDialog_;
 };

@@ -3,11 +3,13 @@
 #include <array>
 #include <vector>
 
+#include "KorvoLanguage.h"
 #include "model/UKVSpellerClasses.h"
 #include "platform/File.h"
 #include "platform/System.h"
 
 using Norvik::Platform::TFile;
+using Norvik::Platform::TFileReplacement;
 
 namespace {
 
@@ -75,7 +77,7 @@ std::u16string GetSettingsFileName() {
   // A folder that is a link or someone else's could redirect our writes: do not use it.
   if (!created) return {};
 #endif
-  return folder + u"KorvoQASpellerF1.cfg";
+  return folder + KorvoLanguage::SettingsFileName;
 }
 
 std::u16string GetWordsFileName(const std::u16string& FileName) { return FileName + u".items"; }
@@ -142,19 +144,20 @@ void StoreSettings(const std::u16string& FileName, std::uint8_t WorkingMode, std
     PutUInt32(&record[4], WorkingMode);
     PutUInt32(&record[8], static_cast<std::uint32_t>(SettingsVersion));
     PutUInt32(&record[12], Options & SettingsOptionsMask);
-    TFile file;
-    if (!file.Open(FileName, TFile::Mode::CreateTruncate)) return;
-    file.Write(record.data(), record.size());
+    TFileReplacement file;
+    if (!file.Begin(FileName)) return;
+    if (file.Write(record.data(), record.size())) file.Commit();
   } catch (...) {
-    // A failed write leaves whatever the file system now holds.
+    // A failed write leaves the previous file as it was.
   }
 }
 
 void StoreWords(const std::u16string& FileName, const TUnknownWordList& List) {
   if (FileName.empty()) return;
   try {
-    TFile file;
-    if (!file.Open(GetWordsFileName(FileName), TFile::Mode::CreateTruncate)) return;
+    // The whole list or nothing: a kill, a full disk or a refused lock leaves the previous file.
+    TFileReplacement file;
+    if (!file.Begin(GetWordsFileName(FileName))) return;
     std::vector<std::uint8_t> out;
     out.reserve(ChunkUnits * 2 + 64);
     for (std::int32_t i = 0; i < List.Words.Count(); ++i) {
@@ -166,8 +169,9 @@ void StoreWords(const std::u16string& FileName, const TUnknownWordList& List) {
         out.clear();
       }
     }
-    if (!out.empty()) file.Write(out.data(), out.size());
+    if (!out.empty() && !file.Write(out.data(), out.size())) return;
+    file.Commit();
   } catch (...) {
-    // What was written before the error stays.
+    // The previous file stays as it was.
   }
 }

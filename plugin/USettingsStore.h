@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/USettings.h"
+
 class TUnknownWordList;
 
 // Size of the settings record; a file of any other size is not read.
@@ -15,11 +17,12 @@ constexpr std::size_t SettingsRecordSize = 256;
 constexpr std::uint16_t SettingsSignature = 0x5AA5;
 constexpr std::int32_t SettingsVersion = 6;
 // The six exclusion options occupy bits 0 .. 5.
-constexpr std::uint8_t SettingsOptionsMask = 0x3F;
+constexpr std::uint8_t SettingsOptionsMask = ExclusionOption::All;
 
-// Temporary folder + "Korvo" + delimiter + "KorvoQASpellerF1.cfg"; creates the folder with its
-// parents. Empty when the temporary folder cannot be determined and, on POSIX, when the folder is
-// not the user's own (a symbolic link or another user's folder is never written into).
+// Temporary folder + "Korvo" + delimiter + the language's settings file name
+// ("KorvoQASpellerF1.cfg" for Slovenian, which keeps its historical name); creates the folder with
+// its parents. Empty when the temporary folder cannot be determined and, on POSIX, when the folder
+// is not the user's own (a symbolic link or another user's folder is never written into).
 std::u16string GetSettingsFileName();
 
 // The word file that goes with a settings file.
@@ -33,6 +36,9 @@ void LoadSettings(const std::u16string& FileName, std::uint8_t& WorkingMode, std
 // NUL; words added before a read error stay.
 void LoadWords(const std::u16string& FileName, TUnknownWordList& List);
 
+// Both stores replace their file whole (the new content is written beside it first): a write that
+// fails, is refused by a reader's or writer's lock, or is killed leaves the previous file as it
+// was.
 void StoreSettings(const std::u16string& FileName, std::uint8_t WorkingMode, std::uint8_t Options);
 
 // Writes each word's Text followed by CR LF, in list order, to FileName + ".items".

@@ -5,10 +5,6 @@
 #include "platform/System.h"
 #include "platform/Text.h"
 
-#ifdef _WIN32
-#include "progress/win32/ProgressWindow.h"
-#endif
-
 namespace {
 
 TProgressDialog* Current = nullptr;
@@ -125,16 +121,4 @@ void TProgressDialog::ProcessMessages() {
   if (View_) View_->ProcessMessages();
 }
 
-TProgressDialog* CreateProgressDialog() {
-  ReleaseProgressDialog();
-#ifdef _WIN32
-  return new TProgressDialog({},
-                             [](TProgressDialog& Dialog) { return CreateProgressWindow(Dialog); });
-#else
-  return new TProgressDialog();
-#endif
-}
-
 TProgressDialog* CurrentProgressDialog() { return Current; }
-
-void ReleaseProgressDialog() { delete Current; }

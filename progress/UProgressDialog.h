@@ -2,8 +2,8 @@
 
 // The progress dialog: counts segments while the host sends them and while the check run goes
 // through them, shows itself only when the work takes longer than 2 seconds, refreshes at most
-// once a second and carries the user's Cancel. The logic lives here; the window is a view
-// (progress/win32/) and natively there is none.
+// once a second and carries the user's Cancel. The logic lives here; the window is a view made
+// by the factory the job is handed (progress/win32/ in the Windows build; natively there is none).
 
 #include <cstdint>
 #include <functional>
@@ -85,10 +85,6 @@ class TProgressDialog {
   bool Visible_ = false;
 };
 
-// Creates a hidden dialog that becomes the current one; a window on Windows, none natively. A
-// dialog still current from an earlier job is released first, so none is ever orphaned.
-TProgressDialog* CreateProgressDialog();
-// The module-wide current dialog, or null.
+// The module-wide current dialog, or null: the first dialog created while none is current, until
+// it is destroyed. Whoever creates a dialog owns it and hands it to those who use it.
 TProgressDialog* CurrentProgressDialog();
-// Destroys the current dialog, if any.
-void ReleaseProgressDialog();

@@ -21,9 +21,12 @@
 
 namespace {
 
-// Releases the current progress dialog on every way out of the review entry.
+// Releases the job's progress dialog on every way out of the review entry.
 struct TProgressRelease {
-  ~TProgressRelease() { ReleaseProgressDialog(); }
+  std::unique_ptr<TProgressDialog>* Progress;
+  ~TProgressRelease() {
+    if (Progress != nullptr) Progress->reset();
+  }
 };
 
 // Pads a text with blanks to a field width, left-aligned.
@@ -177,16 +180,18 @@ constexpr std::int32_t ParallelFrom = 64;
 
 }  // namespace
 
-std::int32_t ShowSpellerConfirmDialog(IReviewRunner& Runner, void* Owner, std::uint16_t& Settings,
-                                      TSegmentList& Segments, TUnknownWordList& ReportList,
-                                      TUnknownWordList& DiscardedList,
-                                      const IKVSpellerRef& Speller) {
-  TProgressRelease release;
-  auto dialog = std::make_unique<TSpellerConfirmDialog>(Runner.Environment());
-  dialog->Setup(Settings, &Segments, &ReportList, &DiscardedList, Speller);
+std::int32_t ShowSpellerConfirmDialog(void* Owner, TSettings& Settings, TSegmentList& Segments,
+                                      TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
+                                      const IKVSpellerRef& Speller, const TReviewContext& Context) {
+  TProgressRelease release{Context.Progress};
+  if (Context.Runner == nullptr) return 2;
+  TProgressDialog* progress = Context.Progress != nullptr ? Context.Progress->get() : nullptr;
+  auto dialog = std::make_unique<TSpellerConfirmDialog>(Context.Runner->Environment());
+  dialog->Setup(Settings, &Segments, &ReportList, &DiscardedList, Speller, progress);
   if (!dialog->RunSpellCheck(false)) return 2;
-  ReleaseProgressDialog();
-  const std::int32_t result = Runner.RunModal(*dialog, Owner);
+  dialog->ProgressDialog = nullptr;
+  if (Context.Progress != nullptr) Context.Progress->reset();
+  const std::int32_t result = Context.Runner->RunModal(*dialog, Owner);
   if (result == 1) {
     Settings = dialog->Settings;
     dialog->CommitWords();
@@ -194,20 +199,21 @@ std::int32_t ShowSpellerConfirmDialog(IReviewRunner& Runner, void* Owner, std::u
   return result == 1 ? 1 : 2;
 }
 
-void TSpellerConfirmDialog::Setup(std::uint16_t Settings_, TSegmentList* Segments_,
+void TSpellerConfirmDialog::Setup(TSettings Settings_, TSegmentList* Segments_,
                                   TUnknownWordList* ReportList_, TUnknownWordList* DiscardedList_,
-                                  IKVSpellerRef Speller_) {
+                                  IKVSpellerRef Speller_, TProgressDialog* Progress_) {
   SetSettings(Settings_);
+  ProgressDialog = Progress_;
   Segments = Segments_;
   ReportList = ReportList_;
   DiscardedList = DiscardedList_;
   Speller = std::move(Speller_);
   SortColumn = 2;
-  SortDescending = WorkingMode() != 1;
+  SortDescending = WorkingMode() != wmMisspellings;
 }
 
 bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
-  const bool ownBar = CurrentProgressDialog() == nullptr;
+  const bool ownBar = ProgressDialog == nullptr;
   if (ownBar) {
     MainProgressBar.Left = MainStatusBar.Left + 1;
     MainProgressBar.Top = MainStatusBar.Top + 2;
@@ -245,7 +251,7 @@ bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
 void TSpellerConfirmDialog::SaveDecisions() {
   if (ReportList != nullptr) ReportList->Words.Clear();
   if (DiscardedList != nullptr) DiscardedList->Words.Clear();
-  TUnknownWordList* target = WorkingMode() == 0 ? DiscardedList : ReportList;
+  TUnknownWordList* target = WorkingMode() == wmFalseAlarms ? DiscardedList : ReportList;
   if (target == nullptr) return;
   for (const auto& entry : ExcludedListBox.Entries) target->Add(entry.Text, nullptr);
 }
@@ -256,7 +262,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   const IKVSpeller::TOnUnknownWord OnUnknownWord = [&found, &current](const std::u16string& Word) {
     found.Add(Word, current);
   };
-  TProgressDialog* progress = CurrentProgressDialog();
+  TProgressDialog* progress = ProgressDialog;
   if (progress != nullptr) progress->BringToFront();
 
   ElapsedTime = 0;
@@ -344,7 +350,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
 }
 
 void TSpellerConfirmDialog::RestoreDecisions() {
-  TUnknownWordList* remembered = WorkingMode() == 0 ? DiscardedList : ReportList;
+  TUnknownWordList* remembered = WorkingMode() == wmFalseAlarms ? DiscardedList : ReportList;
   if (remembered == nullptr) return;
   if (!ExcludedListBox.Entries.empty()) {
     for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
@@ -380,13 +386,10 @@ void TSpellerConfirmDialog::RestoreDecisions() {
   if (moving.empty()) return;
   std::sort(moving.begin(), moving.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  // A sorted list box puts each new entry after those that sort with it: a stable sort of the
-  // entries in the order they were added.
-  for (const auto& m : moving) ExcludedListBox.Entries.push_back({m.second->Text, m.second, true});
-  std::stable_sort(ExcludedListBox.Entries.begin(), ExcludedListBox.Entries.end(),
-                   [](const TExcludedListBox::TEntry& a, const TExcludedListBox::TEntry& b) {
-                     return Norvik::Platform::CompareLocaleIgnoreCase(a.Text, b.Text) < 0;
-                   });
+  std::vector<TExcludedListBox::TEntry> entries;
+  entries.reserve(moving.size());
+  for (const auto& m : moving) entries.push_back({m.second->Text, m.second, true});
+  ExcludedListBox.AddItems(std::move(entries));
   UnknownWords->Clear();
   for (TUnknownWord* word : staying) UnknownWords->Add(word);
   // The view loses the moved rows one at a time, as it would have.
@@ -429,7 +432,7 @@ void TSpellerConfirmDialog::CommitWords() {
   DiscardedList->Words.Clear();
   // Which words the user left where, looked up once instead of once per word.
   std::unordered_set<std::u16string> inLeft, inRight;
-  if (WorkingMode() == 0) {
+  if (WorkingMode() == wmFalseAlarms) {
     for (TUnknownWord* w : *UnknownWords) inLeft.insert(w->Text);
   } else {
     for (const auto& e : ExcludedListBox.Entries)
@@ -441,7 +444,7 @@ void TSpellerConfirmDialog::CommitWords() {
   for (std::int32_t i = FoundWords->Words.Count() - 1; i >= 0; --i) {
     TUnknownWord* w = FoundWords->Words.Objects(i);
     bool report;
-    if (WorkingMode() == 0) {
+    if (WorkingMode() == wmFalseAlarms) {
       report = inLeft.count(w->Text) != 0;
     } else {
       report = inRight.count(Norvik::Platform::LowerCase(w->Text)) != 0;
@@ -449,7 +452,7 @@ void TSpellerConfirmDialog::CommitWords() {
     FoundWords->Extract(i);
     if (report) {
       toReport.push_back(w);
-    } else if (WorkingMode() == 0) {
+    } else if (WorkingMode() == wmFalseAlarms) {
       toDiscard.push_back(w);
     } else {
       delete w;

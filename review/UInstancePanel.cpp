@@ -113,15 +113,11 @@ void TSpellerConfirmDialog::ShowInstance(const TInstanceRef& Instance) {
   // Every occurrence ignoring case; only letters bar it, so abc counts in abc1.
   const std::u16string Needle = Norvik::Platform::LowerCase(Instance.Text);
   const std::u16string Target = Norvik::Platform::LowerCase(TargetSegmentText);
-  for (std::size_t At = Target.find(Needle); At != std::u16string::npos;
-       At = Target.find(Needle, At + 1)) {
-    const std::size_t After = At + Needle.size();
-    const bool FreeBefore = At == 0 || !Norvik::Platform::IsLetter(Target[At - 1]);
-    const bool FreeAfter = After >= Target.size() || !Norvik::Platform::IsLetter(Target[After]);
-    if (FreeBefore && FreeAfter) {
-      TargetMarks.emplace_back(static_cast<std::int32_t>(At),
-                               static_cast<std::int32_t>(Needle.size()));
-    }
+  for (std::size_t At = Norvik::Platform::FindWholeWordFrom(Needle, Target);
+       At != std::u16string::npos;
+       At = Norvik::Platform::FindWholeWordFrom(Needle, Target, At + 1)) {
+    TargetMarks.emplace_back(static_cast<std::int32_t>(At),
+                             static_cast<std::int32_t>(Needle.size()));
   }
 }
 

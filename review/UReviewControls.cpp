@@ -1,6 +1,7 @@
 #include "review/UReviewControls.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/Text.h"
 
@@ -19,6 +20,24 @@ std::int32_t TExcludedListBox::AddItem(const std::u16string& Text, TUnknownWord*
   Entries.insert(Place, TEntry{Text, Word, false});
   if (ItemIndex >= Index) ++ItemIndex;
   return Index;
+}
+
+void TExcludedListBox::AddItems(std::vector<TEntry> Items) {
+  const auto Less = [](const TEntry& A, const TEntry& B) {
+    return CompareLocaleIgnoreCase(A.Text, B.Text) < 0;
+  };
+  std::stable_sort(Items.begin(), Items.end(), Less);
+  if (ItemIndex >= 0 && ItemIndex < Count()) {
+    // The caret stays on its entry: it moves down by the new entries that sort before it.
+    const TEntry& Current = Entries[static_cast<std::size_t>(ItemIndex)];
+    ItemIndex += static_cast<std::int32_t>(
+        std::lower_bound(Items.begin(), Items.end(), Current, Less) - Items.begin());
+  }
+  const auto Old = static_cast<std::ptrdiff_t>(Entries.size());
+  Entries.insert(Entries.end(), std::make_move_iterator(Items.begin()),
+                 std::make_move_iterator(Items.end()));
+  // A stable merge: of entries that sort together, those already there come first.
+  std::inplace_merge(Entries.begin(), Entries.begin() + Old, Entries.end(), Less);
 }
 
 void TExcludedListBox::Delete(std::int32_t Index) {

@@ -37,6 +37,18 @@ class TFixedWidthMeasurer : public ITextMeasurer {
   std::int32_t UnitWidth_;
 };
 
+// What the review dialog is created with: the real form font's measurer, the system's version,
+// the screen and the caption from the version resource. The defaults are those of tests and of
+// the headless review.
+struct TReviewEnvironment {
+  ITextMeasurer* Measurer = nullptr;  // list and label fonts; null: fixed width
+  bool Windows2000 = false;
+  bool Windows6OrLater = true;
+  std::int32_t ColorDepth = 32;
+  std::int32_t DesktopWidth = 1280, DesktopHeight = 1024;
+  std::u16string FileDescription;  // from the version resource; empty keeps the caption
+};
+
 // Shortcut codes as the platform writes them: key code + 0x4000 for Ctrl, + 0x2000 for Shift.
 using TShortCut = std::uint16_t;
 namespace ShortCuts {
@@ -76,6 +88,10 @@ class TExcludedListBox {
 
   // Inserts at its sorted place and returns the index.
   std::int32_t AddItem(const std::u16string& Text, TUnknownWord* Word);
+  // Adds many entries at once, each where AddItem would put it one after the other (entries
+  // that sort together keep the order they had, after those already there), in one sort
+  // instead of one insertion each.
+  void AddItems(std::vector<TEntry> Items);
   void Delete(std::int32_t Index);
   void Clear();
   std::int32_t Count() const noexcept { return static_cast<std::int32_t>(Entries.size()); }

@@ -8,7 +8,6 @@
 
 using Norvik::Platform::CompareLocale;
 using Norvik::Platform::CompareLocaleIgnoreCase;
-using Norvik::Platform::IsLetter;
 using Norvik::Platform::IsUpperLetter;
 
 namespace {
@@ -291,21 +290,21 @@ void TSpellerConfirmDialog::FormActivate() {
 
 // ---- Settings and working modes -----------------------------------------------------------------
 
-void TSpellerConfirmDialog::SetSettings(std::uint16_t Value) {
+void TSpellerConfirmDialog::SetSettings(TSettings Value) {
   // A stored mode byte other than 0 means real misspellings, as the store and the commit read
   // it; kept as 1 so that switching modes cannot exchange the lists without changing their
   // meaning.
-  const std::uint8_t Mode = (Value & 0xFF) != 0 ? 1 : 0;
+  const TWorkingMode Mode = Value.WorkingMode() != wmFalseAlarms ? wmMisspellings : wmFalseAlarms;
   SetWorkingMode(Mode);
-  Settings = static_cast<std::uint16_t>((Value & 0xFF00) | Mode);
+  Settings = TSettings(Mode, Value.Options());
   // Also when the mode did not change, as with working mode 0, the value the form starts with.
   UpdateMoveCaptions();
-  OptionsFrame.SetOptions(static_cast<TExclusionOptions>(Value >> 8));
+  OptionsFrame.SetOptions(Value.Options());
 }
 
 void TSpellerConfirmDialog::SetWorkingMode(std::uint8_t Mode) {
   if (Mode == WorkingMode()) return;
-  Settings = static_cast<std::uint16_t>((Settings & 0xFF00) | Mode);
+  Settings.SetWorkingMode(Mode);
   UpdateListCaption();
   UpdateMoveCaptions();
   if (ExcludedListBox.Count() > 0) SwapLists();
@@ -313,7 +312,7 @@ void TSpellerConfirmDialog::SetWorkingMode(std::uint8_t Mode) {
 
 void TSpellerConfirmDialog::UpdateListCaption() {
   ITextMeasurer& LabelFont = Measurer();
-  const bool Confirming = WorkingMode() == 1;
+  const bool Confirming = WorkingMode() == wmMisspellings;
   ExcludedLabel = Confirming ? u"Real &Misspellings" : u"&False Alarms";
   Geometry.ExcludedLabelWidth = LabelFont.TextWidth(DisplayedCaption(ExcludedLabel));
   if (Geometry.ExcludedLabelWidth > Geometry.ExcludedListBoxWidth) {
@@ -323,7 +322,7 @@ void TSpellerConfirmDialog::UpdateListCaption() {
 }
 
 void TSpellerConfirmDialog::UpdateMoveCaptions() {
-  const bool Discarding = WorkingMode() != 1;
+  const bool Discarding = WorkingMode() != wmMisspellings;
   const std::u16string Right = Discarding ? u"Discard" : u"Confirm";
   const std::u16string Left = Discarding ? u"Accept" : u"Unconfirm";
   miWordListDiscardSelection.Caption = Right + u" " + ActionDiscardSelection.Caption;
@@ -340,7 +339,7 @@ void TSpellerConfirmDialog::UpdateMoveCaptions() {
 }
 
 void TSpellerConfirmDialog::ActionLayoutSwapWorkingModeExecute() {
-  SetWorkingMode(WorkingMode() != 1 ? 1 : 0);
+  SetWorkingMode(WorkingMode() != wmMisspellings ? wmMisspellings : wmFalseAlarms);
 }
 
 // ---- Moving one word ----------------------------------------------------------------------------
@@ -530,22 +529,35 @@ void TSpellerConfirmDialog::SwapLists() {
 }
 
 void TSpellerConfirmDialog::MoveAllRight() {
-  // One sort instead of one sorted insertion per word; equal texts keep the order in which
-  // moving the rows from the last to the first would have inserted them.
-  auto& Entries = ExcludedListBox.Entries;
+  // One sorted merge instead of one sorted insertion per word; equal texts keep the order in
+  // which moving the rows from the last to the first would have inserted them.
+  std::vector<TExcludedListBox::TEntry> Entries;
+  Entries.reserve(static_cast<std::size_t>(UnknownWords->Count()));
   for (std::int32_t i = UnknownWords->Count() - 1; i >= 0; --i) {
     TUnknownWord* Word = UnknownWords->Items(i);
     Entries.push_back({Word->Text, Word, false});
   }
-  std::stable_sort(Entries.begin(), Entries.end(), [](const auto& A, const auto& B) {
-    return CompareLocaleIgnoreCase(A.Text, B.Text) < 0;
-  });
+  ExcludedListBox.AddItems(std::move(Entries));
   UnknownWords->Clear();
   WordListView.SetRowCount(0);
 }
 
 void TSpellerConfirmDialog::ActionDiscardAllExecute() {
-  DiscardWhere([](TUnknownWord*) { return true; });
+  // What DiscardWhere with a rule that passes every word leaves, in one merge instead of one
+  // sorted insertion and one list shift per word (minutes for a hundred thousand words): the
+  // right list's old selection cleared, every moved entry selected, the left list empty.
+  ExcludedListBox.ClearSelection();
+  std::vector<TExcludedListBox::TEntry> Moved;
+  Moved.reserve(static_cast<std::size_t>(UnknownWords->Count()));
+  for (std::int32_t i = UnknownWords->Count() - 1; i >= 0; --i) {
+    TUnknownWord* Word = UnknownWords->Items(i);
+    Moved.push_back({Word->Text, Word, true});
+  }
+  ExcludedListBox.AddItems(std::move(Moved));
+  UnknownWords->Clear();
+  WordListView.SetRowCount(0);
+  WordListView.ClearSelection();
+  FocusActiveList(TFocus::WordListView);
 }
 
 void TSpellerConfirmDialog::ActionDiscardUpperExecute() {
@@ -593,14 +605,7 @@ bool TSpellerConfirmDialog::IsUppercaseWord(const std::u16string& Text) {
 
 bool TSpellerConfirmDialog::OccursInSource(const std::u16string& Word,
                                            const std::u16string& Source) {
-  if (Word.empty()) return false;
-  for (auto At = Source.find(Word); At != std::u16string::npos; At = Source.find(Word, At + 1)) {
-    std::size_t End = At + Word.size();
-    bool FreeBefore = At == 0 || !IsLetter(Source[At - 1]);
-    bool FreeAfter = End == Source.size() || !IsLetter(Source[End]);
-    if (FreeBefore && FreeAfter) return true;
-  }
-  return false;
+  return Norvik::Platform::FindWholeWordFrom(Word, Source) != std::u16string::npos;
 }
 
 bool TSpellerConfirmDialog::IsUppercaseInSource(const std::u16string& Text, TUnknownWord* Word) {

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "model/UKVSpellerClasses.h"
+#include "progress/UProgressDialog.h"
 #include "review/UReviewControls.h"
+#include "review/UReviewRunner.h"
 #include "review/USpellerConfirmOptionsFrame.h"
 
 // Colours as 0x00BBGGRR values or system colour roles; the binding resolves the roles.
@@ -114,14 +116,8 @@ class TSpellerConfirmDialog {
     std::vector<TUnknownWord*> Items_;
   };
 
-  struct TEnvironment {
-    ITextMeasurer* Measurer = nullptr;  // list and label fonts; null: fixed width
-    bool Windows2000 = false;
-    bool Windows6OrLater = true;
-    std::int32_t ColorDepth = 32;
-    std::int32_t DesktopWidth = 1280, DesktopHeight = 1024;
-    std::u16string FileDescription;  // from the version resource; empty keeps the caption
-  };
+  // The environment the dialog is created in (the runner gives it).
+  using TEnvironment = TReviewEnvironment;
 
   // Creates the lists, the options frame and the actions, then runs FormCreate as the form's
   // creation does; the binding does not call FormCreate again.
@@ -132,19 +128,19 @@ class TSpellerConfirmDialog {
   TSpellerConfirmDialog& operator=(const TSpellerConfirmDialog&) = delete;
 
   // ---- Settings and working modes ------------------------------------------------------------
-  std::uint8_t WorkingMode() const noexcept { return static_cast<std::uint8_t>(Settings & 0xFF); }
-  std::uint8_t Options() const noexcept { return static_cast<std::uint8_t>(Settings >> 8); }
-  void SetOptionsByte(std::uint8_t Value) noexcept {
-    Settings = static_cast<std::uint16_t>((Settings & 0x00FF) | (Value << 8));
-  }
-  void SetSettings(std::uint16_t Value);
+  std::uint8_t WorkingMode() const noexcept { return Settings.WorkingMode(); }
+  TExclusionOptions Options() const noexcept { return Settings.Options(); }
+  void SetOptionsByte(TExclusionOptions Value) noexcept { Settings.SetOptions(Value); }
+  void SetSettings(TSettings Value);
   void SetWorkingMode(std::uint8_t Mode);
   void UpdateListCaption();
   void UpdateMoveCaptions();
 
   // ---- Check run -------------------------------------------------------------------------------
-  void Setup(std::uint16_t Settings_, TSegmentList* Segments_, TUnknownWordList* ReportList_,
-             TUnknownWordList* DiscardedList_, IKVSpellerRef Speller_);
+  // Progress_ is the job's progress dialog for the first run, or null (the dialog's own bar).
+  void Setup(TSettings Settings_, TSegmentList* Segments_, TUnknownWordList* ReportList_,
+             TUnknownWordList* DiscardedList_, IKVSpellerRef Speller_,
+             TProgressDialog* Progress_ = nullptr);
   bool RunSpellCheck(bool KeepDecisions);
   void SaveDecisions();
   bool DoSpellCheck();
@@ -255,11 +251,13 @@ class TSpellerConfirmDialog {
   void ActionAcceptOpenMSExcelExecute();
 
   // ---- Data handed in by Setup -----------------------------------------------------------------
-  std::uint16_t Settings = 0;
+  TSettings Settings{wmFalseAlarms, 0};
   TSegmentList* Segments = nullptr;
   TUnknownWordList* ReportList = nullptr;
   TUnknownWordList* DiscardedList = nullptr;
   IKVSpellerRef Speller;
+  // The progress dialog the check run reports to; null once it is released.
+  TProgressDialog* ProgressDialog = nullptr;
 
   // ---- Lists -----------------------------------------------------------------------------------
   std::unique_ptr<TUnknownWordList> FoundWords;
@@ -373,24 +371,16 @@ class TSpellerConfirmDialog {
   mutable TFixedWidthMeasurer DefaultMeasurer_;  // measuring changes no state of the dialog
 };
 
-// How a review is shown: the window binding or the headless review. The runner gives the
-// environment the dialog is created in and runs the prepared dialog modally.
-class IReviewRunner {
- public:
-  virtual ~IReviewRunner() = default;
-  // The real font's measurer, the system's version, colour depth and desktop, the caption.
-  // The measurer stays valid while the runner lives.
-  virtual TSpellerConfirmDialog::TEnvironment Environment() = 0;
-  // Shows the dialog and returns its modal result as the user left it (1 OK, 2 Cancel).
-  virtual std::int32_t RunModal(TSpellerConfirmDialog& Dialog, void* Owner) = 0;
-  // Whether a confirmed review's decisions are stored (false when nobody reviewed anything).
-  virtual bool StoresDecisions() const = 0;
+// What the review entry is handed besides the job's data: how the review is shown, and the
+// job's progress dialog (may be null or hold none), which it releases before the review shows.
+struct TReviewContext {
+  IReviewRunner* Runner = nullptr;
+  std::unique_ptr<TProgressDialog>* Progress = nullptr;
 };
 
-// The review entry: checks every segment, shows the review through the runner and, when the
-// user confirms with OK, writes the settings back and commits the decisions into the lists.
-// 1 for OK, otherwise 2.
-std::int32_t ShowSpellerConfirmDialog(IReviewRunner& Runner, void* Owner, std::uint16_t& Settings,
-                                      TSegmentList& Segments, TUnknownWordList& ReportList,
-                                      TUnknownWordList& DiscardedList,
-                                      const IKVSpellerRef& Speller);
+// The review entry: checks every segment, shows the review modally through the runner it is
+// handed and, when the user confirms with OK, writes the settings back and commits the
+// decisions into the lists. 1 for OK, otherwise 2 (also when there is no runner).
+std::int32_t ShowSpellerConfirmDialog(void* Owner, TSettings& Settings, TSegmentList& Segments,
+                                      TUnknownWordList& ReportList, TUnknownWordList& DiscardedList,
+                                      const IKVSpellerRef& Speller, const TReviewContext& Context);

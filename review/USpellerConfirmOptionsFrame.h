@@ -8,20 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "model/USettings.h"
 #include "review/UReviewControls.h"
-
-using TExclusionOptions = std::uint8_t;
-
-namespace ExclusionOption {
-constexpr TExclusionOptions WordsWithNumbers = 1;
-constexpr TExclusionOptions MixedCaseInSource = 2;
-constexpr TExclusionOptions SourceEqualsTarget = 4;
-constexpr TExclusionOptions Uppercase = 8;
-constexpr TExclusionOptions UppercaseInSource = 16;
-constexpr TExclusionOptions Abbreviations = 32;
-constexpr TExclusionOptions Defaults = 7;
-constexpr TExclusionOptions All = 63;
-}  // namespace ExclusionOption
 
 // Geometry and state of one control of the frame.
 struct TControlState {

@@ -27,6 +27,9 @@ std::int32_t Place(TNvLWordArray& Words, std::u16string_view Text, TNvLWord Entr
   return Index;
 }
 
+using TLeadingMemo = TNvLWordList::TLeadingMemo;
+using TLeadingSpan = TNvLWordList::TLeadingSpan;
+
 // What a refinement pass does to one entry.
 struct TPassAction {
   enum { None, Cut, Enclose } What = None;
@@ -42,8 +45,9 @@ bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList*
 }
 
 // Known: where the dispatcher ends over the whole entry, when that is already known (else -1).
-TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text,
-                    std::int32_t Known) noexcept {
+// Leading: what pass 3 has found so far for the entries that end where E ends.
+TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::int32_t Known,
+                    TLeadingMemo& Leading) {
   const char16_t* First = Text.data() + E.Start;
   const char16_t* Last = First + E.Length;
   auto CutAt = [&](const char16_t* Q) {
@@ -77,10 +81,24 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text,
       return {};
     }
     case 3: {  // a special token behind leading break characters
-      for (const char16_t* Q = First; Q < Last - 1 && IsBreakChar(*Q);) {
-        ++Q;
-        const char16_t* End = nullptr;
+      // Every cut in a run of break characters brings the rest of the run here again with the
+      // same end; positions already found to start no token are not asked again.
+      if (!(First < Last - 1 && IsBreakChar(*First))) return {};
+      const auto At = [&](const char16_t* P) { return static_cast<std::int32_t>(P - Text.data()); };
+      const char16_t* End = nullptr;
+      TLeadingSpan& Known3 = Leading[At(Last)];
+      const char16_t* Q = First + 1;
+      if (Known3.Lo <= At(Q) && At(Q) <= Known3.Hi) {
+        Q = Text.data() + Known3.Hi;
+      } else {
         if (Recognized(Q, Last, E.Owner, End)) return CutAt(Q);
+        Known3 = {At(Q), At(Q)};
+      }
+      // Known3: no token starts in [Lo, Hi], and the units in front of them are break characters.
+      while (Q < Last - 1 && IsBreakChar(*Q)) {
+        ++Q;
+        if (Recognized(Q, Last, E.Owner, End)) return CutAt(Q);
+        Known3.Hi = At(Q);
       }
       return {};
     }
@@ -130,6 +148,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     RunScope.Set = true;
   }
 
+  FLeadingMemo.clear();
   using TFrame = TRefineFrame;
   std::vector<TFrame>& Stack = FRefineStack;
   std::vector<std::int32_t>& Split = FRefineSplit;
@@ -176,7 +195,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     TNvLWord& E = Words[F.I];
     // Pass 1 at the frame's own entry asks what its classification has just asked.
     const std::int32_t Known = (F.Pass == 1 && F.I == F.N) ? F.FirstEnd : -1;
-    const TPassAction A = RunPass(F.Pass, E, Text, Known);
+    const TPassAction A = RunPass(F.Pass, E, Text, Known, FLeadingMemo);
     const std::int32_t Start = E.Start;
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {

@@ -91,6 +91,14 @@ std::u16string THunSpell::GetAffFileName() const {
   return GetDictionaryFolder() + FLanguage + u".aff";
 }
 
+bool THunSpell::BindLibrary() {
+  if (FState == TState::Failed) return false;
+  if (FState != TState::NotOpened) return true;
+  if (LoadHunspellLibrary(FLibraryFileName)) return true;
+  FState = TState::Failed;
+  return false;
+}
+
 void THunSpell::Open() {
   if (FState == TState::Failed || FHandle != nullptr) return;
   if (FState == TState::NotOpened) {

@@ -44,6 +44,8 @@ class THunSpell {
 
   // Binds the library and opens the dictionary now instead of at the first question.
   void Open();
+  // Binds the spelling library only; false when it cannot be bound (the dictionary then fails).
+  bool BindLibrary();
 
   TState State() const noexcept { return FState; }
   void* Handle() const noexcept { return FHandle; }

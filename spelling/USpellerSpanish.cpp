@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "KorvoLanguage.h"
 #include "platform/Text.h"
 #include "platform/UnicodeCategory.h"
 
@@ -11,13 +12,12 @@ using namespace Norvik::Lang;
 
 namespace {
 
-// Exclusion option bits.
-constexpr std::uint8_t ExcludeWithNumbers = 1;
-constexpr std::uint8_t ExcludeMixedCaseInSource = 2;
-constexpr std::uint8_t ExcludeSourceEqualsTarget = 4;
-constexpr std::uint8_t ExcludeUpper = 8;
-constexpr std::uint8_t ExcludeUpperInSource = 16;
-constexpr std::uint8_t ExcludeAbbreviations = 32;
+constexpr TExclusionOptions ExcludeWithNumbers = ExclusionOption::WordsWithNumbers;
+constexpr TExclusionOptions ExcludeMixedCaseInSource = ExclusionOption::MixedCaseInSource;
+constexpr TExclusionOptions ExcludeSourceEqualsTarget = ExclusionOption::SourceEqualsTarget;
+constexpr TExclusionOptions ExcludeUpper = ExclusionOption::Uppercase;
+constexpr TExclusionOptions ExcludeUpperInSource = ExclusionOption::UppercaseInSource;
+constexpr TExclusionOptions ExcludeAbbreviations = ExclusionOption::Abbreviations;
 
 constexpr std::uint16_t NotALetterWord = wfPunctuation | wfSeparator | wfSymbol | wfOther;
 
@@ -60,19 +60,9 @@ bool TextsMatch(std::u16string_view Source, std::u16string_view Target) {
 }
 
 bool FindWholeWord(std::u16string_view Word, std::u16string_view Text, std::int32_t& Position) {
-  Position = 0;
-  if (Word.empty()) return false;
-  for (std::size_t at = Text.find(Word); at != std::u16string_view::npos;
-       at = Text.find(Word, at + 1)) {
-    const std::size_t end = at + Word.size();
-    const bool openBefore = at == 0 || !Platform::IsLetter(Text[at - 1]);
-    const bool openAfter = end == Text.size() || !Platform::IsLetter(Text[end]);
-    if (openBefore && openAfter) {
-      Position = static_cast<std::int32_t>(at + 1);
-      return true;
-    }
-  }
-  return false;
+  const std::size_t at = Platform::FindWholeWordFrom(Word, Text);
+  Position = at != std::u16string_view::npos ? static_cast<std::int32_t>(at + 1) : 0;
+  return at != std::u16string_view::npos;
 }
 
 std::string DictionaryForm(std::u16string_view Word) {
@@ -82,45 +72,6 @@ std::string DictionaryForm(std::u16string_view Word) {
   }
   return Platform::Utf16ToUtf8(form);
 }
-
-struct TAnswerCache::TShard {
-  struct TSlot {
-    std::uint64_t Hash = 0;
-    std::uint32_t Start = 0;   // the form in Text
-    std::uint32_t Length = 0;  // 0: empty slot (the empty form is kept apart)
-    bool Answer = false;
-  };
-  mutable std::mutex Lock;
-  std::vector<TSlot> Slots;  // a power of two, at most half full
-  std::size_t Used = 0;
-  std::u16string Text;
-  bool HasEmpty = false, EmptyAnswer = false;
-
-  std::size_t Probe(std::uint64_t hash, std::u16string_view form) const {
-    const std::size_t mask = Slots.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(hash >> 7) & mask;; i = (i + 1) & mask) {
-      const TSlot& slot = Slots[i];
-      if (slot.Length == 0) return i;
-      if (slot.Hash == hash && slot.Length == form.size() &&
-          std::u16string_view(Text).substr(slot.Start, slot.Length) == form) {
-        return i;
-      }
-    }
-  }
-
-  void Grow() {
-    std::vector<TSlot> old(Slots.empty() ? 0 : Slots.size() * 2);
-    old.swap(Slots);
-    if (Slots.empty()) Slots.resize(256);
-    const std::size_t mask = Slots.size() - 1;
-    for (const TSlot& slot : old) {
-      if (slot.Length == 0) continue;
-      std::size_t i = static_cast<std::size_t>(slot.Hash >> 7) & mask;
-      while (Slots[i].Length != 0) i = (i + 1) & mask;
-      Slots[i] = slot;
-    }
-  }
-};
 
 namespace {
 
@@ -132,44 +83,108 @@ std::uint64_t HashForm(std::u16string_view form) noexcept {
 
 }  // namespace
 
-TAnswerCache::TAnswerCache() : FShards(std::make_unique<TShard[]>(ShardCount)) {}
+// The answer table. Readers take no lock: a slot is one 64-bit word (32 bits of the form's hash,
+// the position of its text in the store, the answer), written once, after the text it points
+// to; the table is replaced by a larger copy when half full, and replaced tables stay until the
+// end, so a reader still looking at one sees valid, if older, slots. Writers take the lock.
+struct TAnswerCache::TTable {
+  explicit TTable(std::size_t size) : Size(size), Slots(new std::atomic<std::uint64_t>[size]) {
+    for (std::size_t i = 0; i < size; ++i) Slots[i].store(0, std::memory_order_relaxed);
+  }
+  std::size_t Size;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> Slots;
+};
+
+namespace {
+
+constexpr std::size_t StoreBlockUnits = TAnswerCache::StoreBlockUnits;
+// Forms longer than this are not kept (they are asked again each time).
+constexpr std::size_t LongestKeptForm = 1024;
+
+std::uint64_t Slot(std::uint64_t hash, std::uint64_t position, bool answer) {
+  return (hash & 0xFFFFFFFF00000000ull) | (position << 1) | (answer ? 1 : 0);
+}
+
+}  // namespace
+
+TAnswerCache::TAnswerCache()
+    : FBlocks(std::make_unique<std::unique_ptr<char16_t[]>[]>(MaxStoreBlocks)) {
+  auto table = std::make_unique<TTable>(1024);
+  FTable.store(table.get(), std::memory_order_release);
+  FTables.push_back(std::move(table));
+}
+
 TAnswerCache::~TAnswerCache() = default;
 
+std::u16string_view TAnswerCache::FormAt(std::size_t position) const {
+  const char16_t* at = FBlocks[position / StoreBlockUnits].get() + position % StoreBlockUnits;
+  return {at + 1, at[0]};
+}
+
 bool TAnswerCache::Find(std::u16string_view Form, bool& Answer) const {
-  const std::uint64_t hash = HashForm(Form);
-  TShard& shard = FShards[hash % ShardCount];
-  std::lock_guard<std::mutex> lock(shard.Lock);
   if (Form.empty()) {
-    Answer = shard.EmptyAnswer;
-    return shard.HasEmpty;
+    const int empty = FEmpty.load(std::memory_order_acquire);
+    Answer = empty == 2;
+    return empty != 0;
   }
-  if (shard.Slots.empty()) return false;
-  const TShard::TSlot& slot = shard.Slots[shard.Probe(hash, Form)];
-  if (slot.Length == 0) return false;
-  Answer = slot.Answer;
-  return true;
+  const std::uint64_t hash = HashForm(Form);
+  const TTable* table = FTable.load(std::memory_order_acquire);
+  const std::size_t mask = table->Size - 1;
+  for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+    const std::uint64_t slot = table->Slots[i].load(std::memory_order_acquire);
+    if (slot == 0) return false;
+    if ((slot >> 32) == (hash >> 32) &&
+        FormAt(static_cast<std::size_t>((slot & 0xFFFFFFFFu) >> 1)) == Form) {
+      Answer = (slot & 1) != 0;
+      return true;
+    }
+  }
 }
 
 void TAnswerCache::Insert(std::u16string_view Form, bool Answer) {
-  const std::uint64_t hash = HashForm(Form);
-  TShard& shard = FShards[hash % ShardCount];
-  std::lock_guard<std::mutex> lock(shard.Lock);
+  std::lock_guard<std::mutex> lock(FLock);
   if (Form.empty()) {
-    if (!shard.HasEmpty) shard.EmptyAnswer = Answer;
-    shard.HasEmpty = true;
+    if (FEmpty.load(std::memory_order_relaxed) == 0) {
+      FEmpty.store(Answer ? 2 : 1, std::memory_order_release);
+    }
     return;
   }
-  // Forms longer than a slot can say are left to the dictionary each time.
-  if (Form.size() > 0xFFFF || shard.Text.size() > 0xFFFFFFFFu - Form.size()) return;
-  if ((shard.Used + 1) * 2 > shard.Slots.size()) shard.Grow();
-  TShard::TSlot& slot = shard.Slots[shard.Probe(hash, Form)];
-  if (slot.Length != 0) return;
-  slot.Hash = hash;
-  slot.Start = static_cast<std::uint32_t>(shard.Text.size());
-  slot.Length = static_cast<std::uint32_t>(Form.size());
-  slot.Answer = Answer;
-  shard.Text.append(Form);
-  ++shard.Used;
+  if (Form.size() > LongestKeptForm) return;
+  bool known = false;
+  if (Find(Form, known)) return;
+  // The text first: [length][units], in a block it fits in whole.
+  if (FBlockCount == 0 || FUsed + Form.size() + 1 > FBlockCount * StoreBlockUnits) {
+    if (FBlockCount == MaxStoreBlocks) return;
+    FUsed = FBlockCount * StoreBlockUnits;
+    FBlocks[FBlockCount++] = std::make_unique<char16_t[]>(StoreBlockUnits);
+  }
+  const std::size_t position = FUsed;
+  char16_t* at = FBlocks[position / StoreBlockUnits].get() + position % StoreBlockUnits;
+  at[0] = static_cast<char16_t>(Form.size());
+  Form.copy(at + 1, Form.size());
+  FUsed += Form.size() + 1;
+  const std::uint64_t hash = HashForm(Form);
+  TTable* table = FTable.load(std::memory_order_relaxed);
+  if ((FCount + 1) * 2 > table->Size) {
+    auto larger = std::make_unique<TTable>(table->Size * 2);
+    const std::size_t mask = larger->Size - 1;
+    for (std::size_t k = 0; k < table->Size; ++k) {
+      const std::uint64_t slot = table->Slots[k].load(std::memory_order_relaxed);
+      if (slot == 0) continue;
+      const std::uint64_t h = HashForm(FormAt(static_cast<std::size_t>((slot & 0xFFFFFFFFu) >> 1)));
+      std::size_t i = static_cast<std::size_t>(h) & mask;
+      while (larger->Slots[i].load(std::memory_order_relaxed) != 0) i = (i + 1) & mask;
+      larger->Slots[i].store(slot, std::memory_order_relaxed);
+    }
+    table = larger.get();
+    FTables.push_back(std::move(larger));
+    FTable.store(table, std::memory_order_release);
+  }
+  const std::size_t mask = table->Size - 1;
+  std::size_t i = static_cast<std::size_t>(hash) & mask;
+  while (table->Slots[i].load(std::memory_order_relaxed) != 0) i = (i + 1) & mask;
+  table->Slots[i].store(Slot(hash, position, Answer), std::memory_order_release);
+  ++FCount;
 }
 
 struct TSpellerSpanish::TScratch {
@@ -180,7 +195,7 @@ struct TSpellerSpanish::TScratch {
   TNvLWordList List;
 };
 
-TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(u"sl_SI", u"", u"") {}
+TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(KorvoLanguage::Dictionary, u"", u"") {}
 
 TSpellerSpanish::TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                                  std::u16string LibraryFileName)
@@ -189,20 +204,18 @@ TSpellerSpanish::TSpellerSpanish(std::u16string Language, std::u16string Diction
 TSpellerSpanish::~TSpellerSpanish() { WaitPrepared(); }
 
 void TSpellerSpanish::Prepare() {
-  if (FOpener.joinable() || FDictionary.State() != THunSpell::TState::NotOpened) return;
-  try {
-    FOpener = std::thread([this] {
-      std::lock_guard<std::mutex> lock(FDictionaryLock);
-      FDictionary.Open();
-    });
-  } catch (const std::system_error&) {
-    // No thread to spare: the dictionary opens on the first question as it always could.
-  }
+  if (FOpener.Started() || FDictionary.State() != THunSpell::TState::NotOpened) return;
+  // The library is bound here, on the host's thread: the opening thread then loads nothing, so
+  // an unload while it runs can wait for it.
+  if (!FDictionary.BindLibrary()) return;
+  // Without a thread to spare the dictionary opens on the first question as it always could.
+  FOpener.Start([this] {
+    std::lock_guard<std::mutex> lock(FDictionaryLock);
+    FDictionary.Open();
+  });
 }
 
-void TSpellerSpanish::WaitPrepared() {
-  if (FOpener.joinable()) FOpener.join();
-}
+void TSpellerSpanish::WaitPrepared() { FOpener.Wait(); }
 
 THunSpell& TSpellerSpanish::Dictionary() {
   WaitPrepared();

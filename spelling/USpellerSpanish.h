@@ -3,15 +3,17 @@
 // The language speller: decides which words of one segment's target text are unknown, under the
 // six exclusion options, and lists suggestions for a word. Used only through IKVSpeller.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <vector>
 
 #include "model/UKVSpellerClasses.h"
+#include "platform/BackgroundTask.h"
 #include "segment/USegment.h"
 #include "spelling/UHunSpell.h"
 
@@ -37,9 +39,8 @@ bool FindWholeWord(std::u16string_view Word, std::u16string_view Text, std::int3
 std::string DictionaryForm(std::u16string_view Word);
 
 // Answers of the dictionary by the form as written, shared by every thread of a check: most words
-// of a job come again and again, and these skip the conversions on the way to the dictionary. The
-// table is cut into shards, each an open-addressing table under its own lock, with the forms in
-// one text store per shard.
+// of a job come again and again, and these skip the conversions on the way to the dictionary.
+// Finding takes no lock, so that many threads can ask at once; inserting takes one.
 class TAnswerCache {
  public:
   TAnswerCache();
@@ -52,15 +53,30 @@ class TAnswerCache {
   // Keeps the first answer given for a form.
   void Insert(std::u16string_view Form, bool Answer);
 
+ public:
+  static constexpr std::size_t StoreBlockUnits = std::size_t{1} << 16;
+  // Positions have 31 bits in a slot.
+  static constexpr std::size_t MaxStoreBlocks = (std::size_t{1} << 31) / StoreBlockUnits;
+
  private:
-  struct TShard;
-  static constexpr std::size_t ShardCount = 64;
-  std::unique_ptr<TShard[]> FShards;
+  struct TTable;
+  std::u16string_view FormAt(std::size_t position) const;
+
+  std::atomic<TTable*> FTable{nullptr};
+  std::atomic<int> FEmpty{0};                    // the empty form: 0 not known, 1 wrong, 2 correct
+  std::mutex FLock;                              // for writers
+  std::vector<std::unique_ptr<TTable>> FTables;  // the current one and those it replaced
+  // The forms, in blocks that never move, found by their position in a table that never moves.
+  std::unique_ptr<std::unique_ptr<char16_t[]>[]> FBlocks;
+  std::size_t FBlockCount = 0;
+  std::size_t FUsed = 0;
+  std::size_t FCount = 0;
 };
 
 class TSpellerSpanish : public IKVSpeller {
  public:
-  // The Slovenian dictionary "sl_SI" beside the plug-in, through the default spelling library.
+  // The dictionary of the build's language (sl_SI unless built for another) beside the plug-in,
+  // through the default spelling library.
   TSpellerSpanish();
   TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                   std::u16string LibraryFileName);
@@ -74,6 +90,7 @@ class TSpellerSpanish : public IKVSpeller {
   std::int32_t GetSuggestions(const std::u16string& Word, TStringArray& List) override;
   // Opens the dictionary on a thread of its own; the first question waits for it.
   void Prepare() override;
+  void FinishPreparing() override { WaitPrepared(); }
   bool ChecksConcurrently() override { return true; }
   std::int32_t CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
                                         std::int32_t& WordCount, IKVUnknownSink& Sink) override;
@@ -100,7 +117,7 @@ class TSpellerSpanish : public IKVSpeller {
   Norvik::Lang::THunSpell FDictionary;
   // Hunspell handles are not thread-safe: one question at a time.
   std::mutex FDictionaryLock;
-  std::thread FOpener;
+  Norvik::Platform::TBackgroundTask FOpener;
   TAnswerCache FAnswers;
   std::unique_ptr<TScratch> FScratch;  // the host thread's
 };

@@ -3,15 +3,19 @@
 
 #include "platform/Text.h"
 
+#include <elf.h>
+#include <link.h>
 #include <unicode/coll.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/uclean.h>
 #include <unicode/ucol.h>
 #include <unicode/unistr.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -56,6 +60,56 @@ Collators& GetCollators() {
   }();
   return collators;
 }
+
+// Whether a loaded object other than ICU's own libraries and this one names an ICU library among
+// the libraries it needs: then ICU stays loaded after us and its caches are someone else's too.
+bool IcuUsedByOthers() {
+  struct TSearch {
+    const void* self;
+    bool found;
+  } search{reinterpret_cast<const void*>(&IcuUsedByOthers), false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) -> int {
+        auto* s = static_cast<TSearch*>(data);
+        const char* name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (std::strstr(name, "libicu") != nullptr) return 0;
+        const ElfW(Dyn)* dynamic = nullptr;
+        bool holdsSelf = false;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+          if (ph.p_type == PT_DYNAMIC) {
+            dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + ph.p_vaddr);
+          }
+          const auto lo = info->dlpi_addr + ph.p_vaddr;
+          const auto at = reinterpret_cast<ElfW(Addr)>(s->self);
+          if (ph.p_type == PT_LOAD && at >= lo && at < lo + ph.p_memsz) holdsSelf = true;
+        }
+        if (holdsSelf || dynamic == nullptr) return 0;
+        const char* strtab = nullptr;
+        for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d) {
+          // The loader has already relocated the table's address.
+          if (d->d_tag == DT_STRTAB) strtab = reinterpret_cast<const char*>(d->d_un.d_ptr);
+        }
+        if (strtab == nullptr) return 0;
+        for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d) {
+          if (d->d_tag == DT_NEEDED && std::strncmp(strtab + d->d_un.d_val, "libicu", 6) == 0) {
+            s->found = true;
+            return 1;
+          }
+        }
+        return 0;
+      },
+      &search);
+  return search.found;
+}
+
+// At unload, after the collators above are gone: ICU keeps locale and collation caches for the
+// life of the process, and when ICU is unloaded with us they would be lost on every unload.
+struct TIcuRelease {
+  ~TIcuRelease() {
+    if (!IcuUsedByOthers()) u_cleanup();
+  }
+} IcuRelease;
 
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 

@@ -3,23 +3,11 @@
 
 #include "review/headless/UHeadlessReview.h"
 
-namespace {
+#include "review/USpellerConfirmDialog.h"
 
-class THeadlessReviewRunner final : public IReviewRunner {
- public:
-  TSpellerConfirmDialog::TEnvironment Environment() override { return {}; }
-  std::int32_t RunModal(TSpellerConfirmDialog& Dialog, void* /*Owner*/) override {
-    // In working mode 1 the right-hand list holds the words to report: all of them.
-    if (Dialog.WorkingMode() == 1) Dialog.MoveAllRight();
-    Dialog.ModalResult = 1;
-    return 1;
-  }
-  bool StoresDecisions() const override { return false; }
-};
-
-}  // namespace
-
-IReviewRunner& HeadlessReviewRunner() {
-  static THeadlessReviewRunner Runner;
-  return Runner;
+std::int32_t THeadlessReview::RunModal(TSpellerConfirmDialog& Dialog, void* /*Owner*/) {
+  // In working mode 1 the right-hand list holds the words to report: all of them.
+  if (Dialog.WorkingMode() == wmMisspellings) Dialog.MoveAllRight();
+  Dialog.ModalResult = 1;
+  return 1;
 }

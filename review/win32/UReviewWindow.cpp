@@ -6,6 +6,8 @@
 #include "review/win32/UReviewWindow.h"
 
 #include <windows.h>
+
+#include "review/USpellerConfirmDialog.h"
 // commctrl.h and richedit.h need the declarations of windows.h.
 #include <commctrl.h>
 #include <richedit.h>
@@ -18,8 +20,10 @@
 #include <vector>
 
 #include "about/UVersionInfo.h"
+#include "about/win32/UBaseAboutDialogWindow.h"
 #include "platform/win32/Window.h"
 #include "review/win32/UReviewWindowIds.h"
+#include "review/win32/UWordListAutomation.h"
 
 namespace {
 
@@ -138,25 +142,6 @@ bool IsWindows2000() {
 #endif
   return Info.dwPlatformId == VER_PLATFORM_WIN32_NT && Info.dwMajorVersion == 5 &&
          Info.dwMinorVersion == 0;
-}
-
-// A text to the clipboard as Unicode text.
-void CopyToClipboard(HWND Owner, const std::u16string& Text) {
-  if (!OpenClipboard(Owner)) return;
-  EmptyClipboard();
-  const SIZE_T Bytes = (Text.size() + 1) * sizeof(char16_t);
-  HGLOBAL Memory = GlobalAlloc(GMEM_MOVEABLE, Bytes);
-  if (Memory != nullptr) {
-    void* Data = GlobalLock(Memory);
-    if (Data != nullptr) {
-      std::memcpy(Data, Text.c_str(), Bytes);
-      GlobalUnlock(Memory);
-      if (SetClipboardData(CF_UNICODETEXT, Memory) == nullptr) GlobalFree(Memory);
-    } else {
-      GlobalFree(Memory);
-    }
-  }
-  CloseClipboard();
 }
 
 // Rich edit positions count a line break as one character.
@@ -536,7 +521,21 @@ bool TReviewWindow::Build(HWND Owner) {
     ShowPopup(Menu, At);
   };
   D_.OnCheckProgress = [this](const TProgressBarState& Bar) { ShowProgress(Bar); };
-  D_.OnExport = [this](const std::u16string& Text, TExportTarget) { CopyToClipboard(Form_, Text); };
+  D_.OnExport = [this](const std::u16string& Text, TExportTarget Target) {
+    namespace Export = Norvik::Review::Win32;
+    switch (Target) {
+      case TExportTarget::Clipboard:
+        Export::ExportWordsToClipboard(Form_, Text);
+        break;
+      case TExportTarget::Word:
+        Export::ExportWordsToWord(Form_, D_.Caption, Text);
+        break;
+      case TExportTarget::Excel:
+        Export::ExportWordsToExcel(Form_, D_.Caption, Text);
+        break;
+    }
+  };
+  D_.OnAbout = [this] { Norvik::Common::ShowAbout(Form_, 0, u""); };
   return true;
 }
 
@@ -578,6 +577,7 @@ void TReviewWindow::Teardown() {
   D_.OnPopup = nullptr;
   D_.OnCheckProgress = nullptr;
   D_.OnExport = nullptr;
+  D_.OnAbout = nullptr;
   if (Accel_ != nullptr) DestroyAcceleratorTable(Accel_);
   Accel_ = nullptr;
   if (ArrowFont_ != nullptr) DeleteObject(ArrowFont_);
@@ -1688,8 +1688,8 @@ std::int32_t TReviewWindow::RunModal(HWND Owner) {
 
 class TWin32ReviewRunner final : public IReviewRunner {
  public:
-  TSpellerConfirmDialog::TEnvironment Environment() override {
-    TSpellerConfirmDialog::TEnvironment E;
+  TReviewEnvironment Environment() override {
+    TReviewEnvironment E;
     E.Windows2000 = IsWindows2000();
     E.Windows6OrLater = WindowsVersionAtLeast(6, 0);
     HDC Screen = GetDC(nullptr);
@@ -1717,7 +1717,4 @@ class TWin32ReviewRunner final : public IReviewRunner {
 
 }  // namespace
 
-IReviewRunner& Win32ReviewRunner() {
-  static TWin32ReviewRunner Runner;
-  return Runner;
-}
+IReviewRunnerRef CreateReviewWindowRunner() { return std::make_shared<TWin32ReviewRunner>(); }

@@ -2,7 +2,7 @@
 
 // The review dialog's window: the Win32 binding of the review logic.
 
-#include "review/USpellerConfirmDialog.h"
+#include "review/UReviewRunner.h"
 
-// Shows the review dialog modally on the calling thread.
-IReviewRunner& Win32ReviewRunner();
+// A runner that shows the review dialog modally on the calling thread.
+IReviewRunnerRef CreateReviewWindowRunner();

@@ -131,6 +131,26 @@ TEST(Exports, JobThroughTheExports) {
   EXPECT_EQ(p.GetNextResult(1), nullptr);
 }
 
+TEST(Exports, ResultTextsStayValidUntilProcessEnd) {
+  TPluginLibrary& p = Plugin();
+  p.ProcessBegin(1, 0);
+  p.ProcessSegment(1, nullptr, nullptr, u"", u"qwerzx blorfik", 4);
+  std::vector<const char16_t*> held;
+  for (const TResultRecord* r = p.GetFirstResult(1); r != nullptr; r = p.GetNextResult(1)) {
+    held.push_back(r->Word);
+  }
+  ASSERT_EQ(held.size(), 2u);
+  // Outside the host's order: the texts handed out before must survive it.
+  std::vector<TResult> again = Drain(p, p.GetFirstResult(1));
+  EXPECT_EQ(std::u16string(held[0]), u"blorfik");
+  EXPECT_EQ(std::u16string(held[1]), u"qwerzx");
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(again[0].word, u"blorfik");
+  EXPECT_EQ(again[1].word, u"qwerzx");
+  EXPECT_EQ(again[1].segment, 4);
+  p.ProcessEnd(1);
+}
+
 TEST(Exports, CallsOutOfOrderNeverCrashAndTheNextJobIsRight) {
   TPluginLibrary& p = Plugin();
   p.ProcessEnd(1);

@@ -52,6 +52,12 @@ TRun Host(const std::string& args) {
   return run;
 }
 
+// The folder of the host and the plug-in beside it, with its final slash.
+std::string BinFolder() {
+  const std::string host = KORVO_HOST;
+  return host.substr(0, host.find_last_of('/') + 1);
+}
+
 bool HasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
@@ -67,7 +73,11 @@ TEST(ReferenceHost, InfoPrintsTheDeclaration) {
             "Description: Spelling, spell check\n"
             "Value at 0x408: 0\n"
             "Value at 0x40C: -1\n"
-            "Function 1: Slovenian\n");
+            "Function 1: Slovenian\n"
+            "Language: sl_SI\n" +
+                std::string("Spelling library: ") + BinFolder() + "libhunspelldll.so\n" +
+                "Dictionary: " + BinFolder() + "sl_SI.dic\n" + "Affix file: " + BinFolder() +
+                "sl_SI.aff\n");
 }
 
 TEST(ReferenceHost, ReportsEachOccurrenceWithIdAndOrigin) {
@@ -76,7 +86,7 @@ TEST(ReferenceHost, ReportsEachOccurrenceWithIdAndOrigin) {
     const char* lines[3];
   } cases[] = {
       {"job.tsv", {"blorfik\t1\tjob.tsv:1", "qwerzx\t1\tjob.tsv:1", "qwerzx\t2\tjob.tsv:2"}},
-      {"job.po", {"qwerzx\t1\tjob.po:5", nullptr, nullptr}},
+      {"job.po", {"qwerzx\t1\tjob.po:6", nullptr, nullptr}},
       {"job.xlf", {"blorfik\tgreeting\tjob.xlf#greeting", nullptr, nullptr}},
   };
   for (const auto& c : cases) {

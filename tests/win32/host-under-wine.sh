@@ -15,12 +15,22 @@ Title: Spell checker
 Description: Spelling, spell check
 Value at 0x408: 0
 Value at 0x40C: -1
-Function 1: Slovenian'
-if [ "$info" != "$expected" ]; then
+Function 1: Slovenian
+Language: sl_SI'
+if [ "$(head -n 7 <<<"$info")" != "$expected" ]; then
   echo "FAIL: --info printed:"
   echo "$info"
   exit 1
 fi
+# Then the companion files the plug-in loads, all found beside it.
+for line in 'Spelling library: .*\\hunspelldll\.dll' 'Dictionary: .*\\sl_SI\.dic' \
+            'Affix file: .*\\sl_SI\.aff'; do
+  if ! grep -qx "$line" <<<"$info" || grep -q '(missing)' <<<"$info"; then
+    echo "FAIL: --info does not show $line found:"
+    echo "$info"
+    exit 1
+  fi
+done
 
 cd "$fixtures"
 status=0

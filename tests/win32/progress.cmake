@@ -30,4 +30,4 @@ endif()
 # The window class on its own.
 korvo_add_unit_test(progress_window_class_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgressWindowClassTest.cpp
-  LIBS korvo_progress)
+  LIBS korvo_progress_win32)

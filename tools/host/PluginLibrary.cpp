@@ -1,5 +1,6 @@
 #include "tools/host/PluginLibrary.h"
 
+#include "KorvoLanguage.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/System.h"
 #include "platform/Text.h"
@@ -41,9 +42,9 @@ std::u16string DefaultPluginPath() {
   std::u16string folder =
       Norvik::Platform::ExtractFilePath(Norvik::Platform::GetModuleFileName16());
 #ifdef _WIN32
-  return folder + u"KorvoQASpellerH_sl_SI.dll";
+  return folder + KorvoLanguage::LibraryName + u".dll";
 #else
-  return folder + u"KorvoQASpellerH_sl_SI.so";
+  return folder + KorvoLanguage::LibraryName + u".so";
 #endif
 }
 

@@ -42,20 +42,13 @@ bool Unescape(const std::string& field, std::string& out, std::string& problem) 
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  contents.clear();
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) contents.append(buf, n);
-  bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
-
 bool ReadTsvText(const std::string& text, const std::string& path,
                  std::vector<THostSegment>& segments, TInputError& error) {
+  if (const std::size_t nulLine = LineOfNul(text); nulLine != 0) {
+    error.Message =
+        path + ":" + std::to_string(nulLine) + ": NUL byte in the file; no text may hold one";
+    return false;
+  }
   std::vector<THostSegment> read;
   std::size_t pos = 0, lineNo = 0;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
@@ -91,6 +84,7 @@ bool ReadTsvText(const std::string& text, const std::string& path,
       return false;
     }
     s.Origin = where;
+    s.Line = lineNo;
     read.push_back(std::move(s));
   }
   segments.insert(segments.end(), std::make_move_iterator(read.begin()),
@@ -100,10 +94,7 @@ bool ReadTsvText(const std::string& text, const std::string& path,
 
 bool ReadTsv(const std::string& path, std::vector<THostSegment>& segments, TInputError& error) {
   std::string text;
-  if (!ReadWholeFile(path, text)) {
-    error.Message = path + ": cannot read the file";
-    return false;
-  }
+  if (!ReadWholeFile(path, text, error)) return false;
   return ReadTsvText(text, path, segments, error);
 }
 

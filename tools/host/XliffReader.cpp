@@ -1,14 +1,20 @@
 // XLIFF 1.2 (trans-unit) and 2.0 (unit/segment) through pugixml. Inline codes that carry native
 // markup (ph, bpt, ept, it; 2.0's ph, sc, ec) contribute no text; elements that wrap text
 // (g, mrk, pc, ...) contribute their text.
+//
+// The document is turned into UTF-8 first (UTF-16 and declared 8-bit encodings are read), then
+// parsed without pugixml's own reference handling: references are resolved here, with the
+// document's internal entities and within limits. The tree is walked without recursion, so no
+// depth of nesting can exhaust the stack.
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
 
-#include "platform/Text.h"
 #include "tools/host/HostInput.h"
+#include "tools/host/TextEncoding.h"
+#include "tools/host/XmlEntities.h"
 
 namespace KorvoHost {
 namespace {
@@ -29,104 +35,164 @@ const char* LocalName(const pugi::xml_node& node) {
   return colon != nullptr ? colon + 1 : name;
 }
 
-void AppendUtf8(std::uint32_t cp, std::string& out) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
-  std::u16string unit;
-  if (cp >= 0x10000) {
-    unit += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-    unit += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-  } else {
-    unit += static_cast<char16_t>(cp);
-  }
-  out += Norvik::Platform::Utf16ToUtf8(unit);
-}
-
-void CollectText(const pugi::xml_node& node, std::string& out) {
-  for (pugi::xml_node child : node.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      out += child.value();
-    } else if (child.type() == pugi::node_element) {
-      const char* name = LocalName(child);
-      if (std::strcmp(name, "cp") == 0) {
-        // 2.0: a code point that XML cannot carry literally.
-        unsigned long cp = std::strtoul(child.attribute("hex").value(), nullptr, 16);
-        AppendUtf8(static_cast<std::uint32_t>(cp), out);
-        continue;
-      }
-      if (!IsNativeCode(name)) CollectText(child, out);
-    }
-  }
+bool IsElement(const pugi::xml_node& node, const char* local) {
+  return node.type() == pugi::node_element && std::strcmp(LocalName(node), local) == 0;
 }
 
 pugi::xml_node Child(const pugi::xml_node& node, const char* local) {
   for (pugi::xml_node child : node.children()) {
-    if (child.type() == pugi::node_element && std::strcmp(LocalName(child), local) == 0) {
-      return child;
-    }
+    if (IsElement(child, local)) return child;
   }
   return {};
 }
 
-std::size_t LineOf(const std::string& text, std::ptrdiff_t offset) {
-  std::size_t line = 1;
-  for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i) {
-    if (text[static_cast<std::size_t>(i)] == '\n') ++line;
-  }
-  return line;
+// The next node in document order after Node, not entering Node's children, never leaving Top.
+pugi::xml_node NextAfter(pugi::xml_node node, const pugi::xml_node& top) {
+  while (node != top && !node.next_sibling()) node = node.parent();
+  return node == top ? pugi::xml_node() : node.next_sibling();
 }
 
-struct TWalker {
+// No translation file nests elements anywhere near this deep; a document that does is hostile.
+constexpr std::size_t MaxNesting = 1000;
+
+// The first element nested deeper than MaxNesting, or a null node.
+pugi::xml_node TooDeep(const pugi::xml_node& top) {
+  std::size_t depth = 0;
+  for (pugi::xml_node node = top.first_child(); node;) {
+    if (node.type() == pugi::node_element && node.first_child()) {
+      if (++depth > MaxNesting) return node;
+      node = node.first_child();
+      continue;
+    }
+    while (node != top && !node.next_sibling()) {
+      node = node.parent();
+      if (node != top) --depth;
+    }
+    node = node == top ? pugi::xml_node() : node.next_sibling();
+  }
+  return {};
+}
+
+// Line numbers of ascending offsets, counted once through the text.
+struct TLineCounter {
   const std::string& text;
+  std::size_t offset = 0;
+  std::size_t line = 1;
+
+  std::size_t LineAt(std::ptrdiff_t at) {
+    const std::size_t target = at < 0 ? 0 : std::min(static_cast<std::size_t>(at), text.size());
+    if (target < offset) {
+      offset = 0;
+      line = 1;
+    }
+    for (; offset < target; ++offset) {
+      if (text[offset] == '\n') ++line;
+    }
+    return line;
+  }
+};
+
+struct TWalker {
   const std::string& path;
-  std::vector<THostSegment>& read;
+  TLineCounter lines;
+  TXmlEntities entities;
+  std::vector<THostSegment> read;
   std::string error;
+
+  bool Fail(const pugi::xml_node& at, const std::string& problem) {
+    error = path + ":" + std::to_string(lines.LineAt(at.offset_debug())) + ": " + problem;
+    return false;
+  }
+
+  bool Attribute(const pugi::xml_node& node, const char* name, std::string& value) {
+    value.clear();
+    std::string problem;
+    if (!entities.Decode(node.attribute(name).value(), value, problem)) return Fail(node, problem);
+    return true;
+  }
+
+  bool CollectText(const pugi::xml_node& top, std::string& out) {
+    std::string problem;
+    for (pugi::xml_node node = top.first_child(); node;) {
+      bool enter = false;
+      if (node.type() == pugi::node_pcdata) {
+        if (!entities.Decode(node.value(), out, problem)) return Fail(node, problem);
+      } else if (node.type() == pugi::node_cdata) {
+        out += node.value();
+      } else if (node.type() == pugi::node_element) {
+        const char* name = LocalName(node);
+        if (std::strcmp(name, "cp") == 0) {
+          // 2.0: a code point that XML cannot carry literally.
+          std::string hex;
+          if (!Attribute(node, "hex", hex)) return false;
+          const bool digits = !hex.empty() && hex.size() <= 8 &&
+                              hex.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+          const unsigned long cp = digits ? std::strtoul(hex.c_str(), nullptr, 16) : 0;
+          if (!digits || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return Fail(node, "invalid code point <cp hex=\"" + hex + "\"/>");
+          }
+          if (cp == 0) return Fail(node, "NUL character (<cp hex=\"" + hex + "\"/>) in a text");
+          std::string ref = "&#x" + hex + ";";
+          if (!entities.Decode(ref, out, problem)) return Fail(node, problem);
+        } else {
+          enter = !IsNativeCode(name);
+        }
+      }
+      node = enter && node.first_child() ? node.first_child() : NextAfter(node, top);
+    }
+    return true;
+  }
 
   bool Add(const pugi::xml_node& at, const std::string& id, const pugi::xml_node& source,
            const pugi::xml_node& target) {
     if (!target) return true;  // nothing translated yet
     std::string s, t;
-    CollectText(source, s);
-    CollectText(target, t);
+    if (!CollectText(source, s) || !CollectText(target, t)) return false;
     THostSegment seg;
     seg.Id = id;
     seg.Origin = path + "#" + id;
+    seg.Line = lines.LineAt(target.offset_debug());
     if (!DecodeUtf8Strict(s, seg.Source) || !DecodeUtf8Strict(t, seg.Target)) {
-      error = path + ":" + std::to_string(LineOf(text, at.offset_debug())) +
-              ": text is not valid UTF-8";
-      return false;
+      return Fail(at, "text is not valid UTF-8");
     }
     read.push_back(std::move(seg));
     return true;
   }
 
-  bool Walk(const pugi::xml_node& node) {
-    for (pugi::xml_node child : node.children()) {
-      if (child.type() != pugi::node_element) continue;
-      const char* name = LocalName(child);
-      if (std::strcmp(name, "trans-unit") == 0) {
-        if (!Add(child, child.attribute("id").value(), Child(child, "source"),
-                 Child(child, "target"))) {
+  bool Unit(const pugi::xml_node& unit) {
+    std::string unitId;
+    if (!Attribute(unit, "id", unitId)) return false;
+    int index = 0;
+    for (pugi::xml_node seg : unit.children()) {
+      if (!IsElement(seg, "segment")) continue;
+      ++index;
+      std::string id = unitId, segId;
+      if (!Attribute(seg, "id", segId)) return false;
+      if (!segId.empty()) {
+        id += "/" + segId;
+      } else if (index > 1) {
+        id += "/" + std::to_string(index);
+      }
+      if (!Add(seg, id, Child(seg, "source"), Child(seg, "target"))) return false;
+    }
+    return true;
+  }
+
+  bool Walk(const pugi::xml_node& root) {
+    for (pugi::xml_node node = root.first_child(); node;) {
+      bool enter = false;
+      if (IsElement(node, "trans-unit")) {
+        std::string id;
+        if (!Attribute(node, "id", id) ||
+            !Add(node, id, Child(node, "source"), Child(node, "target"))) {
           return false;
         }
-      } else if (std::strcmp(name, "unit") == 0) {
-        const std::string unitId = child.attribute("id").value();
-        int index = 0;
-        for (pugi::xml_node seg : child.children()) {
-          if (seg.type() != pugi::node_element || std::strcmp(LocalName(seg), "segment") != 0) {
-            continue;
-          }
-          ++index;
-          std::string id = unitId;
-          if (const char* segId = seg.attribute("id").value(); *segId != 0) {
-            id += "/" + std::string(segId);
-          } else if (index > 1) {
-            id += "/" + std::to_string(index);
-          }
-          if (!Add(seg, id, Child(seg, "source"), Child(seg, "target"))) return false;
-        }
-      } else if (!Walk(child)) {
-        return false;
+      } else if (IsElement(node, "unit")) {
+        if (!Unit(node)) return false;
+      } else {
+        enter = node.type() == pugi::node_element;
       }
+      node = enter && node.first_child() ? node.first_child() : NextAfter(node, root);
     }
     return true;
   }
@@ -134,38 +200,59 @@ struct TWalker {
 
 }  // namespace
 
-bool ReadXliffText(const std::string& text, const std::string& path,
+bool ReadXliffText(const std::string& bytes, const std::string& path,
                    std::vector<THostSegment>& segments, TInputError& error) {
-  pugi::xml_document doc;
-  pugi::xml_parse_result parsed =
-      doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!parsed) {
-    error.Message =
-        path + ":" + std::to_string(LineOf(text, parsed.offset)) + ": " + parsed.description();
+  std::string text, problem;
+  if (!XmlToUtf8(bytes, text, problem)) {
+    error.Message = path + ": " + problem;
     return false;
+  }
+  if (const std::size_t nulLine = LineOfNul(text); nulLine != 0) {
+    error.Message = path + ":" + std::to_string(nulLine) + ": NUL character in the file";
+    return false;
+  }
+  pugi::xml_document doc;
+  const unsigned options = (pugi::parse_default | pugi::parse_doctype) & ~pugi::parse_escapes;
+  pugi::xml_parse_result parsed =
+      doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  TWalker walker{path, TLineCounter{text}, {}, {}, {}};
+  if (!parsed) {
+    error.Message = path + ":" + std::to_string(walker.lines.LineAt(parsed.offset)) + ": " +
+                    parsed.description();
+    return false;
+  }
+  if (pugi::xml_node deep = TooDeep(doc); deep) {
+    error.Message = path + ":" + std::to_string(walker.lines.LineAt(deep.offset_debug())) +
+                    ": elements nested more than " + std::to_string(MaxNesting) + " levels deep";
+    return false;
+  }
+  for (pugi::xml_node node : doc.children()) {
+    if (node.type() == pugi::node_doctype && !walker.entities.Declare(node.value(), problem)) {
+      error.Message =
+          path + ":" + std::to_string(walker.lines.LineAt(node.offset_debug())) + ": " + problem;
+      return false;
+    }
   }
   pugi::xml_node root = doc.document_element();
   if (std::strcmp(LocalName(root), "xliff") != 0) {
     error.Message = path + ": not an XLIFF file (the root element is not <xliff>)";
     return false;
   }
-  std::vector<THostSegment> read;
-  TWalker walker{text, path, read, {}};
   if (!walker.Walk(root)) {
     error.Message = walker.error;
     return false;
   }
-  segments.insert(segments.end(), std::make_move_iterator(read.begin()),
-                  std::make_move_iterator(read.end()));
+  for (const std::string& note : walker.entities.Notes()) {
+    error.Warnings.push_back(path + ": " + note);
+  }
+  segments.insert(segments.end(), std::make_move_iterator(walker.read.begin()),
+                  std::make_move_iterator(walker.read.end()));
   return true;
 }
 
 bool ReadXliff(const std::string& path, std::vector<THostSegment>& segments, TInputError& error) {
   std::string text;
-  if (!ReadWholeFile(path, text)) {
-    error.Message = path + ": cannot read the file";
-    return false;
-  }
+  if (!ReadWholeFile(path, text, error, TNulBytes::AllowedInWideText)) return false;
   return ReadXliffText(text, path, segments, error);
 }
 

@@ -3,9 +3,14 @@
 //
 // Exit status: 0 nothing reported, 1 words reported, 2 usage or input error.
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +23,13 @@
 #include <unistd.h>
 #endif
 
+#include "platform/System.h"
 #include "platform/Text.h"
 #include "tools/host/HostInput.h"
+#include "tools/host/HostOutput.h"
+#include "tools/host/PluginFolder.h"
 #include "tools/host/PluginLibrary.h"
+#include "tools/host/SegmentStore.h"
 #include "tools/host/VersionText.h"
 
 using namespace KorvoHost;
@@ -93,7 +102,16 @@ std::int32_t BlockValue(const std::uint8_t* block, std::size_t offset) {
   return static_cast<std::int32_t>(v);
 }
 
-int PrintInfo(TPluginLibrary& plugin) {
+// Whether everything printed with stdio reached the stream; says why not on standard error.
+bool Flushed(std::FILE* stream) {
+  TOutput output(stream);
+  if (output.Flush()) return true;
+  std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
+  return false;
+}
+
+int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& companions,
+              const std::u16string& path) {
   const char16_t* name = plugin.GetDeclareName();
   const std::uint8_t* block = plugin.GetDeclareInfo();
   std::printf("Declaration: %s\n", name != nullptr ? Utf16ToUtf8(name).c_str() : "");
@@ -108,39 +126,38 @@ int PrintInfo(TPluginLibrary& plugin) {
     std::printf("Function %d: %s\n", i,
                 Utf16ToUtf8(Norvik::Platform::AnsiToUtf16(fn != nullptr ? fn : "")).c_str());
   }
-  return 0;
+  std::printf("Language: %s\n", Utf16ToUtf8(PluginLanguage(path)).c_str());
+  for (const TCompanionFile& f : companions) {
+    std::printf("%c%s: %s%s\n", f.What[0] - 'a' + 'A', f.What + 1, Utf16ToUtf8(f.Path).c_str(),
+                f.Found ? "" : " (missing)");
+  }
+  return Flushed(stdout) ? 0 : 2;
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
+// The functions the plug-in declares, in its order.
+std::vector<std::int32_t> DeclaredFunctions(TPluginLibrary& plugin) {
+  std::vector<std::int32_t> functions;
+  for (std::int32_t i = plugin.GetFirstFunction(); i != 0 && functions.size() < 1000;
+       i = plugin.GetNextFunction()) {
+    functions.push_back(i);
+  }
+  return functions;
+}
+
+// The first segment whose text the system code page cannot carry, or null.
+std::optional<std::size_t> LossyUnderAnsi(const THostSegments& segments) {
+  std::u16string text;
+  for (std::size_t i = 0; i < segments.Count(); ++i) {
+    for (int side = 0; side < 2; ++side) {
+      if (side == 0) {
+        segments.SourceUtf16(i, text);
+      } else {
+        segments.TargetUtf16(i, text);
+      }
+      if (Norvik::Platform::AnsiToUtf16(Norvik::Platform::Utf16ToAnsi(text)) != text) return i;
     }
   }
-  return out + "\"";
+  return std::nullopt;
 }
 
 void Progress(bool show, const std::string& line) {
@@ -149,12 +166,7 @@ void Progress(bool show, const std::string& line) {
   std::fflush(stderr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+int Run(int argc, char** argv) {
   TOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -165,7 +177,7 @@ int main(int argc, char** argv) {
     };
     if (a == "-h" || a == "--help") {
       std::fputs(Usage, stdout);
-      return 0;
+      return Flushed(stdout) ? 0 : 2;
     } else if (a == "--plugin") {
       const char* v = value("path");
       if (v == nullptr) return UsageError("--plugin needs a path");
@@ -203,12 +215,12 @@ int main(int argc, char** argv) {
         VersionText(options.plugin.empty() ? DefaultPluginPath() : Utf8ToUtf16(options.plugin))
             .c_str(),
         stdout);
-    return 0;
+    return Flushed(stdout) ? 0 : 2;
   }
   if (!options.info && options.files.empty()) return UsageError("no bilingual file given");
 
   // Read every file before anything is loaded or started: bad input starts no job.
-  std::vector<THostSegment> segments;
+  THostSegments segments;
   for (const std::string& file : options.files) {
     std::optional<TFormat> format = options.format ? options.format : FormatFromExtension(file);
     if (!format) {
@@ -216,8 +228,22 @@ int main(int argc, char** argv) {
       return 2;
     }
     TInputError error;
-    if (!ReadBilingualFile(file, *format, segments, error)) {
+    if (!ReadBilingualFileInto(file, *format, segments, error)) {
       std::fprintf(stderr, "korvo-host: %s\n", error.Message.c_str());
+      return 2;
+    }
+    for (const std::string& warning : error.Warnings) {
+      std::fprintf(stderr, "korvo-host: warning: %s\n", warning.c_str());
+    }
+  }
+  if (options.ansi) {
+    // Letters the code page lacks would reach the plug-in as '?' and split their words.
+    if (const std::optional<std::size_t> lossy = LossyUnderAnsi(segments)) {
+      std::fprintf(stderr,
+                   "korvo-host: %s: the text has characters the system code page cannot "
+                   "represent, so --ansi would check fragments of words (run without --ansi, or "
+                   "under a locale whose code page has them)\n",
+                   segments.Origin(*lossy).c_str());
       return 2;
     }
   }
@@ -230,58 +256,118 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvo-host: %s\n", loadError.c_str());
     return 2;
   }
-  if (options.info) return PrintInfo(plugin);
-
-  const bool showProgress =
-      options.progress && segments.size() > ProgressThreshold && isatty(fileno(stderr)) != 0;
-  const std::int32_t fn = options.function;
-  plugin.ProcessBegin(fn, 0);
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    const THostSegment& s = segments[i];
-    // The plug-in sees its own running number; the file's id is printed from it.
-    const auto id = static_cast<std::int32_t>(i + 1);
-    if (options.ansi) {
-      std::string source = Norvik::Platform::Utf16ToAnsi(s.Source);
-      std::string target = Norvik::Platform::Utf16ToAnsi(s.Target);
-      plugin.ProcessSegment(fn, source.c_str(), target.c_str(), nullptr, nullptr, id);
-    } else {
-      plugin.ProcessSegment(fn, nullptr, nullptr, s.Source.c_str(), s.Target.c_str(), id);
-    }
-    if (i % 1000 == 0) {
-      Progress(showProgress, "korvo-host: segment " + std::to_string(i) + " of " +
-                                 std::to_string(segments.size()));
+  const std::vector<TCompanionFile> companions =
+      PluginCompanions(Norvik::Platform::ExpandFileName(pluginPath));
+  if (options.info) return PrintInfo(plugin, companions, pluginPath);
+  for (const TCompanionFile& f : companions) {
+    if (!f.Found) {
+      std::fprintf(stderr,
+                   "korvo-host: warning: the plug-in's %s %s is missing: every word will be "
+                   "reported as unknown\n",
+                   f.What, Utf16ToUtf8(f.Path).c_str());
     }
   }
-  Progress(showProgress,
-           "korvo-host: checking " + std::to_string(segments.size()) + " segments...        ");
+  const std::vector<std::int32_t> declared = DeclaredFunctions(plugin);
+  if (std::find(declared.begin(), declared.end(), options.function) == declared.end()) {
+    std::string list;
+    for (std::int32_t f : declared) list += (list.empty() ? "" : ", ") + std::to_string(f);
+    std::fprintf(stderr, "korvo-host: the plug-in declares no function %d (it declares: %s)\n",
+                 options.function, list.empty() ? "none" : list.c_str());
+    return 2;
+  }
+
+  const std::size_t count = segments.Count();
+  const bool showProgress =
+      options.progress && count > ProgressThreshold && isatty(fileno(stderr)) != 0;
+  const std::int32_t fn = options.function;
+  plugin.ProcessBegin(fn, 0);
+  std::u16string source, target;
+  for (std::size_t i = 0; i < count; ++i) {
+    // The plug-in sees its own running number; the file's id is printed from it.
+    const auto id = static_cast<std::int32_t>(i + 1);
+    segments.SourceUtf16(i, source);
+    segments.TargetUtf16(i, target);
+    if (options.ansi) {
+      std::string source8 = Norvik::Platform::Utf16ToAnsi(source);
+      std::string target8 = Norvik::Platform::Utf16ToAnsi(target);
+      plugin.ProcessSegment(fn, source8.c_str(), target8.c_str(), nullptr, nullptr, id);
+    } else {
+      plugin.ProcessSegment(fn, nullptr, nullptr, source.c_str(), target.c_str(), id);
+    }
+    if (i % 1000 == 0) {
+      // The plug-in has its own copy of the texts sent so far.
+      segments.ReleaseTextsBefore(i);
+      Progress(showProgress,
+               "korvo-host: segment " + std::to_string(i) + " of " + std::to_string(count));
+    }
+  }
+  segments.ReleaseTextsBefore(count);
+  Progress(showProgress, "korvo-host: checking " + std::to_string(count) + " segments...        ");
 
   std::size_t reported = 0;
+  TOutput output(stdout);
   std::string out = options.json ? "[" : "";
+  const char16_t* lastWord = nullptr;
+  std::string word;
   for (const TResultRecord* r = plugin.GetFirstResult(fn); r != nullptr;
        r = plugin.GetNextResult(fn)) {
     if (showProgress && reported == 0) std::fprintf(stderr, "\r\033[K");
-    const std::string word = r->Word != nullptr ? Utf16ToUtf8(r->Word) : "";
-    std::string id = std::to_string(r->SegmentId), origin;
-    if (r->SegmentId >= 1 && static_cast<std::size_t>(r->SegmentId) <= segments.size()) {
-      id = segments[static_cast<std::size_t>(r->SegmentId) - 1].Id;
-      origin = segments[static_cast<std::size_t>(r->SegmentId) - 1].Origin;
+    // The results of one word come one after the other, with the same text.
+    if (r->Word != lastWord) {
+      lastWord = r->Word;
+      word = r->Word != nullptr ? Utf16ToUtf8(r->Word) : "";
     }
+    const bool known = r->SegmentId >= 1 && static_cast<std::size_t>(r->SegmentId) <= count;
+    const std::size_t at = known ? static_cast<std::size_t>(r->SegmentId) - 1 : 0;
     if (options.json) {
+      const std::string id = known ? std::string(segments.Id(at)) : std::to_string(r->SegmentId);
       out += std::string(reported == 0 ? "\n" : ",\n") + "  {\"word\": " + JsonString(word) +
-             ", \"segment\": " + JsonString(id) + ", \"origin\": " + JsonString(origin) + "}";
+             ", \"segment\": " + JsonString(id) +
+             ", \"origin\": " + JsonString(known ? segments.Origin(at) : std::string()) + "}";
     } else {
-      out += word + "\t" + id + "\t" + origin + "\n";
+      out += TextField(word);
+      out += '\t';
+      if (known) {
+        out += TextField(segments.Id(at));
+        out += '\t';
+        out += TextField(segments.Origin(at));
+      } else {
+        out += std::to_string(r->SegmentId);
+        out += '\t';
+      }
+      out += '\n';
     }
     ++reported;
     if (out.size() > 1 << 16) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
+      output.Write(out);
       out.clear();
     }
   }
   plugin.ProcessEnd(fn);
   if (showProgress && reported == 0) std::fprintf(stderr, "\r\033[K");
   if (options.json) out += reported == 0 ? "]\n" : "\n]\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  if (!output.Write(out) || !output.Flush()) {
+    std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
+    return 2;
+  }
   return reported > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#else
+  // A reader that goes away is a write error to report, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "korvo-host: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "korvo-host: %s\n", e.what());
+  }
+  return 2;
 }

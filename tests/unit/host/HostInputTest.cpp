@@ -110,13 +110,13 @@ TEST(PoReader, ReadsTranslatedEntriesWithPluralsAndLines) {
   EXPECT_EQ(s[0].Source, u"Open file");
   EXPECT_EQ(s[0].Target, u"Odpri datoteko");
   EXPECT_EQ(s[0].Id, "1");
-  EXPECT_EQ(s[0].Origin, path + ":5");
+  EXPECT_EQ(s[0].Origin, path + ":6");
   EXPECT_EQ(s[1].Id, "3[0]");
   EXPECT_EQ(s[1].Source, u"%d file");
   EXPECT_EQ(s[2].Id, "3[1]");
   EXPECT_EQ(s[2].Source, u"%d files");
   EXPECT_EQ(s[2].Target, u"%d datoteki");
-  EXPECT_EQ(s[2].Origin, path + ":12");
+  EXPECT_EQ(s[2].Origin, path + ":15");
 }
 
 TEST(PoReader, ConvertsTheDeclaredCharset) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Text.h"
 #include "platform/UnicodeCategory.h"
 
@@ -73,4 +76,17 @@ TEST(TextServices, HalvesRoundAwayFromZero) {
   EXPECT_EQ(FormatThousands(0.5), u"1");
   EXPECT_EQ(FormatThousands(2.5), u"3");
   EXPECT_EQ(FormatThousands(2.4999), u"2");
+}
+
+TEST(TextServices, WholeWordSearchResumesAfterAnEarlierFind) {
+  const std::u16string text = u"EU, EUR in EU(2) zEU EU";
+  std::vector<std::size_t> found;
+  for (std::size_t at = FindWholeWordFrom(u"EU", text); at != std::u16string::npos;
+       at = FindWholeWordFrom(u"EU", text, at + 1)) {
+    found.push_back(at);
+  }
+  EXPECT_EQ(found, (std::vector<std::size_t>{0, 11, 21}));
+  EXPECT_EQ(FindWholeWordFrom(u"EU", text, 22), std::u16string::npos);
+  EXPECT_EQ(FindWholeWordFrom(u"EU", text, 100), std::u16string::npos);
+  EXPECT_EQ(FindWholeWordFrom(u"", text), std::u16string::npos);
 }

@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "plugin/UJobServices.h"
 #include "plugin/UKVSpeller.h"
+#include "review/USpellerConfirmDialog.h"
 
 #ifdef _WIN32
 #include <stdlib.h>
@@ -55,7 +56,7 @@ class TFakeSpeller : public IKVSpeller {
 struct TFakeReview {
   std::int32_t result = 1;
   int calls = 0;
-  std::int32_t operator()(std::uint16_t&, TSegmentList& segments, TUnknownWordList& report,
+  std::int32_t operator()(TSettings&, TSegmentList& segments, TUnknownWordList& report,
                           TUnknownWordList& discarded, const IKVSpellerRef& speller) {
     ++calls;
     if (result != 1) return result;
@@ -93,7 +94,7 @@ class JobTest : public ::testing::Test {
       spellers.push_back(s);
       return s;
     };
-    services.ShowConfirmDialog = [r](std::uint16_t& settings, TSegmentList& segments,
+    services.ShowConfirmDialog = [r](TSettings& settings, TSegmentList& segments,
                                      TUnknownWordList& report, TUnknownWordList& discarded,
                                      const IKVSpellerRef& speller) {
       return (*r)(settings, segments, report, discarded, speller);
@@ -237,6 +238,102 @@ TEST_F(JobTest, DefaultsAreWorkingMode1AndOptions7) {
   EXPECT_EQ(job.WorkingMode(), 1);
   EXPECT_EQ(job.Options(), 7);
   EXPECT_EQ(job.Settings, 0x0701);
+}
+
+// A progress view that only counts: how many exist, and what the last one was told.
+struct TCountingView : IProgressView {
+  int* Alive;
+  std::u16string* LastSegments;
+  TCountingView(int* alive, std::u16string* last) : Alive(alive), LastSegments(last) { ++*Alive; }
+  ~TCountingView() override { --*Alive; }
+  void Show() override {}
+  void Hide() override {}
+  void BringToFront() override {}
+  void SetEditText(TEdit Edit, const std::u16string& Text) override {
+    if (Edit == TEdit::SegmentCountEdit) *LastSegments = Text;
+  }
+  void SetProgress(std::int32_t) override {}
+  void ProcessMessages() override {}
+};
+
+// A runner that records the dialog it is asked to show and ends as it is told.
+struct TRecordingRunner : IReviewRunner {
+  std::int32_t Result = 1;
+  bool Stores = true;
+  int Runs = 0;
+  std::int32_t RowsShown = -1;
+  std::int32_t RunModal(TSpellerConfirmDialog& Dialog, void*) override {
+    ++Runs;
+    RowsShown = Dialog.WordListView.RowCount;
+    if (Result == 1) Dialog.ActionDiscardAllExecute();  // working mode 1: all to be reported
+    Dialog.ModalResult = Result;
+    return Result;
+  }
+  bool StoresDecisions() const override { return Stores; }
+};
+
+TEST_F(JobTest, TheProgressViewComesFromTheServicesAndGoesWithTheJob) {
+  int alive = 0;
+  std::u16string last;
+  services.MakeProgressView = [&](TProgressDialog&) {
+    return std::make_unique<TCountingView>(&alive, &last);
+  };
+  {
+    TDeclareSpeller job(services);
+    job.ProcessBegin(0);
+    EXPECT_EQ(alive, 1);
+    job.ProcessBegin(0);
+    EXPECT_EQ(alive, 1) << "a job begun again replaces its dialog";
+    job.ProcessEnd();
+    EXPECT_EQ(alive, 0);
+    job.ProcessBegin(0);
+    EXPECT_EQ(alive, 1);
+    // The host unloads the library without ending the job.
+  }
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(CurrentProgressDialog(), nullptr);
+}
+
+TEST_F(JobTest, AJobBegunAgainWithoutAnEndIsNoLongerCancelled) {
+  TDeclareSpeller job(services);
+  job.ProcessBegin(0);
+  CurrentProgressDialog()->SetCancelled(true);
+  job.ProcessBegin(0);
+  job.ProcessSegment(nullptr, nullptr, u"", u"word", 1);
+  EXPECT_EQ(job.Segments->Count(), 1);
+  EXPECT_EQ(Drain(job), (Results{{u"word", 1}}));
+  job.ProcessEnd();
+}
+
+TEST_F(JobTest, WithoutItsOwnEntryTheJobShowsTheReviewThroughTheRunner) {
+  auto runner = std::make_shared<TRecordingRunner>();
+  runner->Stores = false;  // the words of this job must not come back in the next
+  services.ShowConfirmDialog = nullptr;
+  services.ReviewRunner = runner;
+  TDeclareSpeller job(services);
+  job.ProcessBegin(0);
+  job.ProcessSegment(nullptr, nullptr, u"", u"alpha beta", 4);
+  EXPECT_EQ(Drain(job), (Results{{u"alpha", 4}, {u"beta", 4}}));
+  EXPECT_EQ(runner->Runs, 1);
+  EXPECT_EQ(runner->RowsShown, 2) << "the check run filled the dialog first";
+  EXPECT_EQ(CurrentProgressDialog(), nullptr);
+  job.ProcessEnd();
+
+  runner->Result = 2;
+  job.ProcessBegin(0);
+  job.ProcessSegment(nullptr, nullptr, u"", u"alpha", 5);
+  EXPECT_EQ(job.GetFirstResult(), nullptr);
+  EXPECT_EQ(job.ReviewResult, 2);
+  job.ProcessEnd();
+
+  // No runner: no review, no results.
+  services.ReviewRunner = nullptr;
+  TDeclareSpeller bare(services);
+  bare.ProcessBegin(0);
+  bare.ProcessSegment(nullptr, nullptr, u"", u"alpha", 6);
+  EXPECT_EQ(bare.GetFirstResult(), nullptr);
+  EXPECT_EQ(bare.ReviewResult, 2);
+  bare.ProcessEnd();
 }
 
 }  // namespace

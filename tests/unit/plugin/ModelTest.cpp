@@ -3,8 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/Text.h"
 #include "model/UKVSpellerClasses.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -131,4 +131,80 @@ TEST(SegmentList, IndexOutsideTheListIsAnError) {
       EXPECT_STREQ(e.what(), "Argument out of range");
     }
   }
+}
+
+TEST(Settings, WorkingModeInTheLowByteOptionsInTheHighAndTheDefaults) {
+  const TSettings defaults;
+  EXPECT_EQ(defaults.WorkingMode(), wmMisspellings);
+  EXPECT_EQ(defaults.Options(), ExclusionOption::Defaults);
+  EXPECT_EQ(std::uint16_t{defaults}, 0x0701);
+
+  TSettings s(wmFalseAlarms, ExclusionOption::Uppercase | ExclusionOption::Abbreviations);
+  EXPECT_EQ(std::uint16_t{s}, 0x2800);
+  s.SetWorkingMode(2);  // a stored byte is kept as it is
+  EXPECT_EQ(std::uint16_t{s}, 0x2802);
+  s.SetOptions(ExclusionOption::All);
+  EXPECT_EQ(std::uint16_t{s}, 0x3F02);
+  EXPECT_EQ(TSettings(std::uint16_t{0x1501}).Options(), 0x15);
+  EXPECT_EQ(TSettings(std::uint16_t{0x1501}).WorkingMode(), 1);
+}
+
+TEST(SegmentList, AppendKeepsTheHostsTextsInTheListsOwnStore) {
+  TSegmentList list(true);
+  // Texts the host frees after each call: the list must have copied them.
+  std::u16string source = u"vir", target = u"cilj";
+  const std::u16string huge(std::size_t{1} << 21, u'ž');  // larger than one block of the store
+  for (std::int32_t i = 0; i < 10000; ++i) {
+    source = u"vir " + std::u16string(static_cast<std::size_t>(i % 300), u'a');
+    target = i == 4998 ? huge : u"cilj " + std::u16string(static_cast<std::size_t>(i % 7), u'b');
+    TSegmentData* s = i % 3 == 0 ? list.Append(nullptr, nullptr, source.c_str(), target.c_str(), i)
+                      : i % 3 == 1 ? list.Append("ansi vir", "ansi cilj", nullptr, nullptr, i)
+                                   : list.Append(nullptr, nullptr, nullptr, nullptr, i);
+    ASSERT_EQ(s, list.Get(i));
+    source.assign(source.size(), u'#');
+    target.assign(target.size(), u'#');
+  }
+  // A segment made on its own mixes with the appended ones.
+  list.Add(new TSegmentData(-1, u"own", u"svoj"));
+  ASSERT_EQ(list.Count(), 10001);
+  for (std::int32_t i = 0; i < 10000; ++i) {
+    const TSegmentData& s = *list.Get(i);
+    EXPECT_EQ(s.SegmentId, i);
+    if (i % 3 == 0) {
+      EXPECT_EQ(s.Source, u"vir " + std::u16string(static_cast<std::size_t>(i % 300), u'a'));
+      if (i != 4998) {
+        EXPECT_EQ(s.Target, u"cilj " + std::u16string(static_cast<std::size_t>(i % 7), u'b'));
+      }
+      EXPECT_EQ(s.Target.data()[s.Target.size()], u'\0') << "texts end with a NUL";
+    } else if (i % 3 == 1) {
+      EXPECT_EQ(s.Source, u"ansi vir");
+      EXPECT_EQ(s.Target, Norvik::Platform::AnsiToUtf16("ansi cilj"));
+    } else {
+      EXPECT_TRUE(s.Source.empty());
+      EXPECT_TRUE(s.Target.empty());
+    }
+  }
+  EXPECT_TRUE(list.Get(4998)->Target == huge);
+  EXPECT_EQ(list.Get(10000)->Target, u"svoj");
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  list.Append(nullptr, nullptr, u"again", u"znova", 1);
+  EXPECT_EQ(list.Get(0)->Target, u"znova");
+}
+
+TEST(SegmentList, AListThatDoesNotOwnTakesNoTexts) {
+  TSegmentList refers(false);
+  EXPECT_EQ(refers.Append(nullptr, nullptr, u"a", u"b", 1), nullptr);
+  EXPECT_EQ(refers.Count(), 0);
+}
+
+TEST(SegmentData, MovedSegmentKeepsItsTexts) {
+  std::vector<TSegmentData> v;
+  for (std::int32_t i = 0; i < 100; ++i)
+    v.emplace_back(i, u"vir", u"cilj " + std::u16string(40, u'c'));
+  TSegmentData moved = std::move(v[7]);
+  EXPECT_EQ(moved.Target, u"cilj " + std::u16string(40, u'c'));
+  EXPECT_TRUE(v[7].Target.empty());
+  v[8] = std::move(moved);
+  EXPECT_EQ(v[8].Source, u"vir");
 }

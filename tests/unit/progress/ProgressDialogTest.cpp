@@ -301,32 +301,26 @@ TEST(ProgressDialog, BringToFrontAndShowReachTheWindow) {
   EXPECT_TRUE(f.Log->Visible);
 }
 
-TEST(CurrentProgressDialog, CreateReleaseAndReplace) {
+TEST(CurrentProgressDialog, TheFirstDialogStaysCurrentUntilItGoes) {
   ASSERT_EQ(CurrentProgressDialog(), nullptr);
-  TProgressDialog* first = CreateProgressDialog();
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(CurrentProgressDialog(), first);
+  auto first = std::make_unique<TProgressDialog>();
+  EXPECT_EQ(CurrentProgressDialog(), first.get());
   EXPECT_FALSE(first->Visible());
-  // A job that never released its dialog: the next one replaces it instead of orphaning it
-  // (the leak checker of the sanitizer build would report the old one).
-  TProgressDialog* second = CreateProgressDialog();
-  EXPECT_EQ(CurrentProgressDialog(), second);
-  ReleaseProgressDialog();
-  EXPECT_EQ(CurrentProgressDialog(), nullptr);
-  ReleaseProgressDialog();  // nothing left: no effect
+  auto second = std::make_unique<TProgressDialog>();
+  EXPECT_EQ(CurrentProgressDialog(), first.get()) << "a dialog becomes current only when none is";
+  second.reset();
+  EXPECT_EQ(CurrentProgressDialog(), first.get());
+  first.reset();
   EXPECT_EQ(CurrentProgressDialog(), nullptr);
 }
 
-#ifndef _WIN32
-TEST(CurrentProgressDialog, NativelyItCountsWithoutAWindow) {
-  TProgressDialog* dialog = CreateProgressDialog();
-  for (int i = 0; i < 100; ++i) dialog->SegmentAdded();
-  dialog->SegmentChecked(true, 5, 1);
-  dialog->UpdateDisplay();
-  dialog->BringToFront();
-  dialog->CancelButtonClick();
-  EXPECT_TRUE(dialog->Cancelled());
-  EXPECT_EQ(dialog->SegmentCount(), 100);
-  ReleaseProgressDialog();
+TEST(CurrentProgressDialog, WithoutAViewFactoryItCountsWithoutAWindow) {
+  TProgressDialog dialog;
+  for (int i = 0; i < 100; ++i) dialog.SegmentAdded();
+  dialog.SegmentChecked(true, 5, 1);
+  dialog.UpdateDisplay();
+  dialog.BringToFront();
+  dialog.CancelButtonClick();
+  EXPECT_TRUE(dialog.Cancelled());
+  EXPECT_EQ(dialog.SegmentCount(), 100);
 }
-#endif

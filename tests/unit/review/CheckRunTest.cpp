@@ -199,30 +199,34 @@ TEST(CheckRun, CancelDuringTheFirstRunLeavesTheJobsListsAlone) {
   for (std::int32_t i = 1; i <= 5; ++i) job.Segment(i, u"word");
   job.discarded.Add(u"kept", nullptr);
   int seen = 0;
+  THeadlessReview headless;
+  std::unique_ptr<TProgressDialog> progress;
   job.speller->beforeSegment = [&](const TSegmentData&) {
-    if (++seen == 2) CurrentProgressDialog()->SetCancelled(true);
+    if (++seen == 2) progress->SetCancelled(true);
   };
-  CreateProgressDialog();
-  std::uint16_t settings = 0x0700;
-  EXPECT_EQ(ShowSpellerConfirmDialog(HeadlessReviewRunner(), nullptr, settings, job.segments,
-                                     job.report, job.discarded, job.speller),
+  progress = std::make_unique<TProgressDialog>();
+  TSettings settings = 0x0700;
+  EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
+                                     job.speller, {&headless, &progress}),
             2);
   EXPECT_EQ(seen, 2) << "the run stops after the current segment";
   EXPECT_EQ(Texts(job.discarded), (Words{u"kept"}));
-  EXPECT_EQ(CurrentProgressDialog(), nullptr) << "released on the way out";
+  EXPECT_EQ(progress, nullptr) << "released on the way out";
+  EXPECT_EQ(CurrentProgressDialog(), nullptr);
 }
 
 TEST(CheckRun, SpellerNotReadyEndsTheRunAtOnce) {
   TJob job;
   job.Segment(1, u"word");
   job.speller->ready = false;
-  std::uint16_t settings = 0x0700;
-  EXPECT_EQ(ShowSpellerConfirmDialog(HeadlessReviewRunner(), nullptr, settings, job.segments,
-                                     job.report, job.discarded, job.speller),
+  THeadlessReview headless;
+  TSettings settings = 0x0700;
+  EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
+                                     job.speller, {&headless}),
             2);
-  std::uint16_t none = 0x0700;
-  EXPECT_EQ(ShowSpellerConfirmDialog(HeadlessReviewRunner(), nullptr, none, job.segments,
-                                     job.report, job.discarded, nullptr),
+  TSettings none = 0x0700;
+  EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, none, job.segments, job.report, job.discarded,
+                                     nullptr, {&headless}),
             2);
 }
 
@@ -280,9 +284,10 @@ TEST(HeadlessReview, ReportsEveryFoundWordButRememberedFalseAlarms) {
     job.Segment(1, u"alfa beta");
     job.Segment(2, u"gama alfa");
     (mode == 0 ? job.discarded : job.report).Add(u"beta", nullptr);
-    std::uint16_t settings = static_cast<std::uint16_t>(0x0700 | mode);
-    ASSERT_EQ(ShowSpellerConfirmDialog(HeadlessReviewRunner(), nullptr, settings, job.segments,
-                                       job.report, job.discarded, job.speller),
+    TSettings settings = static_cast<std::uint16_t>(0x0700 | mode);
+    THeadlessReview headless;
+    ASSERT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
+                                       job.speller, {&headless}),
               1);
     EXPECT_EQ(settings, 0x0700 | mode);
     if (mode == 0) {
@@ -293,7 +298,7 @@ TEST(HeadlessReview, ReportsEveryFoundWordButRememberedFalseAlarms) {
       EXPECT_EQ(job.discarded.Words.Count(), 0);
     }
   }
-  EXPECT_FALSE(HeadlessReviewRunner().StoresDecisions());
+  EXPECT_FALSE(THeadlessReview().StoresDecisions());
 }
 
 // Putting the remembered words back gives what moving each one with DiscardWord gives: the same
@@ -337,4 +342,46 @@ TEST(CheckRun, RememberedWordsComeBackAsIfMovedOneByOne) {
     // Which words moved: beta and BETA keep their remembered order among equals.
     EXPECT_EQ(Right(a), (Words{u"ALFA", u"beta", u"BETA", u"eta", u"zeta"}));
   }
+}
+
+namespace {
+
+// A runner that looks at the job's progress dialog when the review would show.
+struct TLookingRunner : IReviewRunner {
+  std::function<void()> OnRun;
+  std::int32_t RunModal(TSpellerConfirmDialog& Dialog, void*) override {
+    if (OnRun) OnRun();
+    Dialog.ModalResult = 2;
+    return 2;
+  }
+  bool StoresDecisions() const override { return true; }
+};
+
+}  // namespace
+
+TEST(CheckRun, CountsIntoTheProgressDialogItIsHandedAndReleasesItBeforeTheReview) {
+  TJob job;
+  for (std::int32_t i = 1; i <= 3; ++i) job.Segment(i, u"word");
+  std::unique_ptr<TProgressDialog> progress = std::make_unique<TProgressDialog>();
+  std::vector<std::int32_t> checkedBefore;
+  job.speller->beforeSegment = [&](const TSegmentData&) {
+    checkedBefore.push_back(progress ? progress->CheckedCount() : -1);
+  };
+  bool releasedBeforeReview = false;
+  TLookingRunner runner;
+  runner.OnRun = [&] { releasedBeforeReview = progress == nullptr; };
+  TSettings settings = 0x0700;
+  EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
+                                     job.speller, {&runner, &progress}),
+            2);
+  EXPECT_EQ(checkedBefore, (std::vector<std::int32_t>{0, 1, 2}));
+  EXPECT_TRUE(releasedBeforeReview);
+
+  // Without a runner there is no review, and the dialog goes all the same.
+  progress = std::make_unique<TProgressDialog>();
+  EXPECT_EQ(ShowSpellerConfirmDialog(nullptr, settings, job.segments, job.report, job.discarded,
+                                     job.speller, {nullptr, &progress}),
+            2);
+  EXPECT_EQ(progress, nullptr);
+  EXPECT_EQ(CurrentProgressDialog(), nullptr);
 }

@@ -334,6 +334,54 @@ TEST_F(Moves, DiscardWhereReselectsWhatWasSelectedAndRefocuses) {
   }
 }
 
+// Discard All in one merge leaves what moving every word by the rule leaves: the same entries in
+// the same order (words equal ignoring case included), the same selection and caret, the same
+// focus.
+TEST(DiscardAll, EqualsMovingEveryWordByTheRule) {
+  const std::vector<std::u16string> LeftTexts = {u"beta", u"Alfa",  u"ALFA", u"gama",
+                                                 u"alfa", u"delta", u"Beta"};
+  const std::vector<std::u16string> RightTexts = {u"alfa.", u"BETA", u"epsilon"};
+  auto Fill = [&](TSpellerConfirmDialog& D, TSegmentList& Segments) {
+    std::int32_t Id = 1;
+    for (const auto& T : LeftTexts) {
+      auto* S = new TSegmentData(Id++, u"", T);
+      Segments.Add(S);
+      D.UnknownWords->Add(D.FoundWords->Add(T, S));
+    }
+    for (const auto& T : RightTexts) {
+      auto* S = new TSegmentData(Id++, u"", T);
+      Segments.Add(S);
+      D.ExcludedListBox.AddItem(T, D.FoundWords->Add(T, S));
+    }
+    D.WordListView.SetRowCount(D.UnknownWords->Count());
+    D.WordListView.Select(2, true);
+    D.WordListView.FocusedRow = 2;
+    D.ExcludedListBox.Entries[1].Selected = true;
+    D.ExcludedListBox.ItemIndex = 2;
+    D.WordListViewEnter();
+  };
+  TSegmentList SegmentsA(true), SegmentsB(true);
+  TSpellerConfirmDialog ByRule, AtOnce;
+  Fill(ByRule, SegmentsA);
+  Fill(AtOnce, SegmentsB);
+  ByRule.DiscardWhere([](TUnknownWord*) { return true; });
+  AtOnce.ActionDiscardAllExecute();
+  ASSERT_EQ(AtOnce.ExcludedListBox.Count(), ByRule.ExcludedListBox.Count());
+  for (std::int32_t i = 0; i < ByRule.ExcludedListBox.Count(); ++i) {
+    const auto& A = ByRule.ExcludedListBox.Entries[static_cast<std::size_t>(i)];
+    const auto& B = AtOnce.ExcludedListBox.Entries[static_cast<std::size_t>(i)];
+    EXPECT_EQ(B.Text, A.Text) << i;
+    EXPECT_EQ(B.Word->Text, A.Word->Text) << i;
+    EXPECT_EQ(B.Selected, A.Selected) << i;
+  }
+  EXPECT_EQ(AtOnce.ExcludedListBox.ItemIndex, ByRule.ExcludedListBox.ItemIndex);
+  EXPECT_EQ(AtOnce.UnknownWords->Count(), 0);
+  EXPECT_EQ(AtOnce.WordListView.RowCount, 0);
+  EXPECT_EQ(AtOnce.WordListView.SelCount(), ByRule.WordListView.SelCount());
+  EXPECT_EQ(AtOnce.WordListView.FocusedRow, ByRule.WordListView.FocusedRow);
+  EXPECT_EQ(AtOnce.Focus, ByRule.Focus);
+}
+
 TEST_F(Moves, DiscardWhereWithEverythingMovedLeavesNoFocus) {
   Left({u"a", u"b"});
   SelectLeft({u"a"});

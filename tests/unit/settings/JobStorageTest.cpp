@@ -10,8 +10,8 @@
 #include "platform/System.h"
 #include "platform/Text.h"
 #include "plugin/UKVSpeller.h"
-#include "plugin/UJobServices.h"
 #include "review/headless/UHeadlessReview.h"
+#include "tests/support/FakeReview.h"
 #include "tests/unit/settings/SettingsTestFiles.h"
 
 #ifndef _WIN32
@@ -83,7 +83,7 @@ void MoveFoundWordsInto(TSegmentList& segments, const IKVSpellerRef& speller, st
 TDeclareSpeller::TServices Services(TSeenByReview& seen) {
   TDeclareSpeller::TServices s;
   s.CreateSpeller = [] { return std::make_shared<TOptionSpeller>(); };
-  s.ShowConfirmDialog = [&seen](std::uint16_t& settings, TSegmentList& segments,
+  s.ShowConfirmDialog = [&seen](TSettings& settings, TSegmentList& segments,
                                 TUnknownWordList& report, TUnknownWordList& discarded,
                                 const IKVSpellerRef& speller) -> std::int32_t {
     seen.Settings = settings;
@@ -230,14 +230,14 @@ TEST(JobStorage, AnUnusableSettingsFolderLeavesTheJobWithItsCurrentSettings) {
 TEST(JobStorage, WithTheRealSpellerHandWrittenOptionsEightStopTheReportOfWordsInCapitals) {
   TScratchFolder dir("job-real-speller");
   TTempFolderOverride tmp(dir.Path());
-  // Wired as the native library's main file wires it.
-  SetJobReviewRunner(&HeadlessReviewRunner());
   ASSERT_TRUE(ForceDirectories(dir + u"Korvo"));
   const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
   for (std::uint8_t options : {std::uint8_t{7}, std::uint8_t{8}}) {
     SCOPED_TRACE(options);
     WriteBytes(settings, SettingsRecord(1, options));
-    TDeclareSpeller job;
+    TJobServices services = PortableJobServices();
+    services.ReviewRunner = std::make_shared<THeadlessReview>();
+    TDeclareSpeller job(services);
     job.ProcessBegin(0);
     job.ProcessSegment(nullptr, nullptr, u"", u"QWERZX in qwerzx", 1);
     std::vector<std::u16string> reported = Reported(job);
@@ -258,8 +258,8 @@ namespace {
 TDeclareSpeller::TServices StoringServices(std::int32_t result, std::uint8_t modeAfter) {
   TDeclareSpeller::TServices s;
   s.CreateSpeller = [] { return std::make_shared<TOptionSpeller>(); };
-  s.StoresDecisions = [] { return true; };
-  s.ShowConfirmDialog = [result, modeAfter](std::uint16_t& settings, TSegmentList& segments,
+  s.ReviewRunner = std::make_shared<TConfirmingReview>();
+  s.ShowConfirmDialog = [result, modeAfter](TSettings& settings, TSegmentList& segments,
                                             TUnknownWordList& report, TUnknownWordList& discarded,
                                             const IKVSpellerRef& speller) -> std::int32_t {
     if (result != 1) return result;

@@ -1,0 +1,147 @@
+// Tokenizer throughput on hostile texts. Each pattern is repeated into one long text (one
+// segment, no white space unless the pattern has some) and tokenized with every option set; the
+// first benchmark is ordinary prose of the same size. Every pattern should stay within a small
+// factor of ordinary text's MB/s: a pattern that makes a pass re-scan the rest of its entry shows
+// as a rate that falls with the text's length.
+//
+//   bench_adversarial [--kb=N] [benchmark flags]   (N: text size in KB of UTF-16, default 256)
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "segment/USegment.h"
+#include "segment/USpecialWords.h"
+
+using namespace Norvik::Lang;
+
+namespace {
+
+std::size_t TextUnits = 128 * 1024;
+
+const char16_t* const Prose =
+    u"Prevajalec preveri črkovanje besedila, preden ga odda naročniku. Besede, ki jih slovar "
+    u"ne pozna (npr. imena, kratice ali tuje izraze), doda med izjeme; ob naslednjem preverjanju "
+    u"jih program ne prijavi več. Datoteka ima 1.234 vrstic in 56,7 % prevedenih nizov, "
+    u"glej https://primer.si/pomoc ali piši na ime@primer.si.\n";
+
+struct TPattern {
+  std::string Name;
+  std::u16string Unit;
+};
+
+// Every unit is repeated without separators, so the whole text is one run for the scanner.
+std::vector<TPattern> Patterns() {
+  std::vector<TPattern> P;
+  const char16_t* Breaks =
+      u".,;:!?'\"-_()[]{}/\\*&#%@+=<>|~^$`\u00AB\u00BB\u2019\u2013\u00B7\u2026";
+  for (const char16_t* C = Breaks; *C != 0; ++C) {
+    P.push_back({"a+U" + std::to_string(static_cast<unsigned>(*C)), std::u16string(u"a") + *C});
+  }
+  const std::pair<const char*, const char16_t*> Named[] = {
+      {"only-dots", u"."},
+      {"only-quotes", u"'"},
+      {"only-hyphens", u"-"},
+      {"letters-2-dot", u"ab."},
+      {"digit-dot", u"1."},
+      {"digit-comma", u"1,"},
+      {"digits-dot-comma", u"12.345,"},
+      {"exponent", u"1e"},
+      {"hex-prefix", u"0x"},
+      {"ip-like", u"1.2.3.4."},
+      {"version-paren", u"1.2("},
+      {"scheme-http", u"http://"},
+      {"scheme-colon", u"a:"},
+      {"scheme-run", u"ab+c-d.e:"},
+      {"host-www", u"www."},
+      {"host-mail", u"mail.a"},
+      {"at", u"@"},
+      {"at-letters", u"a@b"},
+      {"email-like", u"a@b."},
+      {"entity-hash", u"&#"},
+      {"entity-hex", u"&#x"},
+      {"entity-name", u"&a"},
+      {"entity-digit", u"&#1"},
+      {"wildcard", u"*."},
+      {"extension", u".a"},
+      {"operator-dots", u"..."},
+      {"operator-le", u"<="},
+      {"percent-hex", u"%41"},
+      {"lt", u"<"},
+      {"lt-name", u"<a "},
+      {"lt-attr", u"<a b='"},
+      {"lt-attr-entity", u"<a b='&#1"},
+      {"lt-slash", u"</a"},
+      {"ut-open", u"<ut>"},
+      {"backslash", u"\\"},
+      {"escape-n", u"\\n"},
+      {"escape-N", u"\\nA"},
+      {"open-paren", u"("},
+      {"close-paren", u")"},
+      {"comment-open", u"(*"},
+      {"quote-word", u"'a"},
+      {"elision", u"l'"},
+      {"elision-upper", u"L'A"},
+      {"abbreviation", u"ca. "},
+      {"abbreviation-comma", u"ca.,"},
+      {"space-dot", u"a. "},
+      {"digits-letters", u"1a"},
+      {"upper-dot", u"A."},
+      {"nbsp-dot", u".\u00A0"},
+  };
+  for (const auto& [Name, Unit] : Named) P.push_back({Name, Unit});
+  return P;
+}
+
+std::u16string Repeat(const std::u16string& Unit, std::size_t Units) {
+  std::u16string T;
+  T.reserve(Units + Unit.size());
+  while (T.size() < Units) T += Unit;
+  return T;
+}
+
+void Tokenize(benchmark::State& State, std::u16string Text) {
+  const auto Options = static_cast<TNvLWordListOptions>(State.range(0));
+  TNvLSpecialWordList Special;
+  Special.Add(TNvLSpecialWord(u"Korvo", 0x1));
+  Special.Add(TNvLSpecialWord(u"www", 0x1));
+  std::size_t Entries = 0;
+  for (auto _ : State) {
+    const TNvLWordList List(Text, Options, &Special);
+    Entries = List.Words.size();
+    benchmark::DoNotOptimize(List.Words.data());
+  }
+  State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Text.size() * 2));
+  State.counters["entries"] = static_cast<double>(Entries);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> Args;
+  for (int I = 0; I < argc; ++I) {
+    if (std::strncmp(argv[I], "--kb=", 5) == 0) {
+      TextUnits = static_cast<std::size_t>(std::strtoul(argv[I] + 5, nullptr, 10)) * 512;
+    } else {
+      Args.push_back(argv[I]);
+    }
+  }
+  benchmark::RegisterBenchmark("ordinary-text", Tokenize, Repeat(Prose, TextUnits))
+      ->Arg(woUnescapeAuto | woApostrophe)
+      ->Arg(woUnescape)
+      ->Unit(benchmark::kMillisecond);
+  for (const TPattern& P : Patterns()) {
+    benchmark::RegisterBenchmark(P.Name.c_str(), Tokenize, Repeat(P.Unit, TextUnits))
+        ->Arg(woUnescapeAuto | woApostrophe)
+        ->Arg(woUnescape)
+        ->Unit(benchmark::kMillisecond);
+  }
+  int Count = static_cast<int>(Args.size());
+  benchmark::Initialize(&Count, Args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,271 @@
+// The check run on worker threads against the same run on the host's thread alone: the found
+// words, their spellings and instances, the left list, the figures, every progress update and a
+// cancellation must come out the same, whatever order the workers finish in.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "progress/UProgressDialog.h"
+#include "review/USpellerConfirmDialog.h"
+
+namespace {
+
+std::u16string Num(std::int64_t n) {
+  const std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+
+// Splits the target at blanks; a word is unknown unless listed. The same answers on the host's
+// thread and on workers; on workers some segments take much longer than others, so chunks finish
+// out of order.
+class TFakeSpeller : public IKVSpeller {
+ public:
+  std::set<std::u16string> known;
+  bool concurrent = true;
+  bool adversarial = true;
+  std::int32_t throwAt = -1;  // a worker fails on the segment with this id
+  std::atomic<int> concurrentCalls{0};
+
+  bool IsReady() override { return true; }
+  bool ChecksConcurrently() override { return concurrent; }
+
+  std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
+                            std::int32_t& WordCount, const TOnUnknownWord& OnUnknownWord) override {
+    return Check(Segment, Options, WordCount,
+                 [&](std::u16string_view w) { OnUnknownWord(std::u16string(w)); });
+  }
+
+  std::int32_t CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
+                                        std::int32_t& WordCount, IKVUnknownSink& Sink) override {
+    ++concurrentCalls;
+    if (Segment.SegmentId == throwAt) throw std::runtime_error("speller failed");
+    if (adversarial) {
+      // Early segments slow, late ones fast: the last chunks are done first.
+      const auto id = static_cast<unsigned>(Segment.SegmentId);
+      if (id % 97 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+      if (id % 7 == 0) std::this_thread::yield();
+    }
+    return Check(Segment, Options, WordCount, [&](std::u16string_view w) { Sink.Unknown(w); });
+  }
+
+  std::int32_t GetSuggestions(const std::u16string&, TStringArray& List) override {
+    List.clear();
+    return 0;
+  }
+
+ private:
+  template <typename F>
+  std::int32_t Check(const TSegmentData& Segment, std::uint8_t Options, std::int32_t& WordCount,
+                     F report) {
+    WordCount = 0;
+    std::int32_t errors = 0;
+    const std::u16string_view t = Segment.Target;
+    std::size_t pos = 0;
+    while (pos < t.size()) {
+      const std::size_t end = std::min(t.find(u' ', pos), t.size());
+      const std::u16string_view w = t.substr(pos, end - pos);
+      pos = end + 1;
+      if (w.empty()) continue;
+      if ((Options & 1) != 0 && w.find_first_of(u"0123456789") != std::u16string_view::npos) {
+        continue;
+      }
+      ++WordCount;
+      if (known.count(std::u16string(w)) == 0) {
+        ++errors;
+        report(w);
+      }
+    }
+    return errors;
+  }
+};
+
+// Records what the progress dialog shows, and cancels at a given message pump.
+class TRecordingView : public IProgressView {
+ public:
+  explicit TRecordingView(TProgressDialog& dialog, std::vector<std::u16string>& log,
+                          int cancelAtPump)
+      : dialog_(dialog), log_(log), cancelAtPump_(cancelAtPump) {}
+  void Show() override { log_.push_back(u"show"); }
+  void Hide() override { log_.push_back(u"hide"); }
+  void BringToFront() override { log_.push_back(u"front"); }
+  void SetEditText(TEdit Edit, const std::u16string& Text) override {
+    log_.push_back(std::u16string(1, static_cast<char16_t>(u'0' + static_cast<int>(Edit))) + u"=" +
+                   Text);
+  }
+  void SetProgress(std::int32_t Position) override {
+    log_.push_back(u"bar=" + std::u16string(1, static_cast<char16_t>(u'0' + Position % 10)));
+  }
+  void ProcessMessages() override {
+    if (++pumps_ == cancelAtPump_) dialog_.CancelButtonClick();
+  }
+
+ private:
+  TProgressDialog& dialog_;
+  std::vector<std::u16string>& log_;
+  int cancelAtPump_;
+  int pumps_ = 0;
+};
+
+// Segments with words that repeat in several spellings (one key, changing Text), words with
+// digits, segments without unknown words, and empty ones.
+void FillSegments(TSegmentList& segments, std::int32_t count) {
+  const char16_t* spellings[] = {u"Qwerz", u"qwerz", u"QWERZ", u"Črka", u"črka", u"ČRKA"};
+  for (std::int32_t i = 1; i <= count; ++i) {
+    std::u16string target;
+    if (i % 13 == 0) {
+      target = u"";
+    } else if (i % 5 == 0) {
+      target = u"known words only";
+    } else {
+      target = u"known w" + Num(i % 1000);
+      target += u" ";
+      target += spellings[(i * 7) % 6];
+      target += u" x";
+      target += Num(i % 37);
+      target += u" known ";
+      target += spellings[i % 6];
+    }
+    segments.Add(new TSegmentData(i, u"source", target));
+  }
+}
+
+struct TOutcome {
+  bool result = false;
+  std::vector<std::u16string> found;  // key, Text and instance ids of every found word
+  std::vector<std::u16string> left;   // the left list in its order
+  std::int32_t totalWords = 0;
+  std::vector<std::u16string> progress;
+  std::int32_t checked = 0, withErrors = 0, words = 0, unknown = 0;
+};
+
+TOutcome CheckAll(TFakeSpeller& speller, const TSegmentList& segments, std::uint16_t settings,
+                  bool withProgress, int cancelAtPump = -1) {
+  TOutcome out;
+  TUnknownWordList report, discarded;
+  auto shared = std::shared_ptr<IKVSpeller>(&speller, [](IKVSpeller*) {});
+  TProgressDialog* progress = nullptr;
+  if (withProgress) {
+    std::uint32_t tick = 0;
+    progress = new TProgressDialog([tick]() mutable { return tick += 50; },
+                                   [&](TProgressDialog& d) {
+                                     return std::make_unique<TRecordingView>(d, out.progress,
+                                                                             cancelAtPump);
+                                   });
+    EXPECT_EQ(CurrentProgressDialog(), progress);
+    for (std::int32_t i = 0; i < segments.Count(); ++i) progress->SegmentAdded();
+  }
+  {
+    TSpellerConfirmDialog d;
+    d.Clock = [] { return 1000u; };
+    d.Setup(settings, const_cast<TSegmentList*>(&segments), &report, &discarded, shared);
+    out.result = d.RunSpellCheck(false);
+    for (std::int32_t i = 0; i < d.FoundWords->Words.Count(); ++i) {
+      TUnknownWord* w = d.FoundWords->Words.Objects(i);
+      std::u16string line = d.FoundWords->Words.Strings(i) + u"|" + w->Text + u"|";
+      for (TSegmentData* s : w->Instances) line += Num(s->SegmentId) + u",";
+      out.found.push_back(line);
+    }
+    for (TUnknownWord* w : *d.UnknownWords) out.left.push_back(w->Text);
+    out.totalWords = d.TotalWords;
+  }
+  if (progress != nullptr) {
+    out.checked = progress->CheckedCount();
+    out.withErrors = progress->WithErrorsCount();
+    out.words = progress->WordCount();
+    out.unknown = progress->WordErrorCount();
+    ReleaseProgressDialog();
+  }
+  return out;
+}
+
+void ExpectSame(const TOutcome& a, const TOutcome& b) {
+  EXPECT_EQ(a.result, b.result);
+  EXPECT_EQ(a.found, b.found);
+  EXPECT_EQ(a.left, b.left);
+  EXPECT_EQ(a.totalWords, b.totalWords);
+  EXPECT_EQ(a.progress, b.progress);
+  EXPECT_EQ(a.checked, b.checked);
+  EXPECT_EQ(a.withErrors, b.withErrors);
+  EXPECT_EQ(a.words, b.words);
+  EXPECT_EQ(a.unknown, b.unknown);
+}
+
+}  // namespace
+
+TEST(ParallelCheckRun, SameOutcomeAsOneThreadWhateverTheOrderWorkersFinishIn) {
+  TSegmentList segments{true};
+  FillSegments(segments, 9000);
+  struct Case {
+    std::uint16_t settings;
+    bool progress;
+  } cases[] = {{0x0000, false}, {0x0100, false}, {0x0700, true}, {0x0001, true}};
+  for (const Case& c : cases) {
+    TFakeSpeller one, many;
+    one.known = many.known = {u"known", u"words", u"only"};
+    one.concurrent = false;
+    const TOutcome a = CheckAll(one, segments, c.settings, c.progress);
+    const TOutcome b = CheckAll(many, segments, c.settings, c.progress);
+    EXPECT_EQ(one.concurrentCalls, 0);
+    EXPECT_EQ(many.concurrentCalls, 9000) << "every segment checked once, on the workers";
+    ASSERT_TRUE(a.result);
+    ASSERT_FALSE(a.found.empty());
+    ExpectSame(a, b);
+    if (c.progress) {
+      EXPECT_EQ(b.checked, 9000);
+      EXPECT_GT(b.withErrors, 0);
+      EXPECT_LT(b.withErrors, 9000);
+    }
+  }
+}
+
+TEST(ParallelCheckRun, CancelStopsAtTheSameSegmentWithTheSameWordsFound) {
+  TSegmentList segments{true};
+  FillSegments(segments, 6000);
+  for (int pump : {1, 2, 700, 4095, 4097, 5990}) {
+    TFakeSpeller one, many;
+    one.known = many.known = {u"known", u"words", u"only"};
+    one.concurrent = false;
+    const TOutcome a = CheckAll(one, segments, 0x0000, true, pump);
+    const TOutcome b = CheckAll(many, segments, 0x0000, true, pump);
+    EXPECT_FALSE(a.result) << pump;
+    // The first pumps come while the segments arrive: cancelled before the check began.
+    if (pump >= 700) {
+      EXPECT_GT(a.checked, 0) << pump;
+    }
+    EXPECT_LT(a.checked, 6000) << pump;
+    EXPECT_TRUE(a.left.empty()) << "a cancelled run leaves the word list empty";
+    ExpectSame(a, b);
+  }
+}
+
+TEST(ParallelCheckRun, SmallJobsAndSpellersWithoutWorkersStayOnTheHostThread) {
+  for (std::int32_t count : {0, 1, 63}) {
+    TSegmentList segments{true};
+    FillSegments(segments, count);
+    TFakeSpeller many;
+    const TOutcome b = CheckAll(many, segments, 0x0000, false);
+    EXPECT_TRUE(b.result);
+    EXPECT_EQ(many.concurrentCalls, 0) << count;
+  }
+}
+
+TEST(ParallelCheckRun, AFailingWorkerFailsTheRunOnTheHostThread) {
+  TSegmentList segments{true};
+  FillSegments(segments, 3000);
+  TFakeSpeller many;
+  many.throwAt = 2500;
+  EXPECT_THROW(CheckAll(many, segments, 0x0000, false), std::runtime_error);
+  // The next run on the same segments is whole again.
+  many.throwAt = -1;
+  TFakeSpeller one;
+  one.concurrent = false;
+  ExpectSame(CheckAll(one, segments, 0x0000, false), CheckAll(many, segments, 0x0000, false));
+}

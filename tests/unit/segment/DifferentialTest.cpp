@@ -1,0 +1,138 @@
+// The tokenizer against the straightforward version kept in reference/: random texts built from
+// the units and fragments every recognizer and pass reacts to, and long runs of each hostile
+// pattern, under every option set, with and without listed special words. Every entry (start,
+// length, kind, flags, sentence breaks) must be the same.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SegmentRender.h"
+#include "reference/USegment.h"
+#include "reference/USpecialWords.h"
+#include "segment/USegment.h"
+#include "segment/USpecialWords.h"
+
+namespace {
+
+namespace New = Norvik::Lang;
+namespace Old = Norvik::LangReference;
+
+const std::vector<std::u16string>& Fragments() {
+  static const std::vector<std::u16string> F = {
+      u"a",       u"b",        u"Z",      u"x",      u"e",
+      u"E",       u"f",        u"l",      u"č",      u"Ž",
+      u"ß",       u"0",        u"1",      u"7",      u"9",
+      u"123",     u"255",      u"256",    u".",      u",",
+      u";",       u":",        u"!",      u"?",      u"'",
+      u"\u2019",  u"\"",       u"-",      u"_",      u"(",
+      u")",       u"[",        u"]",      u"{",      u"}",
+      u"/",       u"\\",       u"*",      u"&",      u"#",
+      u"%",       u"@",        u"+",      u"=",      u"<",
+      u">",       u"|",        u"~",      u"^",      u"$",
+      u"\u00AB",  u"\u00BB",   u"\u00B7", u"\u2026", u"\u2013",
+      u"\u2260",  u"\u00B1",   u" ",      u"  ",     u"\t",
+      u"\n",      u"\u00A0",   u"\u0301", u"\u0663", u"\u00AD",
+      u"http://", u"https:",   u"ftp.",   u"www.",   u"mail.",
+      u"smtp.",   u"webmail.", u"a@b.c",  u"&#",     u"&#x",
+      u"&amp;",   u"&#65;",    u"<b>",    u"</b>",   u"<a href=\"x\">",
+      u"<ut>",    u"</ut>",    u"\\n",    u"\\t",    u"\\N",
+      u"*.",      u".txt",     u"0x1F",   u"1e5",    u"1,000",
+      u"1.000,5", u"1.2.3",    u"(1)",    u"%41",    u"...",
+      u"<=",      u"l'",       u"L'",     u"ca.",    u"npr.",
+      u"Korvo",   u"KORVO",    u"iPhone",
+  };
+  return F;
+}
+
+struct TEntry {
+  std::int32_t Start, Length;
+  int Kind;
+  std::uint16_t Flags, Breaks;
+  bool operator==(const TEntry&) const = default;
+};
+
+template <typename TList>
+std::vector<TEntry> Entries(const TList& L) {
+  std::vector<TEntry> Out;
+  for (const auto& W : L.Words) {
+    Out.push_back({W.Start, W.Length, static_cast<int>(W.Kind), W.Flags, W.SentenceBreaks});
+  }
+  return Out;
+}
+
+std::string Show(const std::vector<TEntry>& E, const std::u16string& Text) {
+  std::string S;
+  for (const TEntry& W : E) {
+    S += "[" + New::Testing::ToUtf8(Text.substr(W.Start, W.Length)) + "|" + std::to_string(W.Kind) +
+         "|" + std::to_string(W.Flags) + "|" + std::to_string(W.Breaks) + "] ";
+  }
+  return S;
+}
+
+struct TLists {
+  New::TNvLSpecialWordList NewList;
+  Old::TNvLSpecialWordList OldList;
+  TLists() {
+    for (const char16_t* W : {u"Korvo", u"KORVO", u"iPhone", u"www", u"Ab", u"ca"}) {
+      NewList.Add(New::TNvLSpecialWord(W, 0x31));
+      OldList.Add(Old::TNvLSpecialWord(W, 0x31));
+    }
+  }
+};
+
+// Empty when both agree on Text under every option set, else the first difference.
+std::string Difference(const std::u16string& Text, const TLists& Lists) {
+  for (int Options = 0; Options < 8; ++Options) {
+    for (bool Special : {false, true}) {
+      const auto O = static_cast<std::uint8_t>(Options);
+      const New::TNvLWordList N(Text, O, Special ? &Lists.NewList : nullptr);
+      const Old::TNvLWordList R(Text, O, Special ? &Lists.OldList : nullptr);
+      const std::vector<TEntry> A = Entries(N), B = Entries(R);
+      if (A != B) {
+        return "options " + std::to_string(Options) + (Special ? " with" : " without") +
+               " special words: " + New::Testing::ToUtf8(Text) + "\n now: " + Show(A, Text) +
+               "\n was: " + Show(B, Text);
+      }
+    }
+  }
+  return {};
+}
+
+TEST(TokenizerDifferential, RandomTextsGiveTheSameEntriesAsBefore) {
+  const TLists Lists;
+  std::mt19937 Random(20261221);
+  const std::vector<std::u16string>& F = Fragments();
+  int Failures = 0;
+  for (int Round = 0; Round < 6000 && Failures < 5; ++Round) {
+    std::u16string Text;
+    const int Pieces = 1 + static_cast<int>(Random() % 40);
+    // Some texts draw from a few fragments only, so that runs of one kind form.
+    const std::size_t Pool = Round % 3 == 0 ? 3 : F.size();
+    const std::size_t Offset = Random() % F.size();
+    for (int I = 0; I < Pieces; ++I) Text += F[(Offset + Random() % Pool) % F.size()];
+    const std::string D = Difference(Text, Lists);
+    if (!D.empty()) {
+      ++Failures;
+      ADD_FAILURE() << D;
+    }
+  }
+}
+
+TEST(TokenizerDifferential, LongRunsOfEachPatternGiveTheSameEntriesAsBefore) {
+  const TLists Lists;
+  const std::vector<std::u16string>& F = Fragments();
+  for (const std::u16string& A : F) {
+    for (const std::u16string& B : {std::u16string(u"a"), std::u16string(u"1"), std::u16string()}) {
+      std::u16string Text;
+      while (Text.size() < 400) Text += A + B;
+      const std::string D = Difference(Text, Lists);
+      EXPECT_TRUE(D.empty()) << D;
+    }
+  }
+}
+
+}  // namespace

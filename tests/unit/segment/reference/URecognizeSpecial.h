@@ -1,0 +1,21 @@
+#pragma once
+
+// The dispatcher over precomputed character-class flags, so that classification reads an entry's
+// code units once for its flags.
+
+#include <cstdint>
+#include <string_view>
+
+#include "reference/USegment.h"
+
+namespace Norvik::LangReference {
+
+const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
+                                          TNvLWordKind& Kind, const TNvLWordList* Owner,
+                                          std::uint16_t CharFlags, std::uint16_t& Flags) noexcept;
+
+// Classify, also reporting for a word where the dispatcher's token ended (its start when there was
+// none), so that refinement need not ask again for the same entry.
+void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& RecognizedEnd) noexcept;
+
+}  // namespace Norvik::LangReference

@@ -1,0 +1,413 @@
+#include "reference/URecognizers.h"
+
+#include <string_view>
+
+#include "reference/UCharClass.h"
+#include "reference/URecognizeSpecial.h"
+#include "reference/URunCache.h"
+
+namespace Norvik::LangReference {
+
+using CharClass::IsAsciiDigit;
+using CharClass::IsAsciiLetter;
+using CharClass::IsHexDigit;
+using CharClass::IsLetterOrDecimal;
+
+namespace {
+
+// Reads a run of ASCII digits. Value saturates: it is only ever compared with small bounds.
+const char16_t* ReadDigits(const char16_t* P, const char16_t* Last,
+                           std::uint32_t* Value = nullptr) noexcept {
+  std::uint32_t V = 0;
+  while (P < Last && IsAsciiDigit(*P)) {
+    if (V < 1000000) V = V * 10 + static_cast<std::uint32_t>(*P - u'0');
+    ++P;
+  }
+  if (Value != nullptr) *Value = V;
+  return P;
+}
+
+const char16_t* ReadLettersOrDecimals(const char16_t* P, const char16_t* Last) noexcept {
+  while (P < Last && IsLetterOrDecimal(*P)) ++P;
+  return P;
+}
+
+// Character classes of URLs (RFC 3986), each also taking a percent-encoded octet.
+enum class TUrlClass { Host, Path, Query };
+
+bool IsHostChar(char16_t U) noexcept {
+  if (IsAsciiLetter(U) || IsAsciiDigit(U)) return true;
+  return std::u16string_view(u"-._~!$&'()*+,;=").find(U) != std::u16string_view::npos;
+}
+
+bool InUrlClass(char16_t U, TUrlClass Class) noexcept {
+  if (IsHostChar(U)) return true;
+  if (Class == TUrlClass::Host) return false;
+  if (U == u':' || U == u'@') return true;
+  return Class == TUrlClass::Query && (U == u'/' || U == u'?');
+}
+
+// One character of the class or one percent-encoded octet; P when neither.
+const char16_t* UrlChar(const char16_t* P, const char16_t* Last, TUrlClass Class) noexcept {
+  if (P >= Last) return P;
+  if (*P == u'%' && Last - P >= 3 && IsHexDigit(P[1]) && IsHexDigit(P[2])) return P + 3;
+  if (InUrlClass(*P, Class)) return P + 1;
+  return P;
+}
+
+const char16_t* UrlRun(const char16_t* P, const char16_t* Last, TUrlClass Class) noexcept {
+  for (;;) {
+    const char16_t* N = UrlChar(P, Last, Class);
+    if (N == P) return P;
+    P = N;
+  }
+}
+
+bool StartsWith(const char16_t* First, const char16_t* Last, std::u16string_view Text) noexcept {
+  return static_cast<std::size_t>(Last - First) >= Text.size() &&
+         std::u16string_view(First, Text.size()) == Text;
+}
+
+}  // namespace
+
+const char16_t* ScanIPAddress(const char16_t* First, const char16_t* Last,
+                              TNvLScanValues& W) noexcept {
+  const char16_t* P = First;
+  for (int Group = 1;; ++Group) {
+    std::uint32_t Value = 0;
+    const char16_t* E = ReadDigits(P, Last, &Value);
+    if (E == P || Value > 255) return First;
+    P = E;
+    if (Group == 4) break;
+    if (P >= Last || *P != u'.') return First;
+    ++P;
+  }
+  W.WKind = wkSpecial;
+  W.WFlags = scIPAddress;
+  if (P < Last && *P == u'.') return First;
+  if (P < Last && *P == u'/') {
+    std::uint32_t Prefix = 0;
+    const char16_t* E = ReadDigits(P + 1, Last, &Prefix);
+    if (E > P + 1 && Prefix <= 32) return E;
+  }
+  return P;
+}
+
+const char16_t* ScanGroupedNumber(const char16_t* First, const char16_t* Last, char16_t D,
+                                  char16_t G, TNvLScanValues& W) noexcept {
+  W.WKind = wkNumber;
+  const char16_t* P = ReadDigits(First, Last);
+  if (P > First) {
+    while (P < Last && *P == G) {
+      const char16_t* E = ReadDigits(P + 1, Last);
+      if (E - (P + 1) != 3) return First;
+      P = E;
+    }
+  }
+  if (P < Last && *P == D) P = ReadDigits(P + 1, Last);
+  const char16_t* End1 = P;
+  if (End1 == First) return First;
+  if (P < Last && (*P == u'E' || *P == u'e')) {
+    ++P;
+    if (P < Last && (*P == u'+' || *P == u'-')) ++P;
+    const char16_t* AfterSign = P;
+    const char16_t* E = ReadDigits(P, Last);
+    if (E > P) {
+      P = E;
+      while (P < Last && *P == G) {
+        E = ReadDigits(P + 1, Last);
+        if (E - (P + 1) != 3) return End1;
+        P = E;
+      }
+    }
+    if (P < Last && *P == D) P = ReadDigits(P + 1, Last);
+    if (P > AfterSign) return P;
+  }
+  return End1;
+}
+
+const char16_t* ScanNumber(const char16_t* First, const char16_t* Last, char16_t D,
+                           TNvLScanValues& W) noexcept {
+  if (Last - First >= 2 && First[0] == u'0' && (First[1] == u'x' || First[1] == u'X')) {
+    const char16_t* P = First + 2;
+    while (P < Last && IsHexDigit(*P)) ++P;
+    if (P == First + 2) return First;
+    W.WKind = wkNumber;
+    return P;
+  }
+  const char16_t* End = First;
+  const char16_t* P = ReadDigits(First, Last);
+  if (P > First) {
+    W.WKind = wkNumber;
+    End = P;
+  }
+  if (P < Last && *P == D) {
+    const char16_t* S = P + 1;
+    P = ReadDigits(S, Last);
+    if (P > S) {
+      W.WKind = wkNumber;
+      End = P;
+    }
+  }
+  if (P > First && P < Last && (*P == u'E' || *P == u'e')) {
+    ++P;
+    if (P < Last && (*P == u'+' || *P == u'-')) ++P;
+    const char16_t* AfterSign = P;
+    const char16_t* E = ReadDigits(P, Last);
+    if (E > P) W.WKind = wkNumber;
+    P = E;
+    if (P < Last && *P == D) {
+      const char16_t* S = P + 1;
+      P = ReadDigits(S, Last);
+      if (P > S) W.WKind = wkNumber;
+    }
+    if (P > AfterSign) End = P;
+  }
+  return End;
+}
+
+const char16_t* ScanVersion(const char16_t* First, const char16_t* Last,
+                            TNvLScanValues& W) noexcept {
+  const char16_t* P = ReadDigits(First, Last);
+  if (P == First || P >= Last || *P != u'.') return First;
+  const char16_t* E = ReadDigits(P + 1, Last);
+  if (E == P + 1) return First;
+  W.WKind = wkSpecial;
+  W.WFlags = scVersion;
+  const char16_t* End2 = E;
+  P = E;
+  while (P < Last && *P == u'.') {
+    E = ReadDigits(P + 1, Last);
+    if (E == P + 1) return End2;
+    P = E;
+  }
+  if (P < Last && *P == u'(') {
+    E = ReadDigits(P + 1, Last);
+    if (E > P + 1 && E < Last && *E == u')') return E + 1;
+  }
+  return P;
+}
+
+const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithScheme,
+                        TNvLScanValues& W) noexcept {
+  const char16_t* P = First;
+  if (WithScheme) {
+    if (P >= Last || !IsAsciiLetter(*P)) return First;
+    ++P;
+    if (W.Run != nullptr && P < Last && W.Run->Covers(P, Last)) {
+      P = W.Run->Begin + W.Run->SchemeEnd[W.Run->At(P)];
+    } else {
+      while (P < Last && IsSchemeChar(*P)) ++P;
+    }
+    if (P >= Last || *P != u':') return First;
+    ++P;
+  }
+  bool Authority = false;
+  if (!WithScheme || (Last - P >= 2 && P[0] == u'/' && P[1] == u'/')) {
+    if (WithScheme) P += 2;
+    Authority = true;
+    if (P < Last && *P != u'[') {
+      const char16_t* Saved = P;
+      for (;;) {
+        const char16_t* N = UrlChar(P, Last, TUrlClass::Host);
+        if (N == P && P < Last && *P == u':') N = P + 1;
+        if (N == P) break;
+        P = N;
+      }
+      if (P < Last && *P == u'@') {
+        ++P;
+      } else {
+        P = Saved;
+      }
+    }
+    if (P < Last && *P == u'[') {
+      ++P;
+      while (P < Last && (IsHexDigit(*P) || *P == u':')) ++P;
+      if (P >= Last || *P != u']') return First;
+      ++P;
+    } else {
+      const char16_t* H = UrlRun(P, Last, TUrlClass::Host);
+      if (H == P) return First;
+      P = H;
+    }
+    if (P < Last && *P == u':') {
+      ++P;
+      if (P >= Last || !IsAsciiDigit(*P)) return First;
+      P = ReadDigits(P, Last);
+    }
+  }
+  bool Path = false;
+  if (P < Last) {
+    if (Authority) {
+      if (*P != u'/' || (P + 1 < Last && P[1] == u'/')) return First;
+      if (P + 1 == Last) {
+        P = Last;
+      } else {
+        while (P < Last && *P == u'/') {
+          const char16_t* S = P + 1;
+          P = UrlRun(S, Last, TUrlClass::Path);
+          if (P == S && P < Last) return First;
+        }
+      }
+    } else {
+      const char16_t* S = P;
+      do {
+        if (P < Last && *P == u'/') ++P;
+        P = UrlRun(P, Last, TUrlClass::Path);
+      } while (P < Last && *P == u'/');
+      Path = P > S;
+    }
+  }
+  if (!Authority && !Path) return First;
+  W.WKind = wkSpecial;
+  W.WFlags = scURL;
+  if (P < Last && *P == u'?') P = UrlRun(P + 1, Last, TUrlClass::Query);
+  if (P < Last && *P == u'#') P = UrlRun(P + 1, Last, TUrlClass::Query);
+  return P;
+}
+
+const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanValues& W) noexcept {
+  const bool Cached = W.Run != nullptr && W.Run->Covers(First, Last);
+  const char16_t* At = First;
+  if (Cached) {
+    At = W.Run->Begin + W.Run->NextAt[W.Run->At(First)];
+  } else {
+    while (At < Last && *At != u'@') ++At;
+  }
+  if (At >= Last || At == First) return First;
+  const char16_t* Stop = At + 1;
+  if (Cached && Stop < Last) {
+    Stop = W.Run->Begin + W.Run->NextStop[W.Run->At(Stop)];
+  } else {
+    while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
+  }
+  if (Stop == At + 1 || Stop >= Last || *Stop != u'.') return First;
+  return ScanURL(First, Last, false, W);
+}
+
+const char16_t* ScanHostName(const char16_t* First, const char16_t* Last,
+                             TNvLScanValues& W) noexcept {
+  if (First >= Last || (*First != u'w' && *First != u'f' && *First != u's' && *First != u'm')) {
+    return First;
+  }
+  for (std::u16string_view Prefix : {u"www.", u"ftp.", u"smtp.", u"mail.", u"webmail."}) {
+    if (StartsWith(First, Last, Prefix)) return ScanURL(First, Last, false, W);
+  }
+  return First;
+}
+
+const char16_t* ScanWildcard(const char16_t* First, const char16_t* Last,
+                             TNvLScanValues& W) noexcept {
+  if (Last - First < 3 || First[0] != u'*' || First[1] != u'.') return First;
+  const char16_t* E = ReadLettersOrDecimals(First + 2, Last);
+  if (E == First + 2) return First;
+  W.WKind = wkSpecial;
+  W.WFlags = scWildcard;
+  return E;
+}
+
+const char16_t* ScanExtension(const char16_t* First, const char16_t* Last,
+                              TNvLScanValues& W) noexcept {
+  if (Last - First < 2 || First[0] != u'.') return First;
+  const char16_t* E = ReadLettersOrDecimals(First + 1, Last);
+  if (E == First + 1) return First;
+  W.WKind = wkSpecial;
+  W.WFlags = scExtension;
+  return E;
+}
+
+const char16_t* ScanEntity(const char16_t* First, const char16_t* Last,
+                           TNvLScanValues& W) noexcept {
+  if (First >= Last || *First != u'&') return First;
+  const char16_t* P = First + 1;
+  const char16_t* E = P;
+  if (P < Last && *P == u'#') {
+    E = ReadDigits(P + 1, Last);
+    if (E == P + 1) {
+      E = P;
+      if (P + 1 < Last && P[1] == u'x') {
+        const char16_t* H = P + 2;
+        while (H < Last && IsHexDigit(*H)) ++H;
+        if (H > P + 2) E = H;
+      }
+    }
+  } else {
+    E = ReadLettersOrDecimals(P, Last);
+  }
+  if (E == P || E >= Last || *E != u';') return First;
+  W.WKind = wkSpecial;
+  W.WFlags = scEntity;
+  return E + 1;
+}
+
+const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
+                             TNvLScanValues& W) noexcept {
+  if (First >= Last) return First;
+  // Most ranges begin with a letter or digit that begins no operator ("x" aside).
+  const char16_t U = *First;
+  if (U < 0x80 && U != u'x' && (CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U))) {
+    return First;
+  }
+  for (const TMapping& M : OperatorMappings) {
+    if (M.Text[0] == *First && StartsWith(First, Last, M.Text)) {
+      W.WKind = wkOperator;
+      W.WFlags = M.Code;
+      return First + M.Text.size();
+    }
+  }
+  return First;
+}
+
+const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
+                                          TNvLWordKind& Kind, const TNvLWordList* Owner,
+                                          std::uint16_t CharFlags, std::uint16_t& Flags) noexcept {
+  TNvLScanValues W{Kind, CharFlags, ActiveRunCache(Owner)};
+  Flags = W.WFlags;
+  if (W.WFlags == wfDigit) {
+    Kind = wkNumber;
+    return Last;
+  }
+  // A candidate counts when it reaches the end of the range or stops in front of a break
+  // character; numbers must not stop in front of their own separators.
+  auto Fits = [First, Last](const char16_t* E, bool NotAtDot, bool NotAtComma) {
+    if (E == First) return false;
+    if (E == Last) return true;
+    if (E < First || E > Last || !IsBreakChar(*E)) return false;
+    return !(NotAtDot && *E == u'.') && !(NotAtComma && *E == u',');
+  };
+  auto Accept = [&](const char16_t* E) {
+    Kind = W.WKind;
+    Flags = W.WFlags;
+    return E;
+  };
+  const char16_t* E;
+  if (First < Last &&
+      (IsAsciiDigit(*First) || ((W.WFlags & wfDigit) != 0 && (W.WFlags & wfPunctuation) != 0))) {
+    if (E = ScanIPAddress(First, Last, W); Fits(E, false, false)) return Accept(E);
+    if (E = ScanGroupedNumber(First, Last, u'.', u',', W); Fits(E, true, true)) return Accept(E);
+    if (E = ScanGroupedNumber(First, Last, u',', u'.', W); Fits(E, true, true)) return Accept(E);
+    if (E = ScanNumber(First, Last, u'.', W); Fits(E, true, false)) return Accept(E);
+    if (E = ScanNumber(First, Last, u',', W); Fits(E, true, false)) return Accept(E);
+    if (E = ScanVersion(First, Last, W); Fits(E, false, false)) return Accept(E);
+  }
+  if ((W.WFlags & wfPunctuation) != 0) {
+    if (E = ScanURL(First, Last, true, W); Fits(E, false, false)) return Accept(E);
+    if (E = ScanEmail(First, Last, W); Fits(E, false, false)) return Accept(E);
+    if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
+    if (E = ScanWildcard(First, Last, W); Fits(E, false, false)) return Accept(E);
+    if (E = ScanEntity(First, Last, W); E != First) return Accept(E);
+    if (E = ScanExtension(First, Last, W); Fits(E, false, false)) return Accept(E);
+  }
+  if ((W.WFlags & (wfPunctuation | wfSymbol)) != 0) {
+    if (E = ScanOperator(First, Last, W); E != First) return Accept(E);
+  }
+  return First;
+}
+
+const char16_t* RecognizeSpecial(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,
+                                 const TNvLWordList* Owner, std::uint16_t& Flags) noexcept {
+  return RecognizeSpecialWithFlags(First, Last, Kind, Owner, GetCharFlags(First, Last, Owner),
+                                   Flags);
+}
+
+}  // namespace Norvik::LangReference

@@ -1,0 +1,258 @@
+#include "reference/USegment.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/UnicodeCategory.h"
+#include "reference/UCharClass.h"
+#include "reference/URecognizeSpecial.h"
+#include "reference/URunCache.h"
+
+namespace Norvik::LangReference {
+
+const char* WordKindName(TNvLWordKind Kind) noexcept {
+  switch (Kind) {
+    case wkSpace:
+      return "wkSpace";
+    case wkWord:
+      return "wkWord";
+    case wkMarkup:
+      return "wkMarkup";
+    case wkNumber:
+      return "wkNumber";
+    case wkOperator:
+      return "wkOperator";
+    case wkPunctuation:
+      return "wkPunctuation";
+    case wkSpecial:
+      return "wkSpecial";
+  }
+  return "?";
+}
+
+using Platform::GeneralCategory;
+using Platform::GetGeneralCategory;
+
+bool IsBreakChar(char16_t U) noexcept {
+  if (U == NonBreakingChars[0] || U == NonBreakingChars[1]) return false;
+  const GeneralCategory C = GetGeneralCategory(U);
+  return C >= GeneralCategory::Pc && C <= GeneralCategory::So;
+}
+
+bool IsWhiteSpace(char16_t U) noexcept {
+  if ((U >= 0x0009 && U <= 0x000D) || U == 0x0020 || U == 0x0085 || U == 0x00A0) return true;
+  if (U < 0x0080) return false;
+  return Platform::IsSeparator(U);
+}
+
+namespace {
+
+// The class flag of a code unit (as for a unit that is not the first) and whether it is a
+// hexadecimal digit (HexMark).
+constexpr std::uint16_t HexMark = 0x8000;
+
+std::uint16_t UnitClass(char16_t U) noexcept {
+  switch (GetGeneralCategory(U)) {
+    case GeneralCategory::Ll:
+      return wfLower;
+    case GeneralCategory::Lu:
+      return wfUpper;
+    case GeneralCategory::Pc:
+    case GeneralCategory::Pd:
+    case GeneralCategory::Ps:
+    case GeneralCategory::Pe:
+    case GeneralCategory::Pi:
+    case GeneralCategory::Pf:
+    case GeneralCategory::Po:
+      // A middle dot joins letters (Catalan l·l) and marks nothing.
+      return U == u'\u00B7' ? 0 : wfPunctuation;
+    case GeneralCategory::Zs:
+    case GeneralCategory::Zl:
+    case GeneralCategory::Zp:
+      return wfSeparator;
+    case GeneralCategory::Sm:
+    case GeneralCategory::Sc:
+    case GeneralCategory::Sk:
+    case GeneralCategory::So:
+      return wfSymbol;
+    default:
+      return wfOther;
+  }
+}
+
+// ASCII classes at compile time (their categories are fixed since Unicode 1.1); a test checks
+// the table against the generated category table.
+constexpr std::array<std::uint16_t, 128> MakeAsciiClasses() noexcept {
+  std::array<std::uint16_t, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    std::uint16_t C = wfOther;  // controls
+    if (U == u' ') {
+      C = wfSeparator;
+    } else if (U >= u'0' && U <= u'9') {
+      C = wfDigit;
+    } else if (U >= u'A' && U <= u'Z') {
+      C = wfUpper;
+    } else if (U >= u'a' && U <= u'z') {
+      C = wfLower;
+    } else if (std::u16string_view(u"$+<=>^`|~").find(U) != std::u16string_view::npos) {
+      C = wfSymbol;
+    } else if (U > u' ' && U < 0x7F) {
+      C = wfPunctuation;
+    }
+    if ((U >= u'0' && U <= u'9') || (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F')) {
+      C |= HexMark;
+    }
+    T[U] = C;
+  }
+  return T;
+}
+
+constexpr std::array<std::uint16_t, 128> AsciiTable = MakeAsciiClasses();
+
+constexpr const std::array<std::uint16_t, 128>& AsciiClasses() noexcept { return AsciiTable; }
+
+}  // namespace
+
+std::uint16_t UnitClassFlag(char16_t U) noexcept {
+  return U < 128 ? static_cast<std::uint16_t>(AsciiClasses()[U] & ~HexMark) : UnitClass(U);
+}
+
+namespace {
+
+bool HasElisionOption(const TNvLWordList* Owner) noexcept {
+  return Owner != nullptr && (Owner->Options & woApostrophe) != 0;
+}
+
+bool IsApostropheUnit(char16_t U) noexcept { return U == u'\'' || U == u'\u2019'; }
+
+// GetCharFlags from the summaries of the run being refined.
+std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
+                              const TNvLWordList* Owner) noexcept {
+  const std::size_t I = Run.At(First);
+  std::uint16_t First0 = UnitClassFlag(*First);
+  if (First0 == wfUpper) First0 = wfFirstUpper;
+  auto Flags = static_cast<std::uint16_t>(First0 | Run.Classes[I + 1]);
+  const std::uint8_t Summary = Run.Summary[I];
+  if ((Summary & TNvLRunCache::AllHex) != 0 && (Summary & TNvLRunCache::AllDigits) == 0) {
+    Flags |= wfHex | wfAllHex;
+  }
+  if (Last - First > 2 && HasElisionOption(Owner) && IsApostropheUnit(First[1]) &&
+      (Run.Summary[I + 2] & TNvLRunCache::HasLower) == 0) {
+    Flags |= wfElision;
+  }
+  return Flags;
+}
+
+}  // namespace
+
+std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
+                           const TNvLWordList* Owner) noexcept {
+  if (Last - First > RunCacheThreshold) {
+    const TNvLRunCache* Run = ActiveRunCache(Owner);
+    if (Run != nullptr && Run->Covers(First, Last))
+      return CachedCharFlags(*Run, First, Last, Owner);
+  }
+  const std::array<std::uint16_t, 128>& Ascii = AsciiClasses();
+  std::uint16_t Flags = wfAllHex;
+  bool AllDigits = true;
+  for (const char16_t* P = First; P < Last; ++P) {
+    const char16_t U = *P;
+    std::uint16_t Class = U < 128 ? Ascii[U] : UnitClass(U);
+    if ((Class & HexMark) != 0) {
+      Flags |= wfHex;
+      Class &= static_cast<std::uint16_t>(~HexMark);
+    } else {
+      Flags &= static_cast<std::uint16_t>(~wfAllHex);
+    }
+    if (Class == wfDigit) {
+      Flags |= wfDigit;
+      continue;
+    }
+    AllDigits = false;
+    if (Class == wfUpper && P == First) Class = wfFirstUpper;
+    Flags |= Class;
+  }
+  if (AllDigits) Flags &= static_cast<std::uint16_t>(~(wfHex | wfAllHex));
+  if ((Flags & wfAllHex) == 0) Flags &= static_cast<std::uint16_t>(~wfHex);
+  if (Last - First > 2 && HasElisionOption(Owner) && IsApostropheUnit(First[1])) {
+    bool LowerFollows = false;
+    for (const char16_t* P = First + 2; P < Last; ++P) {
+      if (Platform::IsLowerLetter(*P)) {
+        LowerFollows = true;
+        break;
+      }
+    }
+    if (!LowerFollows) Flags |= wfElision;
+  }
+  return Flags;
+}
+
+namespace {
+
+std::uint16_t SpaceFlags(const char16_t* First, const char16_t* Last) noexcept {
+  std::uint16_t Flags = 0;
+  for (const char16_t* P = First; P < Last; ++P) {
+    switch (*P) {
+      case u' ':
+        Flags |= sfBlank;
+        break;
+      case u'\t':
+        Flags |= sfTab;
+        break;
+      case u'\n':
+      case u'\r':
+        Flags |= sfLineBreak;
+        break;
+      default:
+        Flags |= sfOther;
+        break;
+    }
+  }
+  return Flags;
+}
+
+}  // namespace
+
+void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text,
+                   std::int32_t& RecognizedEnd) noexcept {
+  Entry.Flags = 0;
+  RecognizedEnd = Entry.Start;
+  const char16_t* First = Text.data() + Entry.Start;
+  const char16_t* Last = First + Entry.Length;
+  switch (Entry.Kind) {
+    case wkSpace:
+      Entry.Flags = SpaceFlags(First, Last);
+      break;
+    case wkWord: {
+      Entry.Flags = GetCharFlags(First, Last, Entry.Owner);
+      TNvLWordKind Kind = wkWord;
+      std::uint16_t Flags = 0;
+      const char16_t* End =
+          RecognizeSpecialWithFlags(First, Last, Kind, Entry.Owner, Entry.Flags, Flags);
+      RecognizedEnd = static_cast<std::int32_t>(End - Text.data());
+      if (End == Last) {
+        Entry.Kind = Kind;
+        Entry.Flags = Flags;
+      }
+      break;
+    }
+    case wkOperator: {
+      for (const TMapping& M : OperatorMappings) {
+        if (Text.substr(Entry.Start, Entry.Length) == M.Text) {
+          Entry.Flags = M.Code;
+          break;
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Classify(TNvLWord& Entry, std::u16string_view Text) noexcept {
+  std::int32_t RecognizedEnd = 0;
+  ClassifyEntry(Entry, Text, RecognizedEnd);
+}
+
+}  // namespace Norvik::LangReference

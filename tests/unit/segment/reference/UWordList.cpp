@@ -1,0 +1,198 @@
+#include <optional>
+
+#include "platform/UnicodeCategory.h"
+#include "reference/UCharClass.h"
+#include "reference/URunCache.h"
+#include "reference/USegment.h"
+#include "reference/USpecialWords.h"
+
+namespace Norvik::LangReference {
+
+namespace {
+
+std::u16string_view UpToFirstNul(const std::u16string& Text) noexcept {
+  const std::size_t Nul = Text.find(u'\0');
+  return std::u16string_view(Text.data(), Nul == std::u16string::npos ? Text.size() : Nul);
+}
+
+bool IsEscapeLetter(char16_t U) noexcept { return U == u'n' || U == u'r' || U == u't'; }
+
+// With woUnescapeAuto a text is taken to hold software escapes only when one of them is directly
+// followed by another backslash or by an uppercase letter ("a\nB", "a\n\tb"); "C:\new" is a path.
+bool ShowsEscapes(std::u16string_view T) noexcept {
+  for (std::size_t I = 0; I + 2 < T.size(); ++I) {
+    if (T[I] == u'\\' && IsEscapeLetter(T[I + 1]) &&
+        (T[I + 2] == u'\\' || Platform::IsUpperLetter(T[I + 2]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// "\n", "\r" and "\t" become two blanks; an escaped backslash ("\\n") stays.
+void ReplaceEscapes(std::u16string& Work) noexcept {
+  for (std::size_t I = 0; I + 1 < Work.size(); ++I) {
+    if (Work[I] == u'\\' && (I == 0 || Work[I - 1] != u'\\') && IsEscapeLetter(Work[I + 1])) {
+      Work[I] = u' ';
+      Work[I + 1] = u' ';
+      ++I;
+    }
+  }
+}
+
+bool StartsAt(std::u16string_view S, std::size_t P, std::u16string_view What) noexcept {
+  return S.size() - P >= What.size() && S.compare(P, What.size(), What) == 0;
+}
+
+}  // namespace
+
+TNvLWordList::TNvLWordList(const std::u16string& Text, TNvLWordListOptions AOptions,
+                           const TNvLSpecialWordList* SpecialWords)
+    : Options(AOptions) {
+  if (!Text.empty()) Tokenize(Text, AOptions, SpecialWords);
+}
+
+TNvLWordList::TNvLWordList(TNvLWordListOptions AOptions) : Options(AOptions) {}
+
+TNvLWordList::~TNvLWordList() = default;
+
+void TNvLWordList::AddRun(std::u16string_view Text, std::int32_t A, std::int32_t B,
+                          TNvLWordKind Kind) {
+  InsertWord(Text, TNvLWord{this, A, B - A, Kind, 0, 0}, -1);
+}
+
+void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOptions,
+                            const TNvLSpecialWordList* SpecialWords) {
+  Words.clear();
+  Options = AOptions;
+  const std::u16string_view T = UpToFirstNul(Input);
+  if (T.empty()) return;
+
+  // Stage 1: the working copy has the same length, so positions stay those of the input.
+  std::u16string Work;
+  FScan = T;
+  const bool HasBackslash = T.find(u'\\') != std::u16string_view::npos;
+  if (HasBackslash &&
+      ((Options & woUnescape) != 0 || ((Options & woUnescapeAuto) != 0 && ShowsEscapes(T)))) {
+    Work.assign(T);
+    ReplaceEscapes(Work);
+    FScan = Work;
+  }
+  const std::u16string_view S = FScan;
+  Words.reserve(T.size() / 4 + 4);
+
+  // Stage 2: white-space runs, text runs and markup.
+  enum class TState { Blank, Text, Code };
+  const auto N = static_cast<std::int32_t>(S.size());
+  std::int32_t Begin = 0;
+  std::int32_t P = 0;
+  TState State = CharClass::IsSpaceUnit(S[0]) ? TState::Blank
+                 : StartsAt(S, 0, u"<ut>")    ? TState::Code
+                                              : TState::Text;
+
+  // Ends the text run [Begin, P). Returns where scanning goes on when a special word reached
+  // past P; then nothing more is added for the current code unit.
+  auto EndTextRun = [&]() -> std::optional<std::int32_t> {
+    const TNvLSplitResult R = SplitAtSpecialWord(*this, SpecialWords, T, Begin, P);
+    if (!R.Taken) {
+      AddRun(T, R.Resume, P, wkWord);
+      return std::nullopt;
+    }
+    if (R.Resume > P) return R.Resume;
+    return std::nullopt;
+  };
+  auto GoOnAt = [&](std::int32_t R) {
+    Begin = P = R;
+    State = (R < N && CharClass::IsSpaceUnit(S[R])) ? TState::Blank : TState::Text;
+  };
+
+  while (P < N) {
+    switch (State) {
+      case TState::Blank:
+        if (CharClass::IsSpaceUnit(S[P])) {
+          do {
+            ++P;
+          } while (P < N && CharClass::IsSpaceUnit(S[P]));
+        } else {
+          if (P != Begin) {
+            AddRun(T, Begin, P, wkSpace);
+            Begin = P;
+          }
+          State = TState::Text;
+        }
+        break;
+      case TState::Text:
+        if (S[P] == u'<' && StartsAt(S, P, u"<ut>")) {
+          if (P != Begin) {
+            if (auto R = EndTextRun()) {
+              GoOnAt(*R);
+              break;
+            }
+            Begin = P;
+          }
+          P += 4;
+          State = TState::Code;
+        } else if (std::int32_t E; S[P] == u'<' && (E = ScanTag(P)) != P) {
+          if (P != Begin) {
+            if (auto R = EndTextRun()) {
+              GoOnAt(*R);
+              break;
+            }
+          }
+          AddRun(T, P, E, wkMarkup);
+          Begin = P = E;
+        } else if (CharClass::IsSpaceUnit(S[P])) {
+          if (P != Begin) {
+            if (auto R = EndTextRun()) {
+              GoOnAt(*R);
+              break;
+            }
+            Begin = P;
+          }
+          State = TState::Blank;
+        } else {
+          // Plain text up to the next "<" or white space.
+          do {
+            ++P;
+          } while (P < N && S[P] != u'<' && !CharClass::IsSpaceUnit(S[P]));
+        }
+        break;
+      case TState::Code:
+        if (S[P] == u'<' && StartsAt(S, P, u"</ut>")) {
+          P += 5;
+          AddRun(T, Begin, P, wkMarkup);
+          Begin = P;
+          State = TState::Text;
+        } else {
+          ++P;
+        }
+        break;
+    }
+  }
+  if (P != Begin) {
+    switch (State) {
+      case TState::Blank:
+        AddRun(T, Begin, P, wkSpace);
+        break;
+      case TState::Text:
+        EndTextRun();
+        break;
+      case TState::Code:
+        AddRun(T, Begin, P, wkMarkup);
+        break;
+    }
+  }
+  FScan = {};
+  PostProcess(T, SpecialWords);
+}
+
+std::int32_t TNvLWordList::ScanTag(std::int32_t P) const noexcept {
+  return ScanMarkupTag(FScan, P);
+}
+
+void TNvLWordList::DeleteWord(std::int32_t Index) {
+  if (Index < 0 || static_cast<std::size_t>(Index) >= Words.size()) return;
+  Words.erase(Words.begin() + Index);
+}
+
+}  // namespace Norvik::LangReference

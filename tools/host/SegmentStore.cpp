@@ -1,0 +1,423 @@
+#include "tools/host/SegmentStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace KorvoHost {
+
+char* THostSegments::TArena::Reserve(std::size_t bytes) {
+  if (blocks_.empty() || blocks_.back().Size - used_ < bytes) {
+    if (!blocks_.empty()) {
+      // The unused tail of a block is left; positions count the bytes used only.
+      blocks_.back().Size = used_;
+      base_ += used_;
+    }
+    const std::size_t size = std::max(BlockBytes, bytes);
+    blocks_.push_back({base_, size, std::make_unique<char[]>(size)});
+    used_ = 0;
+  }
+  return blocks_.back().Bytes.get() + used_;
+}
+
+std::uint64_t THostSegments::TArena::Commit(std::size_t bytes) {
+  const std::uint64_t at = base_ + used_;
+  used_ += bytes;
+  return at;
+}
+
+std::string_view THostSegments::TArena::At(std::uint64_t position, std::uint32_t length) const {
+  if (length == 0) return {};
+  // The last block that starts at or before position.
+  auto it =
+      std::upper_bound(blocks_.begin() + static_cast<std::ptrdiff_t>(released_), blocks_.end(),
+                       position, [](std::uint64_t p, const TBlock& b) { return p < b.Base; });
+  if (it == blocks_.begin() + static_cast<std::ptrdiff_t>(released_)) return {};
+  --it;
+  if (!it->Bytes) return {};
+  return {it->Bytes.get() + (position - it->Base), length};
+}
+
+void THostSegments::TArena::TruncateTo(std::uint64_t position) {
+  while (!blocks_.empty() && blocks_.back().Base > position) {
+    blocks_.pop_back();
+  }
+  if (blocks_.empty()) {
+    base_ = used_ = 0;
+    released_ = 0;
+    return;
+  }
+  base_ = blocks_.back().Base;
+  used_ = static_cast<std::size_t>(position - base_);
+}
+
+void THostSegments::TArena::ReleaseBefore(std::uint64_t position) {
+  // Never the current block: it is still being written.
+  while (released_ + 1 < blocks_.size() &&
+         blocks_[released_].Base + blocks_[released_].Size <= position) {
+    blocks_[released_].Bytes.reset();
+    ++released_;
+  }
+}
+
+std::uint64_t THostSegments::TextPosition(std::size_t i) const {
+  std::uint64_t at = textMarks_[i / MarkEvery];
+  for (std::size_t k = i / MarkEvery * MarkEvery; k < i; ++k) {
+    at += segments_[k].IdLength + segments_[k].OriginLength;
+  }
+  return at;
+}
+
+std::uint64_t THostSegments::SourcePosition(std::size_t i) const {
+  std::uint64_t at = sourceMarks_[i / MarkEvery];
+  for (std::size_t k = i / MarkEvery * MarkEvery; k < i; ++k) {
+    at += segments_[k].SourceLength + segments_[k].TargetLength;
+  }
+  return at;
+}
+
+std::string_view THostSegments::Id(std::size_t i) const {
+  return texts_.At(TextPosition(i), segments_[i].IdLength);
+}
+
+std::string_view THostSegments::Source(std::size_t i) const {
+  if (i < sourcesReleased_) return {};
+  return sources_.At(SourcePosition(i), segments_[i].SourceLength);
+}
+
+std::string_view THostSegments::Target(std::size_t i) const {
+  if (i < sourcesReleased_) return {};
+  return sources_.At(SourcePosition(i) + segments_[i].SourceLength, segments_[i].TargetLength);
+}
+
+void THostSegments::AppendOrigin(std::size_t i, std::string& out) const {
+  const TSegment& s = segments_[i];
+  if (s.OriginLength != 0) {
+    out.append(texts_.At(TextPosition(i) + s.IdLength, s.OriginLength));
+    return;
+  }
+  out.append(files_[s.File]);
+  out += ':';
+  char digits[16];
+  const int n = std::snprintf(digits, sizeof digits, "%u", s.Line);
+  out.append(digits, static_cast<std::size_t>(n));
+}
+
+std::string THostSegments::Origin(std::size_t i) const {
+  const TSegment& s = segments_[i];
+  if (s.OriginLength != 0) {
+    return std::string(texts_.At(TextPosition(i) + s.IdLength, s.OriginLength));
+  }
+  return files_[s.File] + ":" + std::to_string(s.Line);
+}
+
+void THostSegments::BeginFile(const std::string& File) {
+  if (files_.empty() || files_.back() != File) files_.push_back(File);
+}
+
+void THostSegments::Mark() {
+  if (segments_.size() % MarkEvery != 0) return;
+  textMarks_.push_back(texts_.End());
+  sourceMarks_.push_back(sources_.End());
+}
+
+void THostSegments::AddPlaced(std::uint32_t IdLength, std::uint32_t SourceLength,
+                              std::uint32_t TargetLength, std::uint32_t Line_) {
+  if (files_.empty()) files_.emplace_back();
+  TSegment s;
+  s.IdLength = IdLength;
+  s.SourceLength = SourceLength;
+  s.TargetLength = TargetLength;
+  s.Line = Line_;
+  s.File = static_cast<std::uint32_t>(files_.size() - 1);
+  segments_.push_back(s);
+}
+
+namespace {
+
+void Place(THostSegments::TArena& arena, std::string_view text) {
+  char* at = arena.Reserve(text.size());
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  arena.Commit(text.size());
+}
+
+}  // namespace
+
+void THostSegments::Add(std::string_view Id_, std::string_view Source_, std::string_view Target_,
+                        std::uint32_t Line_) {
+  Mark();
+  Place(texts_, Id_);
+  Place(sources_, Source_);
+  Place(sources_, Target_);
+  AddPlaced(static_cast<std::uint32_t>(Id_.size()), static_cast<std::uint32_t>(Source_.size()),
+            static_cast<std::uint32_t>(Target_.size()), Line_);
+}
+
+namespace {
+
+void Utf16ToUtf8Append(std::u16string_view text, std::string& out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+}
+
+}  // namespace
+
+void THostSegments::Add(const THostSegment& Segment) {
+  std::string source, target;
+  Utf16ToUtf8Append(Segment.Source, source);
+  Utf16ToUtf8Append(Segment.Target, target);
+  Add(Segment.Id, source, target, 0);
+  Place(texts_, Segment.Origin);
+  segments_.back().OriginLength = static_cast<std::uint32_t>(Segment.Origin.size());
+}
+
+void THostSegments::Truncate(std::size_t Count) {
+  if (Count >= segments_.size()) return;
+  texts_.TruncateTo(TextPosition(Count));
+  sources_.TruncateTo(SourcePosition(Count));
+  segments_.resize(Count);
+  const std::size_t marks = (Count + MarkEvery - 1) / MarkEvery;
+  textMarks_.resize(marks);
+  sourceMarks_.resize(marks);
+}
+
+void THostSegments::SourceUtf16(std::size_t i, std::u16string& Out) const {
+  Utf8ToUtf16Into(Source(i), Out);
+}
+
+void THostSegments::TargetUtf16(std::size_t i, std::u16string& Out) const {
+  Utf8ToUtf16Into(Target(i), Out);
+}
+
+void THostSegments::ReleaseTextsBefore(std::size_t End) {
+  End = std::min(End, segments_.size());
+  if (End <= sourcesReleased_) return;
+  sourcesReleased_ = End;
+  sources_.ReleaseBefore(End < segments_.size() ? SourcePosition(End) : sources_.End());
+}
+
+void Utf8ToUtf16Into(std::string_view utf8, std::u16string& out) {
+  out.resize(utf8.size());
+  char16_t* o = out.data();
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* e = s + utf8.size();
+  while (s < e) {
+    const unsigned c = *s;
+    if (c < 0x80) {
+      *o++ = static_cast<char16_t>(c);
+      ++s;
+    } else if (c < 0xE0) {
+      if (e - s < 2) break;
+      *o++ = static_cast<char16_t>(((c & 0x1Fu) << 6) | (s[1] & 0x3Fu));
+      s += 2;
+    } else if (c < 0xF0) {
+      if (e - s < 3) break;
+      *o++ = static_cast<char16_t>(((c & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu));
+      s += 3;
+    } else {
+      if (e - s < 4) break;
+      std::uint32_t cp =
+          ((c & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+      cp -= 0x10000;
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      s += 4;
+    }
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+namespace {
+
+// The line of the first NUL byte in text (1-based), or 0.
+std::size_t NulLine(std::string_view text) {
+  const std::size_t at = text.find('\0');
+  if (at == std::string_view::npos) return 0;
+  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+}
+
+// Length of the valid UTF-8 sequence at s (lead byte >= 0x80), or 0 when it is malformed.
+std::size_t Utf8Sequence(const unsigned char* s, const unsigned char* e) {
+  const unsigned c = *s;
+  const std::size_t len = c >= 0xF0 && c <= 0xF4 ? 4
+                          : c >= 0xE0            ? (c <= 0xEF ? 3 : 0)
+                          : c >= 0xC2            ? 2
+                                                 : 0;
+  if (len == 0 || static_cast<std::size_t>(e - s) < len) return 0;
+  std::uint32_t cp = len == 4 ? (c & 0x07u) : len == 3 ? (c & 0x0Fu) : (c & 0x1Fu);
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((s[k] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (s[k] & 0x3Fu);
+  }
+  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+      (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
+    return 0;
+  }
+  return len;
+}
+
+// Unescapes one field into out (room for its length) and checks its UTF-8; returns the bytes
+// written, or sets problem. A UTF-8 fault is only noted: a malformed escape is reported first.
+std::size_t UnescapeField(std::string_view field, char* out, std::string& problem, bool& badUtf8) {
+  const auto* s = reinterpret_cast<const unsigned char*>(field.data());
+  const auto* e = s + field.size();
+  char* o = out;
+  while (s < e) {
+    // Eight plain bytes at a time: no backslash, nothing above ASCII.
+    while (e - s >= 8) {
+      std::uint64_t v;
+      std::memcpy(&v, s, 8);
+      const std::uint64_t x = v ^ 0x5C5C5C5C5C5C5C5Cull;
+      const std::uint64_t backslash = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+      if (((v & 0x8080808080808080ull) | backslash) != 0) break;
+      std::memcpy(o, s, 8);
+      o += 8;
+      s += 8;
+    }
+    if (s == e) break;
+    const unsigned char c = *s;
+    if (c >= 0x80) {
+      const std::size_t len = Utf8Sequence(s, e);
+      if (len == 0) {
+        badUtf8 = true;
+        *o++ = static_cast<char>(*s++);
+        continue;
+      }
+      std::memcpy(o, s, len);
+      o += len;
+      s += len;
+      continue;
+    }
+    if (c != '\\') {
+      *o++ = static_cast<char>(c);
+      ++s;
+      continue;
+    }
+    if (s + 1 >= e) {
+      problem = "backslash at the end of a field";
+      return 0;
+    }
+    switch (s[1]) {
+      case 'n':
+        *o++ = '\n';
+        break;
+      case 'r':
+        *o++ = '\r';
+        break;
+      case 't':
+        *o++ = '\t';
+        break;
+      case '\\':
+        *o++ = '\\';
+        break;
+      default:
+        problem = std::string("unknown escape \\") + static_cast<char>(s[1]);
+        return 0;
+    }
+    s += 2;
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+}  // namespace
+
+bool ReadTsvTextInto(std::string_view text, const std::string& path, THostSegments& segments,
+                     TInputError& error) {
+  const std::size_t before = segments.Count();
+  segments.BeginFile(path);
+  auto fail = [&](std::size_t lineNo, const std::string& message) {
+    // A NUL byte anywhere is what the file is refused for.
+    if (const std::size_t nul = NulLine(text); nul != 0) {
+      error.Message =
+          path + ":" + std::to_string(nul) + ": NUL byte in the file; no text may hold one";
+    } else {
+      error.Message = path + ":" + std::to_string(lineNo) + ": " + message;
+    }
+    segments.Truncate(before);
+    return false;
+  };
+  std::size_t pos = 0, lineNo = 0;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
+  THostSegments::TArena& texts = segments.Texts();
+  THostSegments::TArena& sources = segments.Sources();
+  std::string problem;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (line.find('\0') != std::string_view::npos) return fail(lineNo, "");
+    const std::size_t t1 = line.find('\t');
+    const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
+    if (t2 == std::string_view::npos || line.find('\t', t2 + 1) != std::string_view::npos) {
+      return fail(lineNo, "expected three tab-separated fields (id, source, target)");
+    }
+    const std::string_view idField = line.substr(0, t1);
+    const std::string_view sourceField = line.substr(t1 + 1, t2 - t1 - 1);
+    const std::string_view targetField = line.substr(t2 + 1);
+    bool badId = false, badSource = false, badTarget = false;
+    // The id goes to the texts kept to the end, source and target to the blocks that are given
+    // back once the plug-in has them.
+    char* idAt = texts.Reserve(idField.size());
+    const std::size_t idLength = UnescapeField(idField, idAt, problem, badId);
+    if (!problem.empty()) return fail(lineNo, problem);
+    char* sourceAt = sources.Reserve(sourceField.size() + targetField.size());
+    const std::size_t sourceLength = UnescapeField(sourceField, sourceAt, problem, badSource);
+    if (!problem.empty()) return fail(lineNo, problem);
+    const std::size_t targetLength =
+        UnescapeField(targetField, sourceAt + sourceLength, problem, badTarget);
+    if (!problem.empty()) return fail(lineNo, problem);
+    if (idLength == 0) return fail(lineNo, "empty segment id");
+    if (badSource || badTarget) return fail(lineNo, "text is not valid UTF-8");
+    segments.MarkNext();
+    texts.Commit(idLength);
+    sources.Commit(sourceLength + targetLength);
+    segments.AddPlaced(
+        static_cast<std::uint32_t>(idLength), static_cast<std::uint32_t>(sourceLength),
+        static_cast<std::uint32_t>(targetLength), static_cast<std::uint32_t>(lineNo));
+  }
+  return true;
+}
+
+bool ReadTsvInto(const std::string& path, THostSegments& segments, TInputError& error) {
+  std::string text;
+  if (!ReadWholeFile(path, text, error)) return false;
+  return ReadTsvTextInto(text, path, segments, error);
+}
+
+bool ReadBilingualFileInto(const std::string& path, TFormat format, THostSegments& segments,
+                           TInputError& error) {
+  if (format == TFormat::Tsv) return ReadTsvInto(path, segments, error);
+  std::vector<THostSegment> read;
+  if (!ReadBilingualFile(path, format, read, error)) return false;
+  for (const THostSegment& s : read) segments.Add(s);
+  return true;
+}
+
+}  // namespace KorvoHost
