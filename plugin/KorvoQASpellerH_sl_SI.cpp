@@ -12,10 +12,13 @@
 #include "plugin/UJobServices.h"
 #include "plugin/UKVSpeller.h"
 #include "plugin/ULibraryLifetime.h"
+#ifndef _WIN32
 #include "review/headless/UHeadlessReview.h"
+#endif
 
 #ifdef _WIN32
 #include "progress/win32/ProgressWindow.h"
+#include "review/win32/UReviewWindow.h"
 #else
 #include "progress/terminal/UTerminalProgressView.h"
 #endif
@@ -28,19 +31,19 @@
 
 namespace {
 
-// The job's services with the bindings of this build: the progress window and (until the review
-// dialog's window takes the slot) the headless review on Windows; natively a progress line on a
-// terminal and the headless review.
+// The job's services with the bindings of this build: the progress window and the review dialog
+// on Windows; natively a progress line on a terminal and the headless review.
 TJobServices LibraryServices() {
   TJobServices services = PortableJobServices();
 #ifdef _WIN32
   services.MakeProgressView = [](TProgressDialog& Dialog) { return CreateProgressWindow(Dialog); };
+  services.ReviewRunner = CreateReviewWindowRunner();
 #else
   services.MakeProgressView = [](TProgressDialog& Dialog) {
     return CreateTerminalProgressView(Dialog);
   };
-#endif
   services.ReviewRunner = std::make_shared<THeadlessReview>();
+#endif
   return services;
 }
 

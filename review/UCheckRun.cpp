@@ -186,7 +186,7 @@ std::int32_t ShowSpellerConfirmDialog(void* Owner, TSettings& Settings, TSegment
   TProgressRelease release{Context.Progress};
   if (Context.Runner == nullptr) return 2;
   TProgressDialog* progress = Context.Progress != nullptr ? Context.Progress->get() : nullptr;
-  auto dialog = std::make_unique<TSpellerConfirmDialog>();
+  auto dialog = std::make_unique<TSpellerConfirmDialog>(Context.Runner->Environment());
   dialog->Setup(Settings, &Segments, &ReportList, &DiscardedList, Speller, progress);
   if (!dialog->RunSpellCheck(false)) return 2;
   dialog->ProgressDialog = nullptr;
@@ -222,15 +222,22 @@ bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
     MainProgressBar.Position = 0;
     MainProgressBar.Max = Segments != nullptr ? Segments->Count() : 0;
     MainProgressBar.Visible = true;
+    ProgressChanged();
   }
   // The dialog's own bar goes away however the run ends.
   struct THideBar {
-    TProgressBarState& bar;
+    TSpellerConfirmDialog& dialog;
     bool own;
     ~THideBar() {
-      if (own) bar.Visible = false;
+      if (!own) return;
+      dialog.MainProgressBar.Visible = false;
+      try {
+        dialog.ProgressChanged();
+      } catch (...) {
+        // Hiding a bar must not turn an ending run into a failure.
+      }
     }
-  } hideBar{MainProgressBar, ownBar};
+  } hideBar{*this, ownBar};
   if (KeepDecisions) SaveDecisions();
   const bool result = DoSpellCheck();
   RestoreDecisions();
@@ -293,6 +300,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
       if (t > nextTick) {
         nextTick += 1000;
         MainProgressBar.Position = i + 1;
+        ProgressChanged();
       }
     }
     return true;
@@ -456,6 +464,10 @@ void TSpellerConfirmDialog::CommitWords() {
   for (auto it = toDiscard.rbegin(); it != toDiscard.rend(); ++it) {
     DiscardedList->Words.AddObject((*it)->GetKey(), *it);
   }
+}
+
+void TSpellerConfirmDialog::ProgressChanged() {
+  if (OnCheckProgress) OnCheckProgress(MainProgressBar);
 }
 
 std::uint32_t TSpellerConfirmDialog::Now() const {

@@ -127,7 +127,11 @@ void TSpellerConfirmDialog::ChangeFontSize(std::int32_t Size) {
   if (OnFontSizeChange) {
     OnFontSizeChange(Size);
   } else {
-    G.Label1Height = CharHeight(Size) + 2;
+    // The real font's line height where the measurer knows it, else the model's.
+    ITextMeasurer& M = Measurer();
+    M.SetFont(FontName, Size);
+    const std::int32_t Line = M.LineHeight();
+    G.Label1Height = Line > 0 ? Line : CharHeight(Size) + 2;
     G.CurrentSegmentEditHeight = G.Label1Height + 8;
     G.Label3Width = ListTextWidth(u"Instance");
   }

@@ -16,6 +16,13 @@ class ITextMeasurer {
  public:
   virtual ~ITextMeasurer() = default;
   virtual std::int32_t TextWidth(std::u16string_view Text) = 0;
+  // The form's font became Name at Points: later widths are measured in it.
+  virtual void SetFont(std::u16string_view Name, std::int32_t Points) {
+    (void)Name;
+    (void)Points;
+  }
+  // The height of a line in the current font in pixels; 0 when the measurer does not know it.
+  virtual std::int32_t LineHeight() { return 0; }
 };
 
 // Every code unit the same width: the measurer of tests and of the headless review.
@@ -28,6 +35,18 @@ class TFixedWidthMeasurer : public ITextMeasurer {
 
  private:
   std::int32_t UnitWidth_;
+};
+
+// What the review dialog is created with: the real form font's measurer, the system's version,
+// the screen and the caption from the version resource. The defaults are those of tests and of
+// the headless review.
+struct TReviewEnvironment {
+  ITextMeasurer* Measurer = nullptr;  // list and label fonts; null: fixed width
+  bool Windows2000 = false;
+  bool Windows6OrLater = true;
+  std::int32_t ColorDepth = 32;
+  std::int32_t DesktopWidth = 1280, DesktopHeight = 1024;
+  std::u16string FileDescription;  // from the version resource; empty keeps the caption
 };
 
 // Shortcut codes as the platform writes them: key code + 0x4000 for Ctrl, + 0x2000 for Shift.

@@ -79,7 +79,78 @@ TSpellerConfirmDialog::TSpellerConfirmDialog(TEnvironment Environment)
   miExcludedAccept.Caption = u"Accept";
   miWordListExport.Caption = u"Export";
   miExcludedExport.Caption = u"Export";
+  CreatePopups();
   FormCreate();
+}
+
+std::u16string TPopupItem::Caption() const {
+  if (Item != nullptr) return Item->Caption;
+  return Action != nullptr ? Action->Caption : std::u16string();
+}
+
+bool TPopupItem::Enabled() const {
+  if (Action != nullptr) return Action->Enabled;
+  return Item == nullptr || Item->Enabled;
+}
+
+bool TPopupItem::Visible() const {
+  if (Action != nullptr) return Action->Visible;
+  return Item == nullptr || Item->Visible;
+}
+
+void TSpellerConfirmDialog::CreatePopups() {
+  auto A = [](TAction& Action) { return TPopupItem{Action.Name, &Action, nullptr, {}}; };
+  auto N = [](const char16_t* Name, TAction& Action) {
+    return TPopupItem{Name, &Action, nullptr, {}};
+  };
+  auto M = [](const char16_t* Name, TAction& Action, TMenuItem& Item) {
+    return TPopupItem{Name, &Action, &Item, {}};
+  };
+  auto Sub = [](const char16_t* Name, TMenuItem& Item, std::vector<TPopupItem> Items) {
+    return TPopupItem{Name, nullptr, &Item, std::move(Items)};
+  };
+  const TPopupItem Line{u"-", nullptr, nullptr, {}};
+  DiscardPopup = {
+      u"DiscardPopup",
+      {N(u"miDiscardSelected", ActionDiscardSelection), N(u"miDiscardAll", ActionDiscardAll), Line,
+       N(u"miDiscardUpper", ActionDiscardUpper),
+       N(u"miDiscardUpperInSource", ActionDiscardUpperInSource),
+       N(u"miDiscardAbbreviations", ActionDiscardAbbreviations)}};
+  AcceptPopup = {u"AcceptPopup",
+                 {N(u"miAcceptSelected", ActionAcceptSelection), N(u"miAcceptAll", ActionAcceptAll),
+                  Line, N(u"miAcceptUpper", ActionAcceptUpper),
+                  N(u"miAcceptUpperInSource", ActionAcceptUpperInSource),
+                  N(u"miAcceptAbbreviations", ActionAcceptAbbreviations)}};
+  MainPopup = {u"MainPopup",
+               {A(ActionInstancePrevious), A(ActionInstanceNext), Line, A(ActionLayoutIncFontSize),
+                A(ActionLayoutDecFontSize), Line, A(ActionLayoutSwapWorkingMode)}};
+  auto SettingsMenu = [&](const char16_t* Name, TMenuItem& Item) {
+    return Sub(Name, Item,
+               {A(ActionLayoutIncFontSize), A(ActionLayoutDecFontSize), Line,
+                A(ActionLayoutSwapWorkingMode)});
+  };
+  miWordListSettings.Caption = u"Settings";
+  miExcludedSettings.Caption = u"Settings";
+  WordListPopup = {
+      u"WordListPopup",
+      {M(u"miWordListDiscardSelection", ActionDiscardSelection, miWordListDiscardSelection),
+       M(u"miWordListDiscardAll", ActionDiscardAll, miWordListDiscardAll),
+       Sub(u"miWordListDiscard", miWordListDiscard,
+           {A(ActionDiscardUpper), A(ActionDiscardUpperInSource), A(ActionDiscardAbbreviations)}),
+       Line, A(ActionInstancePrevious), A(ActionInstanceNext), Line,
+       Sub(u"miWordListExport", miWordListExport,
+           {A(ActionDiscardOpenMSWord), A(ActionDiscardOpenMSExcel), Line, A(ActionDiscardCopy)}),
+       SettingsMenu(u"miWordListSettings", miWordListSettings)}};
+  ExcludedPopup = {
+      u"ExcludedPopup",
+      {M(u"miExcludedAcceptSelection", ActionAcceptSelection, miExcludedAcceptSelection),
+       M(u"miExcludedAcceptAll", ActionAcceptAll, miExcludedAcceptAll),
+       Sub(u"miExcludedAccept", miExcludedAccept,
+           {A(ActionAcceptUpper), A(ActionAcceptUpperInSource), A(ActionAcceptAbbreviations)}),
+       Line, A(ActionInstancePrevious), A(ActionInstanceNext), Line,
+       Sub(u"miExcludedExport", miExcludedExport,
+           {A(ActionAcceptOpenMSWord), A(ActionAcceptOpenMSExcel), Line, A(ActionAcceptCopy)}),
+       SettingsMenu(u"miExcludedSettings", miExcludedSettings)}};
 }
 
 TSpellerConfirmDialog::~TSpellerConfirmDialog() {
@@ -240,13 +311,13 @@ void TSpellerConfirmDialog::SetWorkingMode(std::uint8_t Mode) {
 }
 
 void TSpellerConfirmDialog::UpdateListCaption() {
-  ITextMeasurer& Measurer = Environment_.Measurer ? *Environment_.Measurer : DefaultMeasurer_;
+  ITextMeasurer& LabelFont = Measurer();
   const bool Confirming = WorkingMode() == wmMisspellings;
   ExcludedLabel = Confirming ? u"Real &Misspellings" : u"&False Alarms";
-  Geometry.ExcludedLabelWidth = Measurer.TextWidth(DisplayedCaption(ExcludedLabel));
+  Geometry.ExcludedLabelWidth = LabelFont.TextWidth(DisplayedCaption(ExcludedLabel));
   if (Geometry.ExcludedLabelWidth > Geometry.ExcludedListBoxWidth) {
     ExcludedLabel = Confirming ? u"&Misspellings" : u"&False Al.";
-    Geometry.ExcludedLabelWidth = Measurer.TextWidth(DisplayedCaption(ExcludedLabel));
+    Geometry.ExcludedLabelWidth = LabelFont.TextWidth(DisplayedCaption(ExcludedLabel));
   }
 }
 
@@ -457,8 +528,36 @@ void TSpellerConfirmDialog::SwapLists() {
   }
 }
 
+void TSpellerConfirmDialog::MoveAllRight() {
+  // One sorted merge instead of one sorted insertion per word; equal texts keep the order in
+  // which moving the rows from the last to the first would have inserted them.
+  std::vector<TExcludedListBox::TEntry> Entries;
+  Entries.reserve(static_cast<std::size_t>(UnknownWords->Count()));
+  for (std::int32_t i = UnknownWords->Count() - 1; i >= 0; --i) {
+    TUnknownWord* Word = UnknownWords->Items(i);
+    Entries.push_back({Word->Text, Word, false});
+  }
+  ExcludedListBox.AddItems(std::move(Entries));
+  UnknownWords->Clear();
+  WordListView.SetRowCount(0);
+}
+
 void TSpellerConfirmDialog::ActionDiscardAllExecute() {
-  DiscardWhere([](TUnknownWord*) { return true; });
+  // What DiscardWhere with a rule that passes every word leaves, in one merge instead of one
+  // sorted insertion and one list shift per word (minutes for a hundred thousand words): the
+  // right list's old selection cleared, every moved entry selected, the left list empty.
+  ExcludedListBox.ClearSelection();
+  std::vector<TExcludedListBox::TEntry> Moved;
+  Moved.reserve(static_cast<std::size_t>(UnknownWords->Count()));
+  for (std::int32_t i = UnknownWords->Count() - 1; i >= 0; --i) {
+    TUnknownWord* Word = UnknownWords->Items(i);
+    Moved.push_back({Word->Text, Word, true});
+  }
+  ExcludedListBox.AddItems(std::move(Moved));
+  UnknownWords->Clear();
+  WordListView.SetRowCount(0);
+  WordListView.ClearSelection();
+  FocusActiveList(TFocus::WordListView);
 }
 
 void TSpellerConfirmDialog::ActionDiscardUpperExecute() {
@@ -585,11 +684,11 @@ void TSpellerConfirmDialog::WordListViewDblClick() { ActionDiscardSelectionExecu
 void TSpellerConfirmDialog::ExcludedListBoxDblClick() { ActionAcceptSelectionExecute(); }
 
 void TSpellerConfirmDialog::ActionDiscardMenuExecute() {
-  if (OnPopup) OnPopup(u"DiscardPopup");
+  if (OnPopup) OnPopup(DiscardPopup);
 }
 
 void TSpellerConfirmDialog::ActionAcceptMenuExecute() {
-  if (OnPopup) OnPopup(u"AcceptPopup");
+  if (OnPopup) OnPopup(AcceptPopup);
 }
 
 void TSpellerConfirmDialog::ActionHelpAboutExecute() {

@@ -73,6 +73,25 @@ enum class TExportTarget { Clipboard, Word, Excel };
 // Searching directions of the type-ahead search.
 enum class TSearchDirection { Left, Right, Above, Below, All };
 
+// One entry of a popup menu: an action, a submenu or a separator. An entry with an Item takes
+// its caption (and, for a submenu, its enabled and visible state) from the item; otherwise
+// everything comes from the action.
+struct TPopupItem {
+  std::u16string Name;  // miDiscardSelected, ..., or the action's name
+  TAction* Action = nullptr;
+  TMenuItem* Item = nullptr;
+  std::vector<TPopupItem> Items;  // a submenu's entries
+  bool IsSeparator() const noexcept { return Action == nullptr && Item == nullptr; }
+  std::u16string Caption() const;
+  bool Enabled() const;
+  bool Visible() const;
+};
+
+struct TPopupMenu {
+  std::u16string Name;
+  std::vector<TPopupItem> Items;
+};
+
 class TSpellerConfirmDialog {
  public:
   // The left list, in display order; refers to the words of FoundWords without owning them.
@@ -97,14 +116,8 @@ class TSpellerConfirmDialog {
     std::vector<TUnknownWord*> Items_;
   };
 
-  struct TEnvironment {
-    ITextMeasurer* Measurer = nullptr;  // list and label fonts; null: fixed width
-    bool Windows2000 = false;
-    bool Windows6OrLater = true;
-    std::int32_t ColorDepth = 32;
-    std::int32_t DesktopWidth = 1280, DesktopHeight = 1024;
-    std::u16string FileDescription;  // from the version resource; empty keeps the caption
-  };
+  // The environment the dialog is created in (the runner gives it).
+  using TEnvironment = TReviewEnvironment;
 
   // Creates the lists, the options frame and the actions, then runs FormCreate as the form's
   // creation does; the binding does not call FormCreate again.
@@ -318,11 +331,21 @@ class TSpellerConfirmDialog {
   // Menu entries whose captions follow the working mode.
   TMenuItem miWordListDiscardSelection, miWordListDiscardAll, miWordListDiscard,
       miExcludedAcceptSelection, miExcludedAcceptAll, miExcludedAccept, miWordListExport,
-      miExcludedExport;
+      miExcludedExport, miWordListSettings, miExcludedSettings;
 
-  // Requests the binding carries out (popup menus, the About dialog).
-  std::function<void(const std::u16string& Menu)> OnPopup;
+  // The five context menus, entry by entry.
+  TPopupMenu DiscardPopup, AcceptPopup, MainPopup, WordListPopup, ExcludedPopup;
+
+  // Requests the binding carries out (opening a popup menu, the About dialog).
+  std::function<void(const TPopupMenu& Menu)> OnPopup;
   std::function<void()> OnAbout;
+  // Called while a check run moves the dialog's own progress bar (shown, moved, hidden), so
+  // that the binding can paint it during a repeated run.
+  std::function<void(const TProgressBarState& Bar)> OnCheckProgress;
+
+  // What a review nobody looks at decides: every word of the left list goes to the right list,
+  // as ActionDiscardAll would move it, without the selection bookkeeping of a user's move.
+  void MoveAllRight();
 
  private:
   // Case-sensitive sets of texts kept in the user's alphabetical order.
@@ -331,6 +354,8 @@ class TSpellerConfirmDialog {
   };
   using TTextSet = std::set<std::u16string, TLocaleLess>;
   void CreateActions();
+  void CreatePopups();
+  void ProgressChanged();
   // Moves the keyboard focus, running the lists' Exit and Enter handlers.
   void SetFocus(TFocus Control);
   void FocusActiveList(TFocus Fallback);
@@ -341,6 +366,7 @@ class TSpellerConfirmDialog {
   void AssignListShortcuts(bool Left, bool Enter);
   std::uint32_t Now() const;
   std::int32_t ListTextWidth(std::u16string_view Text) const;  // in the list's font
+  ITextMeasurer& Measurer() const;
   TEnvironment Environment_;
   mutable TFixedWidthMeasurer DefaultMeasurer_;  // measuring changes no state of the dialog
 };

@@ -2,6 +2,7 @@
 // sample cut to fit its column, the suggestion tip, type-ahead search and the Sample column's
 // refit. Drawing itself belongs to the binding; it asks these operations what to draw.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,10 +72,12 @@ void GrowWindow(std::u16string_view Sample, std::size_t At, std::int32_t Budget,
 
 }  // namespace
 
+ITextMeasurer& TSpellerConfirmDialog::Measurer() const {
+  return Environment_.Measurer != nullptr ? *Environment_.Measurer : DefaultMeasurer_;
+}
+
 std::int32_t TSpellerConfirmDialog::ListTextWidth(std::u16string_view Text) const {
-  ITextMeasurer& Measurer =
-      Environment_.Measurer != nullptr ? *Environment_.Measurer : DefaultMeasurer_;
-  return Measurer.TextWidth(Text);
+  return Measurer().TextWidth(Text);
 }
 
 TSpellerConfirmDialog::TRowData TSpellerConfirmDialog::WordListViewData(std::int32_t Item) const {
@@ -212,7 +215,13 @@ TShortSample TSpellerConfirmDialog::ShortenSample(const std::u16string& Sample,
   Result.Length = static_cast<std::int32_t>(Word.size());
 
   const std::int32_t W = Rect.Width();
-  if (ListTextWidth(Compared) < W - 16) return Result;
+  // A long sample is measured by a prefix first: when that is too wide already, so is the whole
+  // (widths only grow with the text), and a segment of a megabyte is not measured at every paint.
+  const std::size_t Prefix = static_cast<std::size_t>(std::max<std::int32_t>(W, 0)) + 64;
+  const bool PrefixTooWide =
+      Compared.size() > Prefix &&
+      ListTextWidth(std::u16string_view(Compared).substr(0, Prefix)) >= W - 16;
+  if (!PrefixTooWide && ListTextWidth(Compared) < W - 16) return Result;
 
   std::size_t Start = 0, End = 0;
   for (std::int32_t Budget = 12;; Budget -= 2) {

@@ -214,8 +214,9 @@ int TWindow::ShowModal(HWND Owner, const TModalOptions& Options) {
       quitCode = msg.wParam;
       break;
     }
-    if (Options.Accelerators != nullptr &&
-        TranslateAcceleratorW(Handle_, Options.Accelerators, &msg) != 0) {
+    const HACCEL accelerators =
+        Options.AcceleratorSource != nullptr ? *Options.AcceleratorSource : Options.Accelerators;
+    if (accelerators != nullptr && TranslateAcceleratorW(Handle_, accelerators, &msg) != 0) {
       continue;
     }
     if (Options.DialogKeys && IsDialogMessageW(Handle_, &msg)) continue;

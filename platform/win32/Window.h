@@ -135,8 +135,11 @@ struct TCreateParams {
 
 struct TModalOptions {
   HACCEL Accelerators = nullptr;  // translated for this window before anything else
-  std::function<void()> OnIdle;   // whenever the queue is empty
-  bool DialogKeys = true;         // Tab, arrows, Enter and Esc as in a dialog box
+  // Read before every message instead of Accelerators, for a table that changes while the
+  // window is open.
+  const HACCEL* AcceleratorSource = nullptr;
+  std::function<void()> OnIdle;  // whenever the queue is empty
+  bool DialogKeys = true;        // Tab, arrows, Enter and Esc as in a dialog box
 };
 
 class TWindow {

@@ -3,25 +3,11 @@
 
 #include "review/headless/UHeadlessReview.h"
 
-#include <utility>
-#include <vector>
-
 #include "review/USpellerConfirmDialog.h"
 
 std::int32_t THeadlessReview::RunModal(TSpellerConfirmDialog& Dialog, void* /*Owner*/) {
-  if (Dialog.WorkingMode() == wmMisspellings) {
-    // The right-hand list holds the words to report: all of them, as if every word had been
-    // moved right. One sort instead of one sorted insertion per word; equal texts keep the
-    // order in which they would have been inserted.
-    std::vector<TExcludedListBox::TEntry> entries;
-    for (std::int32_t i = Dialog.UnknownWords->Count() - 1; i >= 0; --i) {
-      TUnknownWord* word = Dialog.UnknownWords->Items(i);
-      entries.push_back({word->Text, word, false});
-    }
-    Dialog.ExcludedListBox.AddItems(std::move(entries));
-    Dialog.UnknownWords->Clear();
-    Dialog.WordListView.SetRowCount(0);
-  }
+  // In working mode 1 the right-hand list holds the words to report: all of them.
+  if (Dialog.WorkingMode() == wmMisspellings) Dialog.MoveAllRight();
   Dialog.ModalResult = 1;
   return 1;
 }

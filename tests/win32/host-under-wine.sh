@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # korvo-host.exe under Wine: the declaration, then jobs on TSV and XLIFF fixtures, a file name
 # beyond the console's code page, and what the help says this build reads.
-# usage: host-under-wine.sh HOST_EXE FIXTURES_DIR
+# usage: host-under-wine.sh HOST_EXE FIXTURES_DIR CONFIRM_EXE
+# Each job shows the review dialog; CONFIRM_EXE closes it with OK from a second process.
 set -euo pipefail
 host=$1
 fixtures=$2
+confirm=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -33,7 +35,13 @@ done
 
 cd "$fixtures"
 status=0
+wine "$confirm" 1 120 korvo-host.exe &
+confirmer=$!
 TMP=$(winepath -w "$scratch") wine "$host" --output=tsv job.tsv >"$scratch/out.txt" || status=$?
+if ! wait "$confirmer"; then
+  echo "FAIL: the job showed no review dialog"
+  exit 1
+fi
 if [ "$status" -ne 1 ]; then
   echo "FAIL: the job exited with $status, expected 1 (words reported)"
   exit 1
@@ -49,8 +57,11 @@ done
 # Where each word stands, and a file name with letters of no single-byte code page together.
 cp job.tsv "$scratch/prevod_čšž.tsv"
 status=0
+wine "$confirm" 1 120 korvo-host.exe &
+confirmer=$!
 (cd "$scratch" && TMP=$(winepath -w "$scratch") wine "$host" --exclude=uppercase prevod_čšž.tsv) \
   >"$scratch/gnu.txt" || status=$?
+wait "$confirmer" || { echo "FAIL: the job on prevod_čšž.tsv showed no review dialog"; exit 1; }
 expected='prevod_čšž.tsv:1:9: qwerzx
 prevod_čšž.tsv:1:19: blorfik
 prevod_čšž.tsv:2:7: qwerzx'
@@ -69,7 +80,10 @@ fi
 
 # XLIFF through pugixml built from Debian's source; PO is refused with a message.
 status=0
+wine "$confirm" 1 120 korvo-host.exe &
+confirmer=$!
 TMP=$(winepath -w "$scratch") wine "$host" job.xlf >"$scratch/xlf.txt" || status=$?
+wait "$confirmer" || { echo "FAIL: the job on job.xlf showed no review dialog"; exit 1; }
 if [ "$status" -ne 1 ] || ! grep -q 'blorfik' "$scratch/xlf.txt"; then
   echo "FAIL: job.xlf gave exit $status and:"
   cat "$scratch/xlf.txt"

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,11 @@ class TCountingMeasurer : public ITextMeasurer {
  public:
   std::int32_t TextWidth(std::u16string_view Text) override {
     ++Calls;
+    Longest = std::max(Longest, Text.size());
     return static_cast<std::int32_t>(Text.size());  // one pixel per code unit
   }
   int Calls = 0;
+  std::size_t Longest = 0;
 };
 
 class ListViewTest : public ::testing::Test {
@@ -367,6 +370,22 @@ TEST_F(ListViewTest, SampleWindowsShrinkFromTwelveToSixWords) {
     EXPECT_EQ(R.Text.substr(static_cast<std::size_t>(R.Position - 1), 6), u"beseda") << C.Width;
     EXPECT_EQ(Measurer.Calls, C.Measurements) << C.Width;
   }
+}
+
+// A target of a megabyte: the same window of words as for a short one, and no measurement of
+// more than the column's width in characters and a little more.
+TEST_F(ListViewTest, AHugeSampleIsNotMeasuredWhole) {
+  const std::u16string Filler = Words("w", 1, 20) + u" ";
+  std::u16string Sample;
+  while (Sample.size() < 500'000) Sample += Filler;
+  Sample += u"beseda ";
+  while (Sample.size() < 1'000'000) Sample += Filler;
+  Measurer.Calls = 0;
+  Measurer.Longest = 0;
+  const TShortSample R = Dialog.ShortenSample(Sample, u"beseda", TRect{5, 0, 105, 16});
+  EXPECT_EQ(R.Text, u"...w15 w16 w17 w18 w19 w20 beseda w1 w2 w3 w4 w5...");
+  EXPECT_LE(Measurer.Calls, 4);
+  EXPECT_LE(Measurer.Longest, 164u);
 }
 
 TEST_F(ListViewTest, SampleWindowAtTheEdgesOfTheTarget) {

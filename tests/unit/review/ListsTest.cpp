@@ -334,6 +334,54 @@ TEST_F(Moves, DiscardWhereReselectsWhatWasSelectedAndRefocuses) {
   }
 }
 
+// Discard All in one merge leaves what moving every word by the rule leaves: the same entries in
+// the same order (words equal ignoring case included), the same selection and caret, the same
+// focus.
+TEST(DiscardAll, EqualsMovingEveryWordByTheRule) {
+  const std::vector<std::u16string> LeftTexts = {u"beta", u"Alfa",  u"ALFA", u"gama",
+                                                 u"alfa", u"delta", u"Beta"};
+  const std::vector<std::u16string> RightTexts = {u"alfa.", u"BETA", u"epsilon"};
+  auto Fill = [&](TSpellerConfirmDialog& D, TSegmentList& Segments) {
+    std::int32_t Id = 1;
+    for (const auto& T : LeftTexts) {
+      auto* S = new TSegmentData(Id++, u"", T);
+      Segments.Add(S);
+      D.UnknownWords->Add(D.FoundWords->Add(T, S));
+    }
+    for (const auto& T : RightTexts) {
+      auto* S = new TSegmentData(Id++, u"", T);
+      Segments.Add(S);
+      D.ExcludedListBox.AddItem(T, D.FoundWords->Add(T, S));
+    }
+    D.WordListView.SetRowCount(D.UnknownWords->Count());
+    D.WordListView.Select(2, true);
+    D.WordListView.FocusedRow = 2;
+    D.ExcludedListBox.Entries[1].Selected = true;
+    D.ExcludedListBox.ItemIndex = 2;
+    D.WordListViewEnter();
+  };
+  TSegmentList SegmentsA(true), SegmentsB(true);
+  TSpellerConfirmDialog ByRule, AtOnce;
+  Fill(ByRule, SegmentsA);
+  Fill(AtOnce, SegmentsB);
+  ByRule.DiscardWhere([](TUnknownWord*) { return true; });
+  AtOnce.ActionDiscardAllExecute();
+  ASSERT_EQ(AtOnce.ExcludedListBox.Count(), ByRule.ExcludedListBox.Count());
+  for (std::int32_t i = 0; i < ByRule.ExcludedListBox.Count(); ++i) {
+    const auto& A = ByRule.ExcludedListBox.Entries[static_cast<std::size_t>(i)];
+    const auto& B = AtOnce.ExcludedListBox.Entries[static_cast<std::size_t>(i)];
+    EXPECT_EQ(B.Text, A.Text) << i;
+    EXPECT_EQ(B.Word->Text, A.Word->Text) << i;
+    EXPECT_EQ(B.Selected, A.Selected) << i;
+  }
+  EXPECT_EQ(AtOnce.ExcludedListBox.ItemIndex, ByRule.ExcludedListBox.ItemIndex);
+  EXPECT_EQ(AtOnce.UnknownWords->Count(), 0);
+  EXPECT_EQ(AtOnce.WordListView.RowCount, 0);
+  EXPECT_EQ(AtOnce.WordListView.SelCount(), ByRule.WordListView.SelCount());
+  EXPECT_EQ(AtOnce.WordListView.FocusedRow, ByRule.WordListView.FocusedRow);
+  EXPECT_EQ(AtOnce.Focus, ByRule.Focus);
+}
+
 TEST_F(Moves, DiscardWhereWithEverythingMovedLeavesNoFocus) {
   Left({u"a", u"b"});
   SelectLeft({u"a"});
@@ -846,13 +894,87 @@ TEST_F(Moves, ActionsRunTheirHandlers) {
 
   std::vector<std::u16string> Popups;
   int Abouts = 0;
-  D.OnPopup = [&](const std::u16string& Menu) { Popups.push_back(Menu); };
+  D.OnPopup = [&](const TPopupMenu& Menu) { Popups.push_back(Menu.Name); };
   D.OnAbout = [&] { ++Abouts; };
   D.ActionDiscardMenu.Execute();
   D.ActionAcceptMenu.Execute();
   D.ActionHelpAbout.Execute();
   EXPECT_EQ(Popups, (Texts{u"DiscardPopup", u"AcceptPopup"}));
   EXPECT_EQ(Abouts, 1);
+}
+
+// Each popup as the binding builds it: names in order, "-" for a separator, submenus in
+// brackets.
+std::u16string Outline(const std::vector<TPopupItem>& Items) {
+  std::u16string Text;
+  for (const TPopupItem& Item : Items) {
+    if (!Text.empty()) Text += u" ";
+    Text += Item.IsSeparator() ? u"-" : Item.Name;
+    if (!Item.Items.empty()) Text += u"[" + Outline(Item.Items) + u"]";
+  }
+  return Text;
+}
+
+TEST(Popups, EveryPopupHasItsEntriesInOrder) {
+  TSpellerConfirmDialog D;
+  struct Case {
+    const TPopupMenu& Menu;
+    const char16_t* Name;
+    const char16_t* Entries;
+  } Cases[] = {
+      {D.DiscardPopup, u"DiscardPopup",
+       u"miDiscardSelected miDiscardAll - miDiscardUpper miDiscardUpperInSource "
+       u"miDiscardAbbreviations"},
+      {D.AcceptPopup, u"AcceptPopup",
+       u"miAcceptSelected miAcceptAll - miAcceptUpper miAcceptUpperInSource "
+       u"miAcceptAbbreviations"},
+      {D.MainPopup, u"MainPopup",
+       u"ActionInstancePrevious ActionInstanceNext - ActionLayoutIncFontSize "
+       u"ActionLayoutDecFontSize - ActionLayoutSwapWorkingMode"},
+      {D.WordListPopup, u"WordListPopup",
+       u"miWordListDiscardSelection miWordListDiscardAll miWordListDiscard[ActionDiscardUpper "
+       u"ActionDiscardUpperInSource ActionDiscardAbbreviations] - ActionInstancePrevious "
+       u"ActionInstanceNext - miWordListExport[ActionDiscardOpenMSWord ActionDiscardOpenMSExcel - "
+       u"ActionDiscardCopy] miWordListSettings[ActionLayoutIncFontSize ActionLayoutDecFontSize - "
+       u"ActionLayoutSwapWorkingMode]"},
+      {D.ExcludedPopup, u"ExcludedPopup",
+       u"miExcludedAcceptSelection miExcludedAcceptAll miExcludedAccept[ActionAcceptUpper "
+       u"ActionAcceptUpperInSource ActionAcceptAbbreviations] - ActionInstancePrevious "
+       u"ActionInstanceNext - miExcludedExport[ActionAcceptOpenMSWord ActionAcceptOpenMSExcel - "
+       u"ActionAcceptCopy] miExcludedSettings[ActionLayoutIncFontSize ActionLayoutDecFontSize - "
+       u"ActionLayoutSwapWorkingMode]"},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(C.Menu.Name, C.Name);
+    EXPECT_EQ(Outline(C.Menu.Items), C.Entries)
+        << std::string(C.Menu.Name.begin(), C.Menu.Name.end());
+  }
+}
+
+TEST_F(Moves, PopupEntriesShowTheirItemsCaptionAndTheirActionsState) {
+  Left({u"alfa", u"beta"});
+  D.SetSettings(0x0701);
+  D.MainActionListUpdate();
+  const TPopupItem& Selected = D.WordListPopup.Items[0];
+  EXPECT_EQ(Selected.Caption(), u"Confirm Selected Words");
+  EXPECT_EQ(Selected.Action, &D.ActionDiscardSelection);
+  const TPopupItem& Rules = D.WordListPopup.Items[2];
+  EXPECT_FALSE(Rules.Visible()) << "no rules to confirm by";
+  EXPECT_EQ(Rules.Caption(), u"Confirm");
+  EXPECT_EQ(D.DiscardPopup.Items[0].Caption(), u"Selected Words") << "the action's own caption";
+  // An empty right list disables its moves and its Export submenu.
+  const TPopupItem& Export = D.ExcludedPopup.Items[7];
+  EXPECT_EQ(Export.Name, u"miExcludedExport");
+  EXPECT_FALSE(Export.Enabled());
+  EXPECT_FALSE(D.ExcludedPopup.Items[1].Enabled());
+  D.ActionDiscardAll.Execute();
+  D.MainActionListUpdate();
+  EXPECT_TRUE(Export.Enabled());
+  EXPECT_TRUE(D.ExcludedPopup.Items[1].Enabled());
+  EXPECT_FALSE(D.WordListPopup.Items[1].Enabled()) << "the left list is empty now";
+  D.SetSettings(0x0700);
+  EXPECT_TRUE(Rules.Visible());
+  EXPECT_EQ(Selected.Caption(), u"Discard Selected Words");
 }
 
 TEST(Actions, ListShortcutsExistOnlyWhileAListHasTheFocus) {
