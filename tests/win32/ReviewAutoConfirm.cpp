@@ -68,7 +68,10 @@ bool ConfirmReview(HWND Form) {
   if (std::wcsstr(Caption, L"Misspellings") != nullptr) {
     SendMessageW(Form, WM_COMMAND, MAKEWPARAM(Ids::Command(L"ActionDiscardAll"), 0), 0);
   }
-  SendMessageW(Ok, BM_CLICK, 0, 0);
+  // The button's own notification rather than BM_CLICK: a click is lost while the dialog is not
+  // the active window, as happens when other tests' windows share the desktop.
+  SendMessageW(Form, WM_COMMAND, MAKEWPARAM(Ids::CloseButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(Ok));
   return true;
 }
 
