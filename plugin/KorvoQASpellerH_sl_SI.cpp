@@ -19,6 +19,8 @@
 #ifdef _WIN32
 #include "progress/win32/ProgressWindow.h"
 #include "review/win32/UReviewWindow.h"
+#else
+#include "progress/terminal/UTerminalProgressView.h"
 #endif
 
 #ifdef _WIN32
@@ -30,13 +32,16 @@
 namespace {
 
 // The job's services with the bindings of this build: the progress window and the review dialog
-// on Windows; natively no window and the headless review.
+// on Windows; natively a progress line on a terminal and the headless review.
 TJobServices LibraryServices() {
   TJobServices services = PortableJobServices();
 #ifdef _WIN32
   services.MakeProgressView = [](TProgressDialog& Dialog) { return CreateProgressWindow(Dialog); };
   services.ReviewRunner = CreateReviewWindowRunner();
 #else
+  services.MakeProgressView = [](TProgressDialog& Dialog) {
+    return CreateTerminalProgressView(Dialog);
+  };
   services.ReviewRunner = std::make_shared<THeadlessReview>();
 #endif
   return services;

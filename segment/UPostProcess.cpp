@@ -1,4 +1,7 @@
+#include <memory>
+
 #include "platform/UnicodeCategory.h"
+#include "segment/URunCache.h"
 #include "segment/USegment.h"
 #include "segment/USpecialWords.h"
 
@@ -50,9 +53,20 @@ bool IsAbbreviationCandidate(const TNvLWord& W) noexcept {
   return NoUpper && (W.Flags & (wfLower | wfFirstUpper)) != 0;
 }
 
-// Whether the "." at I + 1 belongs to the short word at I, judged by what follows it.
-bool AbbreviationFollows(const TNvLWordArray& Words, std::size_t J, std::u16string_view Text) {
-  const std::size_t Count = Words.size();
+// The list as JoinAbbreviations and JoinApostrophes see it while they rebuild it from its end:
+// the entries before Base as they were, from Base on the ones already done (Done, last first).
+struct TRebuiltView {
+  const TNvLWordArray& Done;
+  std::size_t Base;
+  std::size_t Count() const noexcept { return Base + Done.size(); }
+  const TNvLWord& operator[](std::size_t J) const noexcept {
+    return Done[Done.size() - 1 - (J - Base)];
+  }
+};
+
+// Whether the "." at I + 1 belongs to the short word at I, judged by what follows it from J on.
+bool AbbreviationFollows(const TRebuiltView& Words, std::size_t J, std::u16string_view Text) {
+  const std::size_t Count = Words.Count();
   while (J < Count && Words[J].Kind == wkMarkup) ++J;
   if (J >= Count) return false;
   const TNvLWord& Next = Words[J];
@@ -86,19 +100,25 @@ bool AbbreviationFollows(const TNvLWordArray& Words, std::size_t J, std::u16stri
   return false;
 }
 
+// Both joins walk the list from its end and move each entry, joined or not, to Done; a join takes
+// the entries it swallows off Done, so none is erased from the middle of the list.
 void JoinAbbreviations(TNvLWordList& L, std::u16string_view Text) {
-  for (auto I = static_cast<std::int32_t>(L.Words.size()) - 3; I >= 0; --I) {
-    if (static_cast<std::size_t>(I) + 2 >= L.Words.size()) continue;
-    if (!IsAbbreviationCandidate(L.Words[I]) || !IsPunctuationText(L.Words[I + 1], Text, u".")) {
-      continue;
+  TNvLWordArray& Words = L.Words;
+  TNvLWordArray Done;
+  Done.reserve(Words.size());
+  for (std::size_t I = Words.size(); I-- > 0;) {
+    TNvLWord W = Words[I];
+    if (Done.size() >= 2 && IsAbbreviationCandidate(W) &&
+        IsPunctuationText(Done.back(), Text, u".") &&
+        AbbreviationFollows(TRebuiltView{Done, I + 1}, I + 2, Text)) {
+      W.Length += 1;
+      Classify(W, Text);
+      W.Flags |= wfAbbreviation;
+      Done.pop_back();
     }
-    if (!AbbreviationFollows(L.Words, static_cast<std::size_t>(I) + 2, Text)) continue;
-    TNvLWord& W = L.Words[I];
-    W.Length += 1;
-    Classify(W, Text);
-    W.Flags |= wfAbbreviation;
-    L.DeleteWord(I + 1);
+    Done.push_back(W);
   }
+  Words.assign(Done.rbegin(), Done.rend());
 }
 
 // A full stop counts as a sentence break on the white space behind it (or on itself at the end).
@@ -121,20 +141,42 @@ bool IsApostrophe(const TNvLWord& W, std::u16string_view Text) noexcept {
          (Text[W.Start] == u'\'' || Text[W.Start] == u'\u2019');
 }
 
-// Elided words (l'home, l'ONU, rock'n'roll) are one word over their apostrophes.
-void JoinApostrophes(TNvLWordList& L, std::u16string_view Text) {
-  for (auto I = static_cast<std::int32_t>(L.Words.size()) - 3; I >= 0; --I) {
-    if (static_cast<std::size_t>(I) + 2 >= L.Words.size()) continue;
-    TNvLWord& W = L.Words[I];
-    const TNvLWord& Tail = L.Words[I + 2];
-    if (W.Kind != wkWord || !IsApostrophe(L.Words[I + 1], Text) || Tail.Kind != wkWord) continue;
-    const bool TailUpperOnly = (Tail.Flags & wfFirstUpper) != 0 && (Tail.Flags & wfLower) == 0;
-    W.Length += L.Words[I + 1].Length + Tail.Length;
-    Classify(W, Text);
-    if (TailUpperOnly) W.Flags |= wfElision;
-    L.DeleteWord(I + 2);
-    L.DeleteWord(I + 1);
+// Elided words (l'home, l'ONU, rock'n'roll) are one word over their apostrophes. A word that
+// grows over a long chain of them is classified from the summaries of the chain.
+void JoinApostrophes(TNvLWordList& L, std::u16string_view Text, TNvLRunSlot Slot) {
+  TNvLWordArray& Words = L.Words;
+  struct TScope {
+    const TNvLRunCache*& Active;
+    ~TScope() { Active = nullptr; }
+  } Scope{Slot.Active};
+  TNvLWordArray Done;
+  Done.reserve(Words.size());
+  for (std::size_t I = Words.size(); I-- > 0;) {
+    TNvLWord W = Words[I];
+    if (Done.size() >= 2 && W.Kind == wkWord && IsApostrophe(Done.back(), Text) &&
+        Done[Done.size() - 2].Kind == wkWord) {
+      const TNvLWord& Tail = Done[Done.size() - 2];
+      const bool TailUpperOnly = (Tail.Flags & wfFirstUpper) != 0 && (Tail.Flags & wfLower) == 0;
+      W.Length += Done.back().Length + Tail.Length;
+      const char16_t* First = Text.data() + W.Start;
+      const char16_t* Last = First + W.Length;
+      if (W.Length > RunCacheThreshold &&
+          (Slot.Active == nullptr || !Slot.Active->Covers(First, Last))) {
+        // The chain of words and apostrophes that ends here, as far back as it could reach.
+        std::size_t J = I;
+        while (J >= 2 && IsApostrophe(Words[J - 1], Text) && Words[J - 2].Kind == wkWord) J -= 2;
+        if (!Slot.Storage) Slot.Storage = std::make_unique<TNvLRunCache>();
+        Slot.Storage->Build(Text.data() + Words[J].Start, Last);
+        Slot.Active = Slot.Storage.get();
+      }
+      Classify(W, Text);
+      if (TailUpperOnly) W.Flags |= wfElision;
+      Done.pop_back();
+      Done.pop_back();
+    }
+    Done.push_back(W);
   }
+  Words.assign(Done.rbegin(), Done.rend());
 }
 
 }  // namespace
@@ -145,7 +187,7 @@ void TNvLWordList::PostProcess(std::u16string_view Text, const TNvLSpecialWordLi
   MarkPunctuationRuns(*this, Text);
   JoinAbbreviations(*this, Text);
   CountSentenceBreaks(*this, Text);
-  if ((Options & woApostrophe) != 0) JoinApostrophes(*this, Text);
+  if ((Options & woApostrophe) != 0) JoinApostrophes(*this, Text, {FRunStorage, FRunCache});
   MarkSpecialWords(*this, Text, SpecialWords);
 }
 

@@ -195,7 +195,7 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
     if (P >= Last || !IsAsciiLetter(*P)) return First;
     ++P;
     if (W.Run != nullptr && P < Last && W.Run->Covers(P, Last)) {
-      P = W.Run->Begin + W.Run->SchemeEnd[W.Run->At(P)];
+      P = W.Run->Begin + TNvLRunCache::Within(W.Run->SchemeEnd, W.Run->At(P), W.Run->At(Last));
     } else {
       while (P < Last && IsSchemeChar(*P)) ++P;
     }
@@ -270,14 +270,14 @@ const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanV
   const bool Cached = W.Run != nullptr && W.Run->Covers(First, Last);
   const char16_t* At = First;
   if (Cached) {
-    At = W.Run->Begin + W.Run->NextAt[W.Run->At(First)];
+    At = W.Run->Begin + TNvLRunCache::Within(W.Run->NextAt, W.Run->At(First), W.Run->At(Last));
   } else {
     while (At < Last && *At != u'@') ++At;
   }
   if (At >= Last || At == First) return First;
   const char16_t* Stop = At + 1;
   if (Cached && Stop < Last) {
-    Stop = W.Run->Begin + W.Run->NextStop[W.Run->At(Stop)];
+    Stop = W.Run->Begin + TNvLRunCache::Within(W.Run->NextStop, W.Run->At(Stop), W.Run->At(Last));
   } else {
     while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
   }

@@ -44,6 +44,23 @@ bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList*
   return End != First;
 }
 
+// An address in angle brackets ("<ime@primer.si>", "<http://primer.si/pot/>"), the delimiters
+// RFC 3986 appendix C recommends: the position of the closing ">" when everything between the
+// brackets is one URL or e-mail address, else null. The search ends at the next "<", so a run of
+// brackets is looked at once, not once for every bracket.
+const char16_t* BracketedAddressEnd(const char16_t* First, const char16_t* Last,
+                                    const TNvLWordList* Owner) noexcept {
+  if (Last - First < 3 || *First != u'<') return nullptr;
+  const char16_t* Close = First + 1;
+  while (Close < Last && *Close != u'>' && *Close != u'<') ++Close;
+  if (Close == Last || *Close != u'>' || Close == First + 1) return nullptr;
+  TNvLWordKind Kind = wkWord;
+  std::uint16_t Flags = 0;
+  const char16_t* End = RecognizeSpecial(First + 1, Close, Kind, Owner, Flags);
+  if (End != Close || Kind != wkSpecial || Flags != scURL) return nullptr;
+  return Close;
+}
+
 // Known: where the dispatcher ends over the whole entry, when that is already known (else -1).
 // Leading: what pass 3 has found so far for the entries that end where E ends.
 TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::int32_t Known,
@@ -57,6 +74,11 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
   };
   switch (Pass) {
     case 1: {  // a special token at the start
+      if (const char16_t* Close = BracketedAddressEnd(First, Last, E.Owner)) {
+        // The brackets and the address each stand alone; what follows the ">" is cut off.
+        if (Close + 1 < Last) return CutAt(Close + 1);
+        return TPassAction{TPassAction::Enclose, 1};
+      }
       const char16_t* End = nullptr;
       if (Known >= 0) {
         End = Text.data() + Known;
@@ -127,10 +149,11 @@ std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
 // InsertWord, which refines it in turn before the pass goes on; that nesting runs on an explicit
 // stack, so a long run of break characters cannot exhaust the (host's) thread stack.
 //
-// A pass does nothing to an entry that is not splittable, and such an entry never becomes
-// splittable again (only the entry being cut changes). So the passes step only over the positions
-// of the splittable entries, kept sorted in Split; otherwise every cut would make every pass walk
-// all the parts of the run again.
+// The entries being refined are held in a linked list, so a part is inserted in constant time
+// wherever it goes. A pass does nothing to an entry that is not splittable, and such an entry
+// never becomes splittable again (only the entry being cut changes); the passes step only over
+// the splittable entries, the others being skipped along pointers that are shortened as they are
+// followed.
 void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
   // A long run gets its summaries for the time it is refined.
   struct TRunScope {
@@ -149,41 +172,63 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   }
 
   FLeadingMemo.clear();
-  using TFrame = TRefineFrame;
-  std::vector<TFrame>& Stack = FRefineStack;
-  std::vector<std::int32_t>& Split = FRefineSplit;
-  Stack.clear();
-  Split.clear();
+  constexpr std::int32_t None = -1;
+  std::vector<TRefineNode>& Nodes = FRefineNodes;
+  Nodes.clear();
   for (auto I = static_cast<std::size_t>(N); I < Words.size(); ++I) {
-    if (Splittable(Words[I])) Split.push_back(static_cast<std::int32_t>(I));
+    const auto Id = static_cast<std::int32_t>(Nodes.size());
+    const std::int32_t Next = I + 1 < Words.size() ? Id + 1 : None;
+    Nodes.push_back({Words[I], Next, Next, Splittable(Words[I])});
   }
-  auto Nest = [&](TNvLWord Entry, std::int32_t Index) {
-    std::int32_t RecognizedEnd = 0;
-    const std::int32_t C = Place(Words, Text, Entry, Index, RecognizedEnd);
-    auto It = std::lower_bound(Split.begin(), Split.end(), C);
-    for (auto J = It; J != Split.end(); ++J) ++*J;
-    if (Splittable(Words[C])) {
-      Split.insert(It, C);
-      Stack.push_back({C, 1, C, 0, 0, RecognizedEnd});
+  // The first splittable node at or after Id (None: the end of the list).
+  auto FindSplittable = [&Nodes](std::int32_t Id) {
+    std::int32_t Found = Id;
+    while (Found != None && !Nodes[static_cast<std::size_t>(Found)].Split) {
+      Found = Nodes[static_cast<std::size_t>(Found)].Skip;
     }
+    while (Id != Found) {
+      TRefineNode& Node = Nodes[static_cast<std::size_t>(Id)];
+      const std::int32_t Following = Node.Skip;
+      Node.Skip = Found;
+      Id = Following;
+    }
+    return Found;
   };
-  auto Unsplittable = [&](std::int32_t I) {
-    auto It = std::lower_bound(Split.begin(), Split.end(), I);
-    if (It != Split.end() && *It == I) Split.erase(It);
+  auto Unsplittable = [&Nodes](std::int32_t Id) {
+    TRefineNode& Node = Nodes[static_cast<std::size_t>(Id)];
+    Node.Split = false;
+    Node.Skip = Node.Next;
   };
-  Stack.push_back({N, 1, N, 0, 0, FirstEnd});
+  std::vector<TRefineFrame>& Stack = FRefineStack;
+  Stack.clear();
+  // Inserts Entry behind node After and refines it; returns the new node.
+  auto Nest = [&](TNvLWord Entry, std::int32_t After) {
+    std::int32_t RecognizedEnd = 0;
+    ClassifyEntry(Entry, Text, RecognizedEnd);
+    const auto Id = static_cast<std::int32_t>(Nodes.size());
+    const bool Split = Splittable(Entry);
+    const std::int32_t Next = Nodes[static_cast<std::size_t>(After)].Next;
+    Nodes.push_back({Entry, Next, Next, Split});
+    TRefineNode& Prev = Nodes[static_cast<std::size_t>(After)];
+    Prev.Next = Id;
+    if (!Prev.Split) Prev.Skip = Id;
+    if (Split) Stack.push_back({Id, 1, Id, 0, 0, RecognizedEnd});
+    return Id;
+  };
+  Stack.push_back({0, 1, 0, 0, 0, FirstEnd});
   while (!Stack.empty()) {
-    TFrame& F = Stack.back();
+    TRefineFrame& F = Stack.back();
     if (F.MiddleLength > 0) {
       const TNvLWord Middle{this, F.MiddleStart, F.MiddleLength, wkWord, 0, 0};
       F.MiddleLength = 0;
-      F.I += 1;
-      Nest(Middle, F.I);
+      const std::size_t Frame = Stack.size() - 1;
+      const std::int32_t Id = Nest(Middle, F.I);  // may grow Stack
+      Stack[Frame].I = Id;
       continue;
     }
     // The next splittable entry at or after F.I, or the end of the pass.
-    const auto Next = std::lower_bound(Split.begin(), Split.end(), F.I);
-    if (Next == Split.end()) {
+    const std::int32_t Next = F.I == None ? None : FindSplittable(F.I);
+    if (Next == None) {
       if (++F.Pass > 5) {
         Stack.pop_back();
       } else {
@@ -191,8 +236,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       }
       continue;
     }
-    F.I = *Next;
-    TNvLWord& E = Words[F.I];
+    F.I = Next;
+    TNvLWord& E = Nodes[static_cast<std::size_t>(F.I)].W;
     // Pass 1 at the frame's own entry asks what its classification has just asked.
     const std::int32_t Known = (F.Pass == 1 && F.I == F.N) ? F.FirstEnd : -1;
     const TPassAction A = RunPass(F.Pass, E, Text, Known, FLeadingMemo);
@@ -200,24 +245,32 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {
       case TPassAction::None:
-        ++F.I;
+        F.I = Nodes[static_cast<std::size_t>(F.I)].Next;
         break;
-      case TPassAction::Cut:
+      case TPassAction::Cut: {
         E.Length = A.At - Start;
         Classify(E, Text);
         if (!Splittable(E)) Unsplittable(F.I);
-        F.I += 1;
-        Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, F.I);
+        const std::size_t Frame = Stack.size() - 1;
+        const std::int32_t Right = Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, F.I);
+        Stack[Frame].I = Right;
         break;
-      case TPassAction::Enclose:
+      }
+      case TPassAction::Enclose: {
         E.Length = A.At;
         Classify(E, Text);
         if (!Splittable(E)) Unsplittable(F.I);
         F.MiddleStart = Start + A.At;
         F.MiddleLength = End - Start - 2 * A.At;
-        Nest(TNvLWord{this, End - A.At, A.At, wkWord, 0, 0}, F.I + 1);
+        const std::int32_t Open = F.I;
+        Nest(TNvLWord{this, End - A.At, A.At, wkWord, 0, 0}, Open);
         break;
+      }
     }
+  }
+  Words.resize(static_cast<std::size_t>(N));
+  for (std::int32_t Id = 0; Id != None; Id = Nodes[static_cast<std::size_t>(Id)].Next) {
+    Words.push_back(Nodes[static_cast<std::size_t>(Id)].W);
   }
 }
 

@@ -17,26 +17,25 @@ const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept {
 void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Begin = First;
   End = Last;
-  const auto N = static_cast<std::size_t>(Last - First);
-  // Index N stands for the empty rest, so that [I + 1, End) and [I + 2, End) can be read for any
-  // I of the run.
-  Classes.assign(N + 2, 0);
-  Summary.assign(N + 2, AllHex | AllDigits);
-  NextAt.assign(N + 1, static_cast<std::int32_t>(N));
-  NextStop.assign(N + 1, static_cast<std::int32_t>(N));
-  SchemeEnd.assign(N + 1, static_cast<std::int32_t>(N));
-  for (std::size_t I = N; I-- > 0;) {
+  const auto N = static_cast<std::int32_t>(Last - First);
+  const auto Size = static_cast<std::size_t>(N) + 1;
+  for (auto& Next : NextClass) Next.assign(Size, N);
+  for (auto* Next : {&NextNonHex, &NextNonDigit, &NextLower, &NextAt, &NextStop, &SchemeEnd}) {
+    Next->assign(Size, N);
+  }
+  for (std::int32_t I = N; I-- > 0;) {
+    const auto At = static_cast<std::size_t>(I);
     const char16_t U = First[I];
-    Classes[I] = static_cast<std::uint16_t>(Classes[I + 1] | UnitClassFlag(U));
-    std::uint8_t S = Summary[I + 1];
-    if (!CharClass::IsHexDigit(U)) S &= static_cast<std::uint8_t>(~AllHex);
-    if (!CharClass::IsAsciiDigit(U)) S &= static_cast<std::uint8_t>(~AllDigits);
-    if (Platform::IsLowerLetter(U)) S |= HasLower;
-    Summary[I] = S;
-    const auto Here = static_cast<std::int32_t>(I);
-    NextAt[I] = U == u'@' ? Here : NextAt[I + 1];
-    NextStop[I] = (U == u'.' || U == u'@') ? Here : NextStop[I + 1];
-    SchemeEnd[I] = IsSchemeChar(U) ? SchemeEnd[I + 1] : Here;
+    const std::uint16_t Class = UnitClassFlag(U);
+    for (std::size_t B = 0; B < ClassBits.size(); ++B) {
+      NextClass[B][At] = Class == ClassBits[B] ? I : NextClass[B][At + 1];
+    }
+    NextNonHex[At] = CharClass::IsHexDigit(U) ? NextNonHex[At + 1] : I;
+    NextNonDigit[At] = CharClass::IsAsciiDigit(U) ? NextNonDigit[At + 1] : I;
+    NextLower[At] = Platform::IsLowerLetter(U) ? I : NextLower[At + 1];
+    NextAt[At] = U == u'@' ? I : NextAt[At + 1];
+    NextStop[At] = (U == u'.' || U == u'@') ? I : NextStop[At + 1];
+    SchemeEnd[At] = IsSchemeChar(U) ? SchemeEnd[At + 1] : I;
   }
 }
 

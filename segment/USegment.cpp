@@ -128,16 +128,16 @@ bool IsApostropheUnit(char16_t U) noexcept { return U == u'\'' || U == u'\u2019'
 // GetCharFlags from the summaries of the run being refined.
 std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
                               const TNvLWordList* Owner) noexcept {
-  const std::size_t I = Run.At(First);
+  const std::int32_t I = Run.At(First);
+  const std::int32_t L = Run.At(Last);
   std::uint16_t First0 = UnitClassFlag(*First);
   if (First0 == wfUpper) First0 = wfFirstUpper;
-  auto Flags = static_cast<std::uint16_t>(First0 | Run.Classes[I + 1]);
-  const std::uint8_t Summary = Run.Summary[I];
-  if ((Summary & TNvLRunCache::AllHex) != 0 && (Summary & TNvLRunCache::AllDigits) == 0) {
-    Flags |= wfHex | wfAllHex;
-  }
-  if (Last - First > 2 && HasElisionOption(Owner) && IsApostropheUnit(First[1]) &&
-      (Run.Summary[I + 2] & TNvLRunCache::HasLower) == 0) {
+  auto Flags = static_cast<std::uint16_t>(First0 | Run.ClassesOf(I + 1, L));
+  const bool AllHex = Run.NextNonHex[static_cast<std::size_t>(I)] >= L;
+  const bool AllDigits = Run.NextNonDigit[static_cast<std::size_t>(I)] >= L;
+  if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
+  if (L - I > 2 && HasElisionOption(Owner) && IsApostropheUnit(First[1]) &&
+      Run.NextLower[static_cast<std::size_t>(I) + 2] >= L) {
     Flags |= wfElision;
   }
   return Flags;

@@ -124,6 +124,13 @@ const char16_t* RecognizeSpecial(const char16_t* First, const char16_t* Last, TN
 // Position after a markup tag that begins at P in Text, or P when none does.
 std::int32_t ScanMarkupTag(std::u16string_view Text, std::int32_t P) noexcept;
 
+// Where a pass keeps the summaries of the run it works on: their storage and the pointer that
+// the character-class flags and the recognizers consult.
+struct TNvLRunSlot {
+  std::unique_ptr<TNvLRunCache>& Storage;
+  const TNvLRunCache*& Active;
+};
+
 class TNvLWordList {
  public:
   // Text ends at its first NUL. An empty text leaves the list empty.
@@ -169,15 +176,21 @@ class TNvLWordList {
 
   // Refinement's work lists, kept between runs to spare allocations.
   struct TRefineFrame {
-    std::int32_t N;
+    std::int32_t N;  // the frame's own entry, a node of FRefineNodes
     int Pass;
-    std::int32_t I;
+    std::int32_t I;             // the node the pass has reached, -1 at the end
     std::int32_t MiddleStart;   // an enclosed middle part waiting to be inserted
     std::int32_t MiddleLength;  // after the closing delimiter has been refined
     std::int32_t FirstEnd;      // the dispatcher's end over the entry at N as classified
   };
   std::vector<TRefineFrame> FRefineStack;
-  std::vector<std::int32_t> FRefineSplit;
+  struct TRefineNode {
+    TNvLWord W;
+    std::int32_t Next;  // the following node, -1 at the end
+    std::int32_t Skip;  // not splittable: no splittable node lies between it and this one
+    bool Split;         // splittable
+  };
+  std::vector<TRefineNode> FRefineNodes;
 
  public:
   // Pass 3's findings by entry end: positions where no special token starts (Lo > Hi: none).

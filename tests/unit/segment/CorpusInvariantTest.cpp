@@ -11,6 +11,7 @@
 
 #include "SegmentRender.h"
 #include "platform/Text.h"
+#include "reference/USegment.h"
 #include "segment/USegment.h"
 #include "tools/host/HostInput.h"
 
@@ -59,6 +60,34 @@ TEST(CorpusInvariants, EntriesCoverEveryTextUnderEveryOptionSet) {
   }
   EXPECT_EQ(Failures, 0u);
   EXPECT_GT(Words, Targets.size());
+}
+
+// The same entries as the tokenizer gave before its passes were made linear (kept in reference/).
+TEST(CorpusInvariants, EveryTextGivesTheSameEntriesAsBefore) {
+  const char* Path = std::getenv("KORVO_CORPUS");
+  if (Path == nullptr || *Path == '\0') GTEST_SKIP() << "KORVO_CORPUS is not set";
+  const std::vector<std::u16string> Targets = LoadTargets(Path);
+  ASSERT_FALSE(Targets.empty()) << "no translations in " << Path;
+  std::size_t Failures = 0;
+  for (const int O : {2, 5, 7}) {  // the speller's usual option sets, and all three
+    const auto Options = static_cast<TNvLWordListOptions>(O);
+    for (const std::u16string& Text : Targets) {
+      const TNvLWordList Now(Text, Options, nullptr);
+      const LangReference::TNvLWordList Was(Text, Options, nullptr);
+      bool Same = Now.Words.size() == Was.Words.size();
+      for (std::size_t I = 0; Same && I < Now.Words.size(); ++I) {
+        const TNvLWord& A = Now.Words[I];
+        const LangReference::TNvLWord& B = Was.Words[I];
+        Same = A.Start == B.Start && A.Length == B.Length && int(A.Kind) == int(B.Kind) &&
+               A.Flags == B.Flags && A.SentenceBreaks == B.SentenceBreaks;
+      }
+      if (!Same && ++Failures <= 10) {
+        ADD_FAILURE() << "options " << int(Options) << ": " << Testing::ToUtf8(Text) << "\n"
+                      << Testing::Render(Now, Text);
+      }
+    }
+  }
+  EXPECT_EQ(Failures, 0u);
 }
 
 }  // namespace

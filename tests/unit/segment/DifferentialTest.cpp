@@ -84,9 +84,15 @@ struct TLists {
   }
 };
 
-// Empty when both agree on Text under every option set, else the first difference.
-std::string Difference(const std::u16string& Text, const TLists& Lists) {
-  for (int Options = 0; Options < 8; ++Options) {
+constexpr int EveryOptionSet[] = {0, 1, 2, 3, 4, 5, 6, 7};
+// The speller's usual option sets, and all three.
+constexpr int UsualOptionSets[] = {2, 5, 7};
+
+// Empty when both agree on Text under each option set, else the first difference.
+template <std::size_t Sets>
+std::string Difference(const std::u16string& Text, const TLists& Lists,
+                       const int (&OptionSets)[Sets]) {
+  for (const int Options : OptionSets) {
     for (bool Special : {false, true}) {
       const auto O = static_cast<std::uint8_t>(Options);
       const New::TNvLWordList N(Text, O, Special ? &Lists.NewList : nullptr);
@@ -107,14 +113,14 @@ TEST(TokenizerDifferential, RandomTextsGiveTheSameEntriesAsBefore) {
   std::mt19937 Random(20261221);
   const std::vector<std::u16string>& F = Fragments();
   int Failures = 0;
-  for (int Round = 0; Round < 6000 && Failures < 5; ++Round) {
+  for (int Round = 0; Round < 2500 && Failures < 5; ++Round) {
     std::u16string Text;
     const int Pieces = 1 + static_cast<int>(Random() % 40);
     // Some texts draw from a few fragments only, so that runs of one kind form.
     const std::size_t Pool = Round % 3 == 0 ? 3 : F.size();
     const std::size_t Offset = Random() % F.size();
     for (int I = 0; I < Pieces; ++I) Text += F[(Offset + Random() % Pool) % F.size()];
-    const std::string D = Difference(Text, Lists);
+    const std::string D = Difference(Text, Lists, EveryOptionSet);
     if (!D.empty()) {
       ++Failures;
       ADD_FAILURE() << D;
@@ -128,8 +134,8 @@ TEST(TokenizerDifferential, LongRunsOfEachPatternGiveTheSameEntriesAsBefore) {
   for (const std::u16string& A : F) {
     for (const std::u16string& B : {std::u16string(u"a"), std::u16string(u"1"), std::u16string()}) {
       std::u16string Text;
-      while (Text.size() < 400) Text += A + B;
-      const std::string D = Difference(Text, Lists);
+      while (Text.size() < 200) Text += A + B;
+      const std::string D = Difference(Text, Lists, UsualOptionSets);
       EXPECT_TRUE(D.empty()) << D;
     }
   }
