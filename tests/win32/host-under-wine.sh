@@ -10,7 +10,9 @@ confirm=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-info=$(wine "$host" --info | tr -d '\r')
+# Through a file, not a pipe: a wineserver started by the call would hold a pipe open.
+wine "$host" --info >"$scratch/info.txt"
+info=$(tr -d '\r' <"$scratch/info.txt")
 expected='Declaration: Spellcheck
 Title: Spell checker
 Description: Spelling, spell check
@@ -95,7 +97,8 @@ if [ "$status" -ne 2 ] || ! grep -q 'job.po: this build of the host reads TSV an
   echo "FAIL: a PO file was not refused with exit 2 and a message"
   exit 1
 fi
-help=$(wine "$host" --help | tr -d '\r')
+wine "$host" --help >"$scratch/help.txt"
+help=$(tr -d '\r' <"$scratch/help.txt")
 if ! grep -q 'XLIFF 1.2' <<<"$help" || ! grep -q 'this build reads no PO files' <<<"$help"; then
   echo "FAIL: the help does not say what this build reads"
   exit 1

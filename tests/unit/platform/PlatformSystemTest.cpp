@@ -77,10 +77,11 @@ TEST(SystemServices, ModulePathAndPathHelpers) {
 }
 
 TEST(SystemServices, TickCounterAdvances) {
+  // The counter may step by a whole timer period (about 16 ms): a short sleep can read short.
   std::uint32_t a = GetTickCount32();
-  SleepMs(20);
+  SleepMs(60);
   std::uint32_t b = GetTickCount32();
-  EXPECT_GE(static_cast<std::uint32_t>(b - a), 15u);
+  EXPECT_GE(static_cast<std::uint32_t>(b - a), 40u);
 }
 
 #ifndef _WIN32
