@@ -940,11 +940,25 @@ void TReviewWindow::SyncRight() {
     SendMessageW(ExcludedListBox_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(ExcludedListBox_, nullptr, TRUE);
   }
-  for (std::size_t k = 0; k < Entries.size() && k < ShownRightSelection_.size(); ++k) {
-    if (Entries[k].Selected == ShownRightSelection_[k]) continue;
-    SendMessageW(ExcludedListBox_, LB_SETSEL, Entries[k].Selected ? TRUE : FALSE,
-                 static_cast<LPARAM>(k));
-    ShownRightSelection_[k] = Entries[k].Selected;
+  // Changed selection in runs: one message per run of entries, not one per entry (a Discard All
+  // of a hundred thousand words selects them all).
+  const std::size_t Shown = std::min(Entries.size(), ShownRightSelection_.size());
+  for (std::size_t k = 0; k < Shown;) {
+    if (Entries[k].Selected == ShownRightSelection_[k]) {
+      ++k;
+      continue;
+    }
+    const bool Select = Entries[k].Selected;
+    std::size_t End = k;
+    while (End < Shown && Entries[End].Selected == Select && ShownRightSelection_[End] != Select) {
+      ShownRightSelection_[End] = Select;
+      ++End;
+    }
+    // A range from the higher to the lower index clears the selection.
+    const WPARAM First = Select ? k : End - 1;
+    const LPARAM Last = static_cast<LPARAM>(Select ? End - 1 : k);
+    SendMessageW(ExcludedListBox_, LB_SELITEMRANGEEX, First, Last);
+    k = End;
   }
   if (Box.ItemIndex != ShownCaret_) {
     if (Box.ItemIndex >= 0 && Box.ItemIndex < Box.Count())

@@ -588,10 +588,8 @@ TEST_F(ReviewDialog, InstancePanelTipAndActions) {
         Tip[0] = 0;
         SendMessageW(Form, WM_NOTIFY, Ids::WordListView, reinterpret_cast<LPARAM>(&Ask));
         EXPECT_STREQ(Tip, L"");
-        // A tip as the user sees it: the mouse resting on the mark.
-        POINT Mark{Cell.left + 5, (Cell.top + Cell.bottom) / 2};
-        ClientToScreen(List, &Mark);
-        SetCursorPos(Mark.x, Mark.y);
+        // A tip as the user sees it: the mouse resting on the mark (moved there by a message:
+        // the real pointer stays where it is, other tests' windows are placed by it).
         PostMessageW(List, WM_MOUSEMOVE, 0,
                      MAKELPARAM(Cell.left + 6, (Cell.top + Cell.bottom) / 2));
         HWND TipWindow = nullptr;
