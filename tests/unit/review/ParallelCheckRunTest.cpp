@@ -151,21 +151,21 @@ TOutcome CheckAll(TFakeSpeller& speller, const TSegmentList& segments, std::uint
   TOutcome out;
   TUnknownWordList report, discarded;
   auto shared = std::shared_ptr<IKVSpeller>(&speller, [](IKVSpeller*) {});
-  TProgressDialog* progress = nullptr;
+  std::unique_ptr<TProgressDialog> progress;
   if (withProgress) {
     std::uint32_t tick = 0;
-    progress = new TProgressDialog([tick]() mutable { return tick += 50; },
-                                   [&](TProgressDialog& d) {
-                                     return std::make_unique<TRecordingView>(d, out.progress,
-                                                                             cancelAtPump);
-                                   });
-    EXPECT_EQ(CurrentProgressDialog(), progress);
+    progress = std::make_unique<TProgressDialog>([tick]() mutable { return tick += 50; },
+                                                 [&](TProgressDialog& d) {
+                                                   return std::make_unique<TRecordingView>(
+                                                       d, out.progress, cancelAtPump);
+                                                 });
     for (std::int32_t i = 0; i < segments.Count(); ++i) progress->SegmentAdded();
   }
   {
     TSpellerConfirmDialog d;
     d.Clock = [] { return 1000u; };
-    d.Setup(settings, const_cast<TSegmentList*>(&segments), &report, &discarded, shared);
+    d.Setup(settings, const_cast<TSegmentList*>(&segments), &report, &discarded, shared,
+            progress.get());
     out.result = d.RunSpellCheck(false);
     for (std::int32_t i = 0; i < d.FoundWords->Words.Count(); ++i) {
       TUnknownWord* w = d.FoundWords->Words.Objects(i);
@@ -176,12 +176,11 @@ TOutcome CheckAll(TFakeSpeller& speller, const TSegmentList& segments, std::uint
     for (TUnknownWord* w : *d.UnknownWords) out.left.push_back(w->Text);
     out.totalWords = d.TotalWords;
   }
-  if (progress != nullptr) {
+  if (progress) {
     out.checked = progress->CheckedCount();
     out.withErrors = progress->WithErrorsCount();
     out.words = progress->WordCount();
     out.unknown = progress->WordErrorCount();
-    ReleaseProgressDialog();
   }
   return out;
 }
