@@ -2,7 +2,12 @@
 # korvo-host.exe --version under Wine: the host's version and the plug-in's, from its resource.
 # usage: version-under-wine.sh HOST_EXE VERSION
 set -euo pipefail
-out=$(wine "$1" --version | tr -d '\r')
+# Through a file, not a pipe: a wineserver started by this call inherits the output and would
+# hold a pipe open for as long as other suites keep it running.
+scratch=$(mktemp)
+trap 'rm -f "$scratch"' EXIT
+wine "$1" --version >"$scratch"
+out=$(tr -d '\r' <"$scratch")
 host_line=$(sed -n 1p <<<"$out")
 plugin_line=$(sed -n 2p <<<"$out")
 if [ "$host_line" != "korvo-host $2" ]; then

@@ -72,8 +72,11 @@ TEST_F(ExportBinding, AboutOpensOwnedByTheDialogsWindow) {
   HWND Owner = nullptr;
   std::thread Closer([&] {
     for (int i = 0; i < 500; ++i) {
+      // Only this program's: other suites may have an About box open at the same time.
       HWND About = FindWindowW(AboutDialogIds::ClassName, L"About");
-      if (About && IsWindowVisible(About)) {
+      DWORD Process = 0;
+      if (About) GetWindowThreadProcessId(About, &Process);
+      if (About && Process == GetCurrentProcessId() && IsWindowVisible(About)) {
         Owner = GetWindow(About, GW_OWNER);
         PostMessageW(About, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return;
