@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -216,6 +217,14 @@ double Median(std::vector<double> v) {
   return v.size() % 2 != 0 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+// Processors this benchmark (and so every child) may run on: taskset counts.
+long Processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return sysconf(_SC_NPROCESSORS_ONLN);
+}
+
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 int Run(int argc, char** argv) {
@@ -301,7 +310,7 @@ int Run(int argc, char** argv) {
 
   const double textMB = static_cast<double>(units) * 2 / 1048576.0;
   std::printf("corpus %s: %zu segments, %.1f MB of UTF-16 text, %ld cores, %d rounds\n",
-              corpus.c_str(), segments, textMB, sysconf(_SC_NPROCESSORS_ONLN), runs);
+              corpus.c_str(), segments, textMB, Processors(), runs);
   std::printf("%-14s %10s %10s %12s %12s\n", "", "min s", "median s", "min peak MB", "median peak");
   for (const TTool& t : tools) {
     std::printf("%-14s %10.3f %10.3f %12.1f %12.1f\n", t.Name.c_str(), Min(t.Seconds),

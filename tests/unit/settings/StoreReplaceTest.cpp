@@ -190,7 +190,8 @@ TEST(StoreReplace, AFullDiskLeavesThePreviousFiles) {
 }
 
 // A child stores a million words again and again and is killed in the middle of a store; the
-// file then holds every old word or every new one, never a part, and a fresh job loads that.
+// file then holds exactly the old words or exactly the new ones, never a part (what a job loads
+// from a whole file is tested with the loader).
 TEST(StoreReplace, AKillInTheMiddleOfStoringAMillionWordsKeepsOldOrNew) {
   TScratchFolder dir("replace-kill");
   const std::u16string name = dir + u"KorvoQASpellerF1.cfg";
@@ -205,7 +206,7 @@ TEST(StoreReplace, AKillInTheMiddleOfStoringAMillionWordsKeepsOldOrNew) {
   }
   for (std::int32_t i = 0; i < list.Words.Count(); ++i) all += list.Words.Strings(i) + u"\r\n";
   const TBytes newWords = Utf16LE(all);
-  bool sawOld = false, sawNew = false;
+  bool sawOld = false;
   for (int round = 0; round < 2; ++round) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -229,17 +230,14 @@ TEST(StoreReplace, AKillInTheMiddleOfStoringAMillionWordsKeepsOldOrNew) {
     close(ready[0]);
     const TBytes now = ReadBytes(name + u".items");
     if (now == OldWords) {
+      EXPECT_EQ(round, 0) << "a finished store must be in place";
       sawOld = true;
     } else {
       ASSERT_EQ(now.size(), newWords.size()) << "round " << round << ": a part of the words";
       ASSERT_TRUE(now == newWords) << "round " << round;
-      sawNew = true;
     }
   }
   EXPECT_TRUE(sawOld) << "the first round is killed before anything new is in place";
-  // What a fresh job loads is what the file holds (the loader is tested on its own elsewhere).
-  const std::vector<std::u16string> loaded = LoadedTexts(name);
-  EXPECT_EQ(loaded.size(), sawNew ? 1000000u : 2u);
 }
 
 #endif
