@@ -155,7 +155,7 @@ cmp -s "$folder/$plugin/README.txt" "$unzipped/README.txt" || fail "the older in
 info=$(wine "$host" --info --plugin "$folder_win\\$plugin.dll" | tr -d '\r')
 grep -qxF 'Function 1: Slovenian' <<<"$info" || fail "the installed plug-in declares: $info"
 status=0
-(cd "$fixtures" && wine "$host" --plugin "$folder_win\\$plugin.dll" job.tsv) >"$scratch/out.txt" 2>&1 || status=$?
+(cd "$fixtures" && wine "$host" --output=tsv --plugin "$folder_win\\$plugin.dll" job.tsv) >"$scratch/out.txt" 2>&1 || status=$?
 [ "$status" = 1 ] || { cat "$scratch/out.txt"; fail "the job exited with $status, expected 1"; }
 found=$(tr -d '\r' <"$scratch/out.txt" | cut -f1,2)
 # qwerzx is the user's remembered false alarm: the installed plug-in read the stored files.
@@ -176,7 +176,7 @@ for f in "$plugin.dll" "$lang.aff" "$lang.dic" "$plugin"; do
 done
 [ -f "$folder/hunspelldll.dll" ] || fail "the uninstall took the spelling library the Croatian plug-in needs"
 status=0
-wine "$host" --plugin "$folder_win\KorvoQASpellerH_hr_HR.dll" "$(winepath -w "$source_dir/tests/languages/hr_HR.tsv")" \
+wine "$host" --output=tsv --plugin "$folder_win\KorvoQASpellerH_hr_HR.dll" "$(winepath -w "$source_dir/tests/languages/hr_HR.tsv")" \
   >"$scratch/hr.txt" 2>&1 || status=$?
 [ "$status" = 1 ] && [ "$(tr -d '\r' <"$scratch/hr.txt" | cut -f1,2 | LC_ALL=C sort)" = "$(LC_ALL=C sort "$source_dir/tests/languages/hr_HR.expected")" ] ||
   { cat "$scratch/hr.txt"; fail "the Croatian plug-in no longer works after the Slovenian one went"; }

@@ -46,14 +46,14 @@ std::string OriginFile(const std::string& origin) {
 }
 
 void LocateFindings(std::vector<TFinding>& findings, const std::vector<THostSegment>& segments,
-                    const std::vector<TMaskedText>& checked) {
+                    const std::function<TMaskedText(std::size_t)>& checked) {
   // Results of one segment, grouped: tokenize each segment once.
   std::map<std::size_t, std::vector<std::size_t>> bySegment;
   for (std::size_t i = 0; i < findings.size(); ++i) {
     if (findings[i].Segment < segments.size()) bySegment[findings[i].Segment].push_back(i);
   }
   for (const auto& [segment, indexes] : bySegment) {
-    const TMaskedText& text = checked[segment];
+    const TMaskedText text = checked(segment);
     const std::u16string& written = segments[segment].Target;
     const Norvik::Lang::TNvLWordList list(text.Text, SpellerWordListOptions, nullptr);
     std::unordered_map<std::u16string, std::vector<TCandidate>> byKey;

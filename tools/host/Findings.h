@@ -4,6 +4,7 @@
 // occurrence in the segment's target text it stands for, and from there to the file.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,9 @@ std::u16string WordKey(const std::u16string& written);
 
 // Fills Written, Offset, Length and Located of every finding: the n-th result of a key in a
 // segment is the n-th occurrence of a word with that key in the checked text.
+// Checked gives the text of a segment as the plug-in checked it (asked once per segment).
 void LocateFindings(std::vector<TFinding>& findings, const std::vector<THostSegment>& segments,
-                    const std::vector<TMaskedText>& checked);
+                    const std::function<TMaskedText(std::size_t)>& checked);
 
 // Fills Line, Column and EndColumn from the segments' places in their files.
 void PlaceFindings(std::vector<TFinding>& findings, const std::vector<THostSegment>& segments);

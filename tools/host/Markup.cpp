@@ -123,6 +123,7 @@ std::size_t PercentLetterAt(const std::u16string& t, std::size_t p) {
 }  // namespace
 
 std::uint32_t TMaskedText::WrittenOffset(std::size_t offset, std::size_t writtenLength) const {
+  if (Origin.empty() && offset < Text.size()) return static_cast<std::uint32_t>(offset);
   if (offset < Origin.size()) return Origin[offset];
   return static_cast<std::uint32_t>(writtenLength);
 }
@@ -168,6 +169,11 @@ std::size_t PlaceholderAt(const std::u16string& text, std::size_t pos, std::uint
 
 TMaskedText MaskMarkup(const std::u16string& text, char16_t accelerator, std::uint8_t kinds) {
   TMaskedText m;
+  if (accelerator == 0 && kinds == 0) {
+    // Nothing to take out: the text as it is, every position its own.
+    m.Text = text;
+    return m;
+  }
   m.Text.reserve(text.size());
   m.Origin.reserve(text.size());
   const std::size_t n = text.size();

@@ -12,7 +12,8 @@ namespace KorvoHost {
 
 struct TMaskedText {
   std::u16string Text;                // what the plug-in checks
-  std::vector<std::uint32_t> Origin;  // Origin[i]: offset in the written text of Text[i]
+  std::vector<std::uint32_t> Origin;  // Origin[i]: offset in the written text of Text[i]; empty
+                                      // when nothing was taken out (each position its own)
   // Offset in the written text for an offset in Text (the end maps to the written end).
   std::uint32_t WrittenOffset(std::size_t offset, std::size_t writtenLength) const;
 };

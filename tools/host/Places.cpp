@@ -40,18 +40,30 @@ bool PlaceUnits(const std::vector<TByte>& bytes, THostSegment& s) {
   for (const TByte& b : bytes) raw += b.Value;
   std::u16string decoded;
   if (!DecodeUtf8Strict(raw, decoded) || decoded != s.Target) return false;
+  // Only where the text stops standing character for character in the file (an escape, an
+  // entity, a tag, a new string) does a new place begin; walking from one place counts a line
+  // feed as a new line and a surrogate pair as one character.
   std::vector<TTextPlace> places;
-  places.reserve(decoded.size());
+  std::uint32_t line = 0, column = 0;
   std::size_t i = 0;
   for (std::size_t unit = 0; unit < decoded.size(); ++unit) {
-    places.push_back({static_cast<std::uint32_t>(unit), bytes[i].Line, bytes[i].Column});
-    const unsigned char c = static_cast<unsigned char>(bytes[i].Value);
-    const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    if (len == 4 && unit + 1 < decoded.size()) {
-      ++unit;  // the low surrogate stands where the pair does
-      places.push_back({static_cast<std::uint32_t>(unit), bytes[i].Line, bytes[i].Column});
+    const char16_t u = decoded[unit];
+    const bool low = u >= 0xDC00 && u <= 0xDFFF;
+    if (!low) {
+      if (places.empty() || bytes[i].Line != line || bytes[i].Column != column) {
+        places.push_back({unit, bytes[i].Line, bytes[i].Column});
+        line = bytes[i].Line;
+        column = bytes[i].Column;
+      }
+      const unsigned char c = static_cast<unsigned char>(bytes[i].Value);
+      i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     }
-    i += len;
+    if (u == u'\n') {
+      ++line;
+      column = 1;
+    } else if (!low) {
+      ++column;
+    }
   }
   s.TargetPlaces = std::move(places);
   return true;
@@ -460,6 +472,7 @@ bool XliffPlaces(THostSegment& s, const TFileText& f) {
   return PlaceUnits(bytes, s);
 }
 
+#ifdef KORVO_HOST_PO
 // A PO file in another charset than UTF-8, converted whole: lines and characters stay where they
 // are, so columns in characters come out the same.
 std::string PoAsUtf8(std::string text) {
@@ -477,6 +490,7 @@ std::string PoAsUtf8(std::string text) {
   }
   return utf8;
 }
+#endif
 
 }  // namespace
 

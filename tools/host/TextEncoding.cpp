@@ -1,8 +1,12 @@
 #include "tools/host/TextEncoding.h"
 
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <cstdint>
+
+#include "platform/Text.h"
 
 namespace KorvoHost {
 namespace {
@@ -86,6 +90,28 @@ bool CharsetToUtf8(const std::string& bytes, const std::string& charset, std::st
     out = bytes;
     return true;
   }
+#ifdef _WIN32
+  // The Windows build converts through the system's code pages: the 8-bit charsets a translation
+  // file names, by their Windows numbers.
+  static const struct {
+    const char* Name;
+    std::uint32_t CodePage;
+  } Charsets[] = {{"ISO-8859-1", 28591},  {"ISO8859-1", 28591},   {"LATIN1", 28591},
+                  {"ISO-8859-2", 28592},  {"ISO8859-2", 28592},   {"LATIN2", 28592},
+                  {"ISO-8859-15", 28605}, {"ISO8859-15", 28605},  {"KOI8-R", 20866},
+                  {"WINDOWS-1250", 1250}, {"CP1250", 1250},       {"WINDOWS-1251", 1251},
+                  {"CP1251", 1251},       {"WINDOWS-1252", 1252}, {"CP1252", 1252},
+                  {"WINDOWS-1257", 1257}, {"CP1257", 1257}};
+  const std::string name = Upper(charset);
+  for (const auto& c : Charsets) {
+    if (name == c.Name) {
+      out = Norvik::Platform::Utf16ToUtf8(Norvik::Platform::ToUtf16(bytes, c.CodePage));
+      return true;
+    }
+  }
+  out.clear();
+  return false;
+#else
   iconv_t cd = iconv_open("UTF-8", charset.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::string input = bytes;
@@ -102,6 +128,7 @@ bool CharsetToUtf8(const std::string& bytes, const std::string& charset, std::st
   }
   out.resize(out.size() - ol);
   return true;
+#endif
 }
 
 bool XmlToUtf8(const std::string& bytes, std::string& out, std::string& problem) {

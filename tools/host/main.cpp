@@ -417,7 +417,7 @@ int Run(const std::vector<std::string>& args) {
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());
   std::vector<THostSegment> reported(used.size());
-  std::vector<TMaskedText> checked(used.size());
+  const bool withSource = options.Output == TOutputFormat::Json;
   for (std::size_t k = 0; k < used.size(); ++k) {
     const std::size_t i = used[k];
     THostSegment& s = reported[k];
@@ -427,15 +427,16 @@ int Run(const std::vector<std::string>& args) {
     s.File = facts.FileOf(i);
     s.Fuzzy = (facts.Flags[i] & sgFuzzy) != 0;
     if (auto it = facts.States.find(i); it != facts.States.end()) s.State = it->second;
-    segments.SourceUtf16(i, s.Source);
+    if (withSource) segments.SourceUtf16(i, s.Source);
     segments.TargetUtf16(i, s.Target);
-    checked[k] = MaskMarkup(s.Target, accelerator, KindsOf(settings, facts, i));
   }
   for (TFinding& f : findings) {
     f.Segment = static_cast<std::size_t>(std::lower_bound(used.begin(), used.end(), f.Segment) -
                                          used.begin());
   }
-  LocateFindings(findings, reported, checked);
+  LocateFindings(findings, reported, [&](std::size_t k) {
+    return MaskMarkup(reported[k].Target, accelerator, KindsOf(settings, facts, used[k]));
+  });
 
   // Where each word stands: every file with findings is read again (standard input was kept).
   std::map<std::string, std::optional<TFileText>> files;

@@ -236,12 +236,12 @@ TEST(Markup, AcceleratorsAndPlaceholdersAreTakenOut) {
   for (const auto& c : cases) {
     const TMaskedText m = MaskMarkup(c.text, c.accelerator, c.kinds);
     EXPECT_EQ(m.Text, std::u16string(c.checked)) << Utf16ToUtf8(c.text);
-    ASSERT_EQ(m.Origin.size(), m.Text.size());
     // Every character that is kept maps back onto itself.
     const std::u16string written = c.text;
     for (std::size_t i = 0; i < m.Text.size(); ++i) {
       if (m.Text[i] != u'0' && m.Text[i] != u' ') {
-        EXPECT_EQ(written[m.Origin[i]], m.Text[i]) << Utf16ToUtf8(c.text) << " at " << i;
+        EXPECT_EQ(written[m.WrittenOffset(i, written.size())], m.Text[i])
+            << Utf16ToUtf8(c.text) << " at " << i;
       }
     }
   }
@@ -269,11 +269,25 @@ THostSegment Segment(const std::string& origin, const std::u16string& target,
   return s;
 }
 
-// "line:column" of each unit of the target, as the places give them.
+// "line:column" of each unit of the target, as the places give them: from the last place at or
+// before a unit, a line feed starts the next line and every other character but the second half
+// of a surrogate pair takes a column.
 std::vector<std::string> PlacesOf(const THostSegment& s) {
   std::vector<std::string> out;
-  for (const TTextPlace& p : s.TargetPlaces) {
-    out.push_back(std::to_string(p.Line) + ":" + std::to_string(p.Column));
+  if (s.TargetPlaces.empty()) return out;
+  for (std::size_t u = 0; u < s.Target.size(); ++u) {
+    std::size_t k = 0;
+    while (k + 1 < s.TargetPlaces.size() && s.TargetPlaces[k + 1].Offset <= u) ++k;
+    std::size_t line = s.TargetPlaces[k].Line, column = s.TargetPlaces[k].Column;
+    for (std::size_t i = s.TargetPlaces[k].Offset; i < u; ++i) {
+      if (s.Target[i] == u'\n') {
+        ++line;
+        column = 1;
+      } else if (!(s.Target[i] >= 0xDC00 && s.Target[i] <= 0xDFFF)) {
+        ++column;
+      }
+    }
+    out.push_back(std::to_string(line) + ":" + std::to_string(column));
   }
   return out;
 }
@@ -338,7 +352,7 @@ TEST(Findings, EachResultIsTheNextOccurrenceOfItsKey) {
   std::vector<THostSegment> segments = {
       Segment("f.tsv:1", u"Qwerz in qwerz, Dr. X in QWERZ"),
   };
-  std::vector<TMaskedText> checked = {MaskMarkup(segments[0].Target, 0, 0)};
+  auto checked = [&](std::size_t i) { return MaskMarkup(segments[i].Target, 0, 0); };
   std::vector<TFinding> findings(3);
   findings[0].Word = u"qwerz";
   findings[1].Word = u"qwerz";
@@ -357,7 +371,7 @@ TEST(Findings, EachResultIsTheNextOccurrenceOfItsKey) {
 TEST(Findings, TheWordAsWrittenKeepsItsAcceleratorAndItsPlace) {
   std::vector<THostSegment> segments = {Segment("f.tsv:1", u"Datote&kx in 𝐀 qwerz")};
   segments[0].TargetPlaces = {{0, 3, 10}};
-  std::vector<TMaskedText> checked = {MaskMarkup(segments[0].Target, u'&', 0)};
+  auto checked = [&](std::size_t i) { return MaskMarkup(segments[i].Target, u'&', 0); };
   std::vector<TFinding> findings(2);
   findings[0].Word = u"datotekx";
   findings[1].Word = u"qwerz";
