@@ -2,7 +2,8 @@
 # korvo-host.exe --version under Wine: the host's version and the plug-in's, from its resource.
 # usage: version-under-wine.sh HOST_EXE VERSION
 set -euo pipefail
-# Through a file, not a pipe: a wineserver started by the call would hold a pipe open.
+# Through a file, not a pipe: a wineserver started by this call inherits the output and would
+# hold a pipe open for as long as other suites keep it running.
 scratch=$(mktemp)
 trap 'rm -f "$scratch"' EXIT
 wine "$1" --version >"$scratch"

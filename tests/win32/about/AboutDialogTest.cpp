@@ -63,12 +63,21 @@ void SelectTab(HWND Dialog, int Index) {
   SendMessageW(Dialog, WM_NOTIFY, Ids::InfoPageControl, reinterpret_cast<LPARAM>(&Header));
 }
 
+// This program's About box (other suites may show theirs at the same time).
+HWND OwnAbout() {
+  for (HWND Window = FindWindowW(Ids::ClassName, nullptr); Window;
+       Window = FindWindowExW(nullptr, Window, Ids::ClassName, nullptr)) {
+    DWORD Process = 0;
+    GetWindowThreadProcessId(Window, &Process);
+    if (Process == GetCurrentProcessId()) return Window;
+  }
+  return nullptr;
+}
+
 HWND FindAbout() {
   for (int i = 0; i < 500; ++i) {
-    HWND Window = FindWindowW(Ids::ClassName, L"About");
-    DWORD Process = 0;
-    if (Window) GetWindowThreadProcessId(Window, &Process);
-    if (Window && Process == GetCurrentProcessId() && IsWindowVisible(Window)) return Window;
+    HWND Window = OwnAbout();
+    if (Window && IsWindowVisible(Window)) return Window;
     Sleep(10);
   }
   return nullptr;
@@ -177,7 +186,7 @@ TEST_F(AboutDialog, ShowsThePluginsVersionAndTheSystemsFiguresOnEverySheet) {
   EXPECT_EQ(Result, 1);
   EXPECT_TRUE(OwnerDisabled);
   EXPECT_TRUE(IsWindowEnabled(Owner_));
-  EXPECT_EQ(FindWindowW(Ids::ClassName, nullptr), nullptr);
+  EXPECT_EQ(OwnAbout(), nullptr);
 }
 
 // A module without version information: the library's title, 1.0 (0.0), the template's

@@ -100,12 +100,21 @@ class TMessageBoxWatcher {
   const std::vector<TMessageBox>& Seen() const { return Seen_; }
 
  private:
+  // This program's box of that title (another suite's may be open at the same time).
+  HWND OwnBox() const {
+    for (HWND Box = FindWindowW(L"#32770", Title_.c_str()); Box;
+         Box = FindWindowExW(nullptr, Box, L"#32770", Title_.c_str())) {
+      DWORD Process = 0;
+      GetWindowThreadProcessId(Box, &Process);
+      if (Process == GetCurrentProcessId()) return Box;
+    }
+    return nullptr;
+  }
+
   void Run() {
     while (!Stop_) {
-      HWND Box = FindWindowW(L"#32770", Title_.c_str());
-      DWORD Process = 0;
-      if (Box) GetWindowThreadProcessId(Box, &Process);
-      if (Box && Process == GetCurrentProcessId() && IsWindowVisible(Box)) {
+      HWND Box = OwnBox();
+      if (Box && IsWindowVisible(Box)) {
         TMessageBox Info;
         Info.Title = Title_;
         wchar_t Text[1024] = {};

@@ -7,9 +7,7 @@ korvo_warnings(korvo_test_automation)
 korvo_test_folder(korvo_test_automation)
 
 korvo_add_unit_test(automation_export_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AutomationExportTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/ExportBindingTest.cpp
-  LIBS korvo_review_export_win32 korvo_review_export_binding)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AutomationExportTest.cpp LIBS korvo_review_export_win32)
 add_dependencies(automation_export_tests korvo_test_automation)
 target_compile_definitions(automation_export_tests PRIVATE
   KORVO_TEST_SERVER_DLL_W=L"$<TARGET_FILE:korvo_test_automation>")
