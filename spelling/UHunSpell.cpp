@@ -94,6 +94,9 @@ std::u16string THunSpell::GetAffFileName() const {
 bool THunSpell::BindLibrary() {
   if (FState == TState::Failed) return false;
   if (FState != TState::NotOpened) return true;
+  // The module's own path takes the loader lock: ask for it here, on the caller's thread, so
+  // that an opening in the background never needs that lock.
+  FDictionaryFolder = GetDictionaryFolder();
   if (LoadHunspellLibrary(FLibraryFileName)) return true;
   FState = TState::Failed;
   return false;
