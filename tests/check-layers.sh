@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layering of the sources: a folder includes only folders of lower layers (and itself), only
 # win32/ folders see <windows.h>, and only the library's main file reaches into a binding
-# (a win32/ or headless/ folder) from outside it. Prints every offending include.
+# (a win32/, terminal/ or headless/ folder) from outside it. Prints every offending include.
 # usage: tests/check-layers.sh SOURCE-DIR
 set -uo pipefail
 cd "$1" || exit 2
@@ -36,7 +36,7 @@ while IFS= read -r file; do
         while IFS= read -r target; do
           echo "$file includes the binding $target"
           bad=1
-        done < <(grep -oE '^#include "[^"]*/(win32|headless)/[^"]+"' "$file" |
+        done < <(grep -oE '^#include "[^"]*/(win32|headless|terminal)/[^"]+"' "$file" |
                  sed 's/#include "//; s/"$//' | grep -v "^${file%/*}/")
       fi
       ;;
