@@ -16,6 +16,8 @@
 
 #ifdef _WIN32
 #include "progress/win32/ProgressWindow.h"
+#else
+#include "progress/terminal/UTerminalProgressView.h"
 #endif
 
 #ifdef _WIN32
@@ -27,12 +29,16 @@
 namespace {
 
 // The job's services with the bindings of this build: the progress window and (until the review
-// dialog's window takes the slot) the headless review on Windows; natively no window and the
-// headless review.
+// dialog's window takes the slot) the headless review on Windows; natively a progress line on a
+// terminal and the headless review.
 TJobServices LibraryServices() {
   TJobServices services = PortableJobServices();
 #ifdef _WIN32
   services.MakeProgressView = [](TProgressDialog& Dialog) { return CreateProgressWindow(Dialog); };
+#else
+  services.MakeProgressView = [](TProgressDialog& Dialog) {
+    return CreateTerminalProgressView(Dialog);
+  };
 #endif
   services.ReviewRunner = std::make_shared<THeadlessReview>();
   return services;

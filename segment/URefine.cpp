@@ -44,6 +44,23 @@ bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList*
   return End != First;
 }
 
+// An address in angle brackets ("<ime@primer.si>", "<http://primer.si/pot/>"), the delimiters
+// RFC 3986 appendix C recommends: the position of the closing ">" when everything between the
+// brackets is one URL or e-mail address, else null. The search ends at the next "<", so a run of
+// brackets is looked at once, not once for every bracket.
+const char16_t* BracketedAddressEnd(const char16_t* First, const char16_t* Last,
+                                    const TNvLWordList* Owner) noexcept {
+  if (Last - First < 3 || *First != u'<') return nullptr;
+  const char16_t* Close = First + 1;
+  while (Close < Last && *Close != u'>' && *Close != u'<') ++Close;
+  if (Close == Last || *Close != u'>' || Close == First + 1) return nullptr;
+  TNvLWordKind Kind = wkWord;
+  std::uint16_t Flags = 0;
+  const char16_t* End = RecognizeSpecial(First + 1, Close, Kind, Owner, Flags);
+  if (End != Close || Kind != wkSpecial || Flags != scURL) return nullptr;
+  return Close;
+}
+
 // Known: where the dispatcher ends over the whole entry, when that is already known (else -1).
 // Leading: what pass 3 has found so far for the entries that end where E ends.
 TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::int32_t Known,
@@ -57,6 +74,11 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
   };
   switch (Pass) {
     case 1: {  // a special token at the start
+      if (const char16_t* Close = BracketedAddressEnd(First, Last, E.Owner)) {
+        // The brackets and the address each stand alone; what follows the ">" is cut off.
+        if (Close + 1 < Last) return CutAt(Close + 1);
+        return TPassAction{TPassAction::Enclose, 1};
+      }
       const char16_t* End = nullptr;
       if (Known >= 0) {
         End = Text.data() + Known;

@@ -1,9 +1,11 @@
 #include "spelling/USpellerSpanish.h"
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
 #include "KorvoLanguage.h"
+#include "platform/System.h"
 #include "platform/Text.h"
 #include "platform/UnicodeCategory.h"
 
@@ -97,7 +99,6 @@ struct TAnswerCache::TTable {
 
 namespace {
 
-constexpr std::size_t StoreBlockUnits = TAnswerCache::StoreBlockUnits;
 // Forms longer than this are not kept (they are asked again each time).
 constexpr std::size_t LongestKeptForm = 1024;
 
@@ -193,13 +194,30 @@ struct TSpellerSpanish::TScratch {
   std::u16string Lower;  // a word lower-cased
   std::u16string Word;   // a reported word that is not a plain slice of the text
   TNvLWordList List;
+  // This thread's look-ups and how many of them went to the dictionary.
+  std::uint64_t Lookups = 0, Questions = 0;
 };
 
 TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(KorvoLanguage::Dictionary, u"", u"") {}
 
 TSpellerSpanish::TSpellerSpanish(std::u16string Language, std::u16string DictionaryFolder,
                                  std::u16string LibraryFileName)
-    : FDictionary(std::move(Language), std::move(DictionaryFolder), std::move(LibraryFileName)) {}
+    : FDictionary(Language, DictionaryFolder, LibraryFileName),
+      FLanguage(std::move(Language)),
+      FDictionaryFolder(std::move(DictionaryFolder)),
+      FLibraryFileName(std::move(LibraryFileName)),
+      FMaxExtraHandles(
+          std::min(MaxExtraHandles, static_cast<int>(Platform::ProcessorCount()) - 1)) {
+  for (auto& ready : FPoolReady) ready.store(nullptr, std::memory_order_relaxed);
+}
+
+struct TSpellerSpanish::TExtraHandle {
+  TExtraHandle(const std::u16string& language, const std::u16string& folder,
+               const std::u16string& library)
+      : Dictionary(language, folder, library) {}
+  std::mutex Lock;
+  THunSpell Dictionary;
+};
 
 TSpellerSpanish::~TSpellerSpanish() { WaitPrepared(); }
 
@@ -227,15 +245,61 @@ bool TSpellerSpanish::IsReady() {
   return true;
 }
 
-bool TSpellerSpanish::Spell(std::u16string_view Form) {
+bool TSpellerSpanish::Spell(std::u16string_view Form, TScratch& Scratch) {
   bool correct = false;
+  ++Scratch.Lookups;
   if (FAnswers.Find(Form, correct)) return correct;
   const std::string form = DictionaryForm(Form);
+  ++Scratch.Questions;
+  // More handles only for a job of many distinct words: many questions, and a good share of
+  // this thread's look-ups among them.
+  if (++FQuestions >= ManyQuestions && Scratch.Questions * 8 > Scratch.Lookups) {
+    if (FDictionaryLock.try_lock()) {
+      std::lock_guard<std::mutex> lock(FDictionaryLock, std::adopt_lock);
+      correct = FDictionary.Spell(form);
+      if (FDictionary.Handle() != nullptr) FAnswers.Insert(Form, correct);
+      return correct;
+    }
+    if (AskPool(form, correct)) {
+      FAnswers.Insert(Form, correct);
+      return correct;
+    }
+  }
   std::lock_guard<std::mutex> lock(FDictionaryLock);
   correct = FDictionary.Spell(form);
   // A dictionary that did not open is asked again next time (it may open then).
   if (FDictionary.Handle() != nullptr) FAnswers.Insert(Form, correct);
   return correct;
+}
+
+bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct) {
+  for (int k = 0; k < MaxExtraHandles; ++k) {
+    TExtraHandle* extra = FPoolReady[k].load(std::memory_order_acquire);
+    if (extra == nullptr || !extra->Lock.try_lock()) continue;
+    std::lock_guard<std::mutex> lock(extra->Lock, std::adopt_lock);
+    Correct = extra->Dictionary.Spell(Form);
+    return true;
+  }
+  // Every handle is busy: this thread opens one more while there is room (several may open at
+  // once), else it waits for the first.
+  if (FPoolFailed.load(std::memory_order_relaxed)) return false;
+  int slot = FPoolReserved.load(std::memory_order_relaxed);
+  if (slot >= FMaxExtraHandles ||
+      !FPoolReserved.compare_exchange_strong(slot, slot + 1, std::memory_order_relaxed)) {
+    return false;
+  }
+  auto extra = std::make_unique<TExtraHandle>(FLanguage, FDictionaryFolder, FLibraryFileName);
+  extra->Dictionary.Open();
+  if (extra->Dictionary.Handle() == nullptr) {
+    FPoolFailed.store(true, std::memory_order_relaxed);
+    return false;
+  }
+  TExtraHandle* ready = extra.get();
+  FPool[slot] = std::move(extra);
+  std::lock_guard<std::mutex> lock(ready->Lock);
+  FPoolReady[slot].store(ready, std::memory_order_release);
+  Correct = ready->Dictionary.Spell(Form);
+  return true;
 }
 
 std::int32_t TSpellerSpanish::CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
@@ -320,13 +384,13 @@ std::int32_t TSpellerSpanish::Check(const TSegmentData& Segment, std::uint8_t Op
     }
 
     bool Found = false;
-    if (Word != Lower) Found = Spell(Word);
-    if (!Found) Found = Spell(Lower);
+    if (Word != Lower) Found = Spell(Word, Scratch);
+    if (!Found) Found = Spell(Lower, Scratch);
 
     if (!Found && Abbreviation && !Word.empty()) {
       Word.remove_suffix(1);
       Lower.remove_suffix(1);
-      Found = (Options & ExcludeAbbreviations) != 0 || Spell(Lower);
+      Found = (Options & ExcludeAbbreviations) != 0 || Spell(Lower, Scratch);
     }
 
     if (!Found && (Flags & wfLower) != 0 && (Flags & (wfFirstUpper | wfUpper)) != 0 &&

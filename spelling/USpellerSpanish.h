@@ -108,15 +108,29 @@ class TSpellerSpanish : public IKVSpeller {
   struct TScratch;
 
  private:
-  bool Spell(std::u16string_view Form);
+  bool Spell(std::u16string_view Form, TScratch& Scratch);
   void WaitPrepared();
   template <typename TEmit>
   std::int32_t Check(const TSegmentData& Segment, std::uint8_t Options, std::int32_t& WordCount,
                      TScratch& Scratch, TEmit&& Emit);
 
+  bool AskPool(const std::string& Form, bool& Correct);
+
   Norvik::Lang::THunSpell FDictionary;
   // Hunspell handles are not thread-safe: one question at a time.
   std::mutex FDictionaryLock;
+  // When many questions reach the dictionary at once (a job of many distinct words), more
+  // handles on the same files take them in turn; a job whose words repeat never opens one.
+  struct TExtraHandle;
+  static constexpr int MaxExtraHandles = 3;
+  static constexpr std::uint32_t ManyQuestions = 20000;
+  std::unique_ptr<TExtraHandle> FPool[MaxExtraHandles];
+  std::atomic<TExtraHandle*> FPoolReady[MaxExtraHandles];  // published once opened
+  std::atomic<int> FPoolReserved{0};
+  std::atomic<std::uint32_t> FQuestions{0};
+  std::atomic<bool> FPoolFailed{false};
+  const std::u16string FLanguage, FDictionaryFolder, FLibraryFileName;
+  const int FMaxExtraHandles;  // fewer on fewer processors
   Norvik::Platform::TBackgroundTask FOpener;
   TAnswerCache FAnswers;
   std::unique_ptr<TScratch> FScratch;  // the host thread's

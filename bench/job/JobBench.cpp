@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -156,8 +157,11 @@ int Distinct(const std::string& affPath, const std::string& dicPath, long n,
       std::string word = stems[w % stems.size()];
       // After one pass over the stems: a form of its own for every round, never a real word.
       for (std::size_t round = w / stems.size(); round > 0; round /= 20) {
-        word.insert(word.size() / 2, 1, static_cast<char>('q' + round % 20 % 9));
-        word.insert(word.size() / 2, 1, 'x');
+        // In the middle, on a character boundary.
+        std::size_t at = word.size() / 2;
+        while (at > 0 && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) --at;
+        word.insert(at, 1, static_cast<char>('q' + round % 20 % 9));
+        word.insert(at, 1, 'x');
       }
       if (k > 0) target += ' ';
       target += word;
@@ -211,6 +215,14 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t m = v.size() / 2;
   return v.size() % 2 != 0 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Processors this benchmark (and so every child) may run on: taskset counts.
+long Processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return sysconf(_SC_NPROCESSORS_ONLN);
 }
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -298,7 +310,7 @@ int Run(int argc, char** argv) {
 
   const double textMB = static_cast<double>(units) * 2 / 1048576.0;
   std::printf("corpus %s: %zu segments, %.1f MB of UTF-16 text, %ld cores, %d rounds\n",
-              corpus.c_str(), segments, textMB, sysconf(_SC_NPROCESSORS_ONLN), runs);
+              corpus.c_str(), segments, textMB, Processors(), runs);
   std::printf("%-14s %10s %10s %12s %12s\n", "", "min s", "median s", "min peak MB", "median peak");
   for (const TTool& t : tools) {
     std::printf("%-14s %10.3f %10.3f %12.1f %12.1f\n", t.Name.c_str(), Min(t.Seconds),

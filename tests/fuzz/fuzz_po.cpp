@@ -20,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KorvoHost::TInputError error;
   if (!KorvoHost::ReadPo(path, segments, error)) {
     if (!segments.empty() || error.Message.empty()) std::abort();
+    // Whatever the library accepts, the layout scan must place: a disagreement is a fault here.
+    if (error.Message.find("cannot place") != std::string::npos) std::abort();
+  }
+  for (const KorvoHost::THostSegment& s : segments) {
+    if (s.Line == 0 || s.TargetPlaces.empty()) std::abort();
   }
   return 0;
 }

@@ -111,11 +111,11 @@ TEST(HostHostile, BadInputEndsWithTheFileNamedAndExitTwo) {
   }
   // What the refusals are not about still works: ASCII under --ansi, a sane depth, function 1.
   Write("ascii.tsv", "1\tx\tcaj qwerzx\n");
-  TRun ascii = Host("--ansi ascii.tsv", "", "LC_ALL=C");
+  TRun ascii = Host("--ansi --output=tsv --sort=word ascii.tsv", "", "LC_ALL=C");
   EXPECT_EQ(ascii.status, 1) << ascii.err;
   EXPECT_EQ(ascii.out, "caj\t1\tascii.tsv:1\nqwerzx\t1\tascii.tsv:1\n");
   Write("nested.xlf", Deep(100));
-  TRun nested = Host("--function 1 nested.xlf");
+  TRun nested = Host("--function 1 --output=tsv --sort=word nested.xlf");
   EXPECT_EQ(nested.status, 1) << nested.err;
   EXPECT_EQ(nested.out, "qwerzx\t1\tnested.xlf#1\n");
 }
@@ -124,7 +124,7 @@ TEST(HostHostile, EntitiesAndEncodingsReachTheChecker) {
   Write("entity.xlf", Xliff("<!DOCTYPE xliff [\n<!ENTITY name \"qwerzx\">\n"
                             "<!ENTITY out SYSTEM \"/etc/hostname\">\n]>\n",
                             "&name; &out;"));
-  TRun r = Host("entity.xlf");
+  TRun r = Host("--output=tsv --sort=word entity.xlf");
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.out, "qwerzx\tt1\tentity.xlf#t1\n");
   EXPECT_NE(r.err.find("korvo-host: warning: entity.xlf: entity &out; refers to an outside file, "
@@ -138,7 +138,7 @@ TEST(HostHostile, EntitiesAndEncodingsReachTheChecker) {
     utf16 += '\0';
   }
   Write("wide.xlf", utf16);
-  TRun wide = Host("wide.xlf");
+  TRun wide = Host("--output=tsv --sort=word wide.xlf");
   EXPECT_EQ(wide.status, 1) << wide.err;
   EXPECT_EQ(wide.out, "blorfik\tt1\twide.xlf#t1\nqwerzx\tt1\twide.xlf#t1\n");
 
@@ -146,14 +146,14 @@ TEST(HostHostile, EntitiesAndEncodingsReachTheChecker) {
         "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n<xliff version=\"1.2\"><file><body>\n"
         "<trans-unit id=\"\xE8\"><source>s</source><target>\xE8qwerzx</target></trans-unit>\n"
         "</body></file></xliff>\n");
-  TRun latin2 = Host("latin2.xlf");
+  TRun latin2 = Host("--output=tsv --sort=word latin2.xlf");
   EXPECT_EQ(latin2.status, 1) << latin2.err;
   EXPECT_EQ(latin2.out, "čqwerzx\tč\tlatin2.xlf#č\n");
 
   Write("bom.po",
         "\xEF\xBB\xBFmsgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
         "msgid \"a\"\nmsgstr \"qwerzx\"\n");
-  TRun bom = Host("bom.po");
+  TRun bom = Host("--output=tsv --sort=word bom.po");
   EXPECT_EQ(bom.status, 1) << bom.err;
   EXPECT_EQ(bom.out, "qwerzx\t1\tbom.po:5\n");
 }
@@ -184,20 +184,19 @@ TEST(HostHostile, WriteErrorsExitTwoWithAMessage) {
 TEST(HostHostile, OutputStaysParseableWhateverTheBytes) {
   // An id with a tab and one that is not UTF-8, in a file whose name is not UTF-8 either.
   Write("odd\xFF.tsv", "a\\tb\tx\tqwerzx\nid\xFE\tx\tblorfik\n");
-  TRun text = Host("'odd\xFF.tsv'");
+  TRun text = Host("--output=tsv --sort=word 'odd\xFF.tsv'");
   EXPECT_EQ(text.status, 1) << text.err;
   EXPECT_EQ(text.out, "blorfik\tid\xFE\todd\xFF.tsv:2\nqwerzx\ta\\tb\todd\xFF.tsv:1\n");
   TRun json = Host("--json 'odd\xFF.tsv'");
   EXPECT_EQ(json.status, 1) << json.err;
-  EXPECT_NE(json.out.find("{\"word\": \"qwerzx\", \"segment\": \"a\\tb\", \"origin\": "
-                          "\"odd\\ufffd.tsv:1\"}"),
+  EXPECT_NE(json.out.find("\"segment\": \"a\\tb\",\n      \"origin\": \"odd\xEF\xBF\xBD.tsv:1\""),
             std::string::npos)
       << json.out;
   // A strict parser takes the document.
   Write("check.py",
         "import json, sys\n"
         "data = json.loads(open(sys.argv[1], 'rb').read().decode('utf-8', 'strict'))\n"
-        "assert [d['segment'] for d in data] == ['id\\ufffd', 'a\\tb'], data\n");
+        "assert [d['segment'] for d in data['findings']] == ['a\\tb', 'id\\ufffd'], data\n");
   const std::string command = "python3 '" + (Scratch() / "check.py").string() + "' '" +
                               (Scratch() / "out.txt").string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << json.out;

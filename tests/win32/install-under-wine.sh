@@ -35,7 +35,12 @@ new_package=$!
 "$source_dir/scripts/package" "$lang" --skip-build --out "$scratch/old" --version-label "$older" \
   >"$scratch/old-package.log" 2>&1 &
 old_package=$!
+# The Croatian plug-in shares the plug-in folder and its spelling library (its tree is built by
+# the language_job_hr_HR test, which runs first).
+"$source_dir/scripts/package" hr_HR --skip-build --out "$scratch/hr" >"$scratch/hr-package.log" 2>&1 &
+hr_package=$!
 wineboot --init >/dev/null 2>&1
+wait "$hr_package" || { cat "$scratch/hr-package.log"; fail "packaging hr_HR"; }
 wait "$new_package" || { cat "$scratch/package.log"; fail "packaging"; }
 wait "$old_package" || { cat "$scratch/old-package.log"; fail "packaging $older"; }
 name=KorvoQASpeller-$lang-$version
@@ -156,23 +161,46 @@ found=$(tr -d '\r' <"$scratch/out.txt" | cut -f1,2)
 # qwerzx is the user's remembered false alarm: the installed plug-in read the stored files.
 [ "$found" = $'blorfik\t1' ] || { cat "$scratch/out.txt"; fail "the installed plug-in reported: $found"; }
 
+# A second language in the same folder: uninstalling the first keeps the spelling library they
+# share, and the second still works.
+cp "$scratch/hr/KorvoQASpeller-hr_HR-$version-setup.exe" "$scratch/prefix/drive_c/hr-setup.exe"
+run_setup "C:\hr-setup.exe /S /D=$folder_win" || fail "the silent install of hr_HR failed"
+[ -f "$folder/KorvoQASpellerH_hr_HR.dll" ] && [ -f "$folder/hr_HR.dic" ] || fail "hr_HR was not installed"
+
 # The uninstall, as the system's list of programs runs it.
 quiet=$(reg_value "$uninstall_key" QuietUninstallString)
 [ -n "$quiet" ] || fail "no QuietUninstallString"
 run_setup "$quiet" || fail "the uninstall failed"
-[ "$(installed_files)" = "./OtherPlugin.dll" ] || { installed_files; fail "the uninstall left files or took another's"; }
+for f in "$plugin.dll" "$lang.aff" "$lang.dic" "$plugin"; do
+  [ ! -e "$folder/$f" ] || fail "the uninstall left $f"
+done
+[ -f "$folder/hunspelldll.dll" ] || fail "the uninstall took the spelling library the Croatian plug-in needs"
+status=0
+wine "$host" --plugin "$folder_win\KorvoQASpellerH_hr_HR.dll" "$(winepath -w "$source_dir/tests/languages/hr_HR.tsv")" \
+  >"$scratch/hr.txt" 2>&1 || status=$?
+[ "$status" = 1 ] && [ "$(tr -d '\r' <"$scratch/hr.txt" | cut -f1,2 | LC_ALL=C sort)" = "$(LC_ALL=C sort "$source_dir/tests/languages/hr_HR.expected")" ] ||
+  { cat "$scratch/hr.txt"; fail "the Croatian plug-in no longer works after the Slovenian one went"; }
+run_setup "$(reg_value "${uninstall_key%"$plugin"}KorvoQASpellerH_hr_HR" QuietUninstallString)" ||
+  fail "the hr_HR uninstall failed"
+[ "$(installed_files)" = "./OtherPlugin.dll" ] || { installed_files; fail "the uninstalls left files or took another's"; }
 ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall entry is still registered"
 ! wine reg query 'HKCU\Software\Norvik' >/dev/null 2>&1 || fail "the plug-in's registry key is still there"
 cmp -s "$settings/KorvoQASpellerF1.cfg" "$scratch/KorvoQASpellerF1.cfg" &&
   cmp -s "$settings/KorvoQASpellerF1.cfg.items" "$scratch/KorvoQASpellerF1.cfg.items" ||
   fail "the uninstall touched the user's settings or word file"
 
-# A first install into the default folder, and its uninstall: the folders it made go too.
+# A first install into the default folder, then a reinstall into another folder, which takes the
+# first copy and the folders made for it away, and the uninstall of that: nothing is left.
 run_setup 'C:\setup.exe /S' || fail "the silent install into the default folder failed"
 default=$(unix "$localappdata")/Korvo/Plugins
-[ -f "$default/$plugin.dll" ] || fail "nothing was installed in $localappdata\\Korvo\\Plugins"
-run_setup "$(reg_value "$uninstall_key" QuietUninstallString)" || fail "the second uninstall failed"
-[ ! -e "$(unix "$localappdata")/Korvo" ] || { find "$(unix "$localappdata")/Korvo"; fail "the folders the installer made are still there"; }
-[ -f "$settings/KorvoQASpellerF1.cfg.items" ] || fail "the settings went with the default folder"
+[ -f "$default/$plugin.dll" ] || fail "nothing was installed in $localappdata\Korvo\Plugins"
+moved_win='C:\Moved\Plug-ins'
+run_setup "C:\setup.exe /S /D=$moved_win" || fail "the reinstall into another folder failed"
+[ -f "$(unix "$moved_win")/$plugin.dll" ] || fail "nothing was installed in $moved_win"
+[ ! -e "$(unix "$localappdata")/Korvo" ] || { find "$(unix "$localappdata")/Korvo"; fail "the first copy is still there"; }
+[ "$(reg_value "$uninstall_key" InstallLocation)" = "$moved_win" ] || fail "the new folder is not registered"
+run_setup "$(reg_value "$uninstall_key" QuietUninstallString)" || fail "the last uninstall failed"
+[ ! -e "$(unix 'C:\Moved')" ] || { find "$(unix 'C:\Moved')"; fail "the folders the installer made are still there"; }
+[ -f "$settings/KorvoQASpellerF1.cfg.items" ] || fail "the settings went with the plug-in"
 
 echo "ok: $name installs, upgrades $older in place, runs a job and uninstalls cleanly under Wine"

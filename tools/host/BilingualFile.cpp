@@ -70,26 +70,43 @@ bool DecodeUtf8Strict(const std::string& bytes, std::u16string& out) {
 }
 
 bool FormatSupported(TFormat format) {
-#ifdef KORVO_HOST_FULL_FORMATS
-  (void)format;
-  return true;
+  switch (format) {
+    case TFormat::Tsv:
+      return true;
+    case TFormat::Po:
+#ifdef KORVO_HOST_PO
+      return true;
 #else
-  return format == TFormat::Tsv;
+      return false;
 #endif
+    case TFormat::Xliff:
+#ifdef KORVO_HOST_XLIFF
+      return true;
+#else
+      return false;
+#endif
+  }
+  return false;
 }
 
 bool ReadBilingualFile(const std::string& path, TFormat format, std::vector<THostSegment>& segments,
                        TInputError& error) {
   if (!FormatSupported(format)) {
+#ifdef KORVO_HOST_XLIFF
+    error.Message = path + ": this build of the host reads TSV and XLIFF files only";
+#else
     error.Message = path + ": this build of the host reads TSV files only";
+#endif
     return false;
   }
   switch (format) {
     case TFormat::Tsv:
       return ReadTsv(path, segments, error);
-#ifdef KORVO_HOST_FULL_FORMATS
+#ifdef KORVO_HOST_PO
     case TFormat::Po:
       return ReadPo(path, segments, error);
+#endif
+#ifdef KORVO_HOST_XLIFF
     case TFormat::Xliff:
       return ReadXliff(path, segments, error);
 #endif

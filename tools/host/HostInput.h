@@ -28,6 +28,10 @@ struct THostSegment {
   // Where the pieces of a target written over several lines stand (PO continuation strings);
   // empty when the target is one stretch starting at Line.
   std::vector<TTextPlace> TargetPlaces;
+  std::string File;                   // the file as named on the command line
+  bool Fuzzy = false;                 // a fuzzy PO entry
+  std::uint8_t PlaceholderKinds = 0;  // from the PO entry's format flags
+  std::string State;                  // the XLIFF unit's state, when it has one
 };
 
 enum class TFormat { Tsv, Po, Xliff };

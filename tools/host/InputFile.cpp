@@ -48,7 +48,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents, TInputError& 
   const std::string tooLarge =
       path + ": the file is larger than " + SizeText(limit) + ", the most the host reads";
   std::error_code ec;
-  const std::filesystem::path fsPath(path);
+  // File names are UTF-8 in the host on every platform.
+  const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
   if (std::filesystem::is_regular_file(fsPath, ec)) {
     const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
     if (!ec && size > limit) {
@@ -57,7 +58,12 @@ bool ReadWholeFile(const std::string& path, std::string& contents, TInputError& 
     }
     if (!ec) contents.reserve(static_cast<std::size_t>(size));
   }
+#ifdef _WIN32
+  // The wide call keeps every letter of the name, whatever the system code page.
+  FILE* f = _wfopen(fsPath.c_str(), L"rb");
+#else
   FILE* f = std::fopen(path.c_str(), "rb");
+#endif
   if (f == nullptr) {
     error.Message = path + ": cannot read the file (" + std::strerror(errno) + ")";
     return false;

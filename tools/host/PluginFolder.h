@@ -15,7 +15,8 @@ struct TCompanionFile {
   bool Found = false;
 };
 
-// The language a plug-in checks, from its file name (KorvoQASpellerH_sl_SI.so: sl_SI).
+// The language a plug-in checks, from its file name (KorvoQASpellerH_sl_SI.so: sl_SI); this
+// build's language when the name does not say.
 std::u16string PluginLanguage(const std::u16string& pluginPath);
 
 // The spelling library, the dictionary and the affix file the plug-in at PluginPath would load.

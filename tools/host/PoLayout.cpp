@@ -19,9 +19,16 @@ int HexValue(char c) {
 
 class TScan {
  public:
-  TScan(const std::string& text, bool utf8, std::vector<TPoEntry>& entries, std::size_t& nulLine,
-        std::string& nulEscape)
-      : t_(text), utf8_(utf8), entries_(entries), nulLine_(nulLine), nulEscape_(nulEscape) {}
+  // Text is the file with its line continuations taken out; Joins the offsets in it where one
+  // was, in ascending order.
+  TScan(const std::string& text, const std::vector<std::size_t>& joins, bool utf8,
+        std::vector<TPoEntry>& entries, std::size_t& nulLine, std::string& nulEscape)
+      : t_(text),
+        joins_(joins),
+        utf8_(utf8),
+        entries_(entries),
+        nulLine_(nulLine),
+        nulEscape_(nulEscape) {}
 
   void Run() {
     nulLine_ = 0;
@@ -81,9 +88,18 @@ class TScan {
     while (p_ < t_.size() && t_[p_] != '\n') ++p_;
   }
 
-  std::size_t ColumnAt(std::size_t at) const {
+  // The line in the file of offset At, which is never before an offset asked about earlier.
+  std::size_t LineAt(std::size_t at) {
+    while (joined_ < joins_.size() && joins_[joined_] <= at) ++joined_;
+    return line_ + joined_;
+  }
+
+  std::size_t ColumnAt(std::size_t at) {
+    LineAt(at);
+    std::size_t start = lineStart_;
+    if (joined_ > 0 && joins_[joined_ - 1] > start) start = joins_[joined_ - 1];
     std::size_t column = 1;
-    for (std::size_t i = lineStart_; i < at; ++i) {
+    for (std::size_t i = start; i < at; ++i) {
       const auto u = static_cast<unsigned char>(t_[i]);
       if (!utf8_ || (u & 0xC0) != 0x80) ++column;
     }
@@ -119,7 +135,7 @@ class TScan {
     if (Skipped()) return;
     const std::string word = t_.substr(start, p_ - start);
     awaitingIndex_ = false;
-    keywordLine_ = line_;
+    keywordLine_ = LineAt(start);
     if (word == "domain") {
       target_ = TTarget::Domain;
       domain_.clear();
@@ -131,7 +147,7 @@ class TScan {
       if (!(target_ == TTarget::Context && !entries_.empty() && entries_.back().HasContext)) {
         NewEntry();
       }
-      entries_.back().MsgidLine = line_;
+      entries_.back().MsgidLine = keywordLine_;
       target_ = TTarget::Msgid;
     } else if (word == "msgid_plural") {
       target_ = TTarget::Plural;
@@ -161,7 +177,8 @@ class TScan {
 
   void String() {
     const std::size_t contentStart = p_ + 1;
-    const std::size_t line = line_;
+    const std::size_t line = LineAt(contentStart);
+    const std::size_t column = ColumnAt(contentStart);
     std::string bytes;
     ++p_;
     while (p_ < t_.size() && t_[p_] != '"' && t_[p_] != '\n') {
@@ -220,7 +237,7 @@ class TScan {
         }
       }
       if (nul && !Skipped() && nulLine_ == 0) {
-        nulLine_ = line_;
+        nulLine_ = LineAt(escape);
         nulEscape_ = t_.substr(escape, p_ - escape);
       }
     }
@@ -238,11 +255,13 @@ class TScan {
     } else if (target_ == TTarget::Msgid) {
       entry.Msgid += bytes;
     } else if (target_ == TTarget::Form) {
-      entry.Forms[form_].push_back({std::move(bytes), line, ColumnAt(contentStart)});
+      entry.Forms[form_].push_back({std::move(bytes), line, column});
     }
   }
 
   const std::string& t_;
+  const std::vector<std::size_t>& joins_;
+  std::size_t joined_ = 0;  // joins before the offset last asked about
   bool utf8_;
   std::vector<TPoEntry>& entries_;
   std::size_t& nulLine_;
@@ -265,7 +284,24 @@ class TScan {
 void ScanPoLayout(const std::string& text, bool utf8, std::vector<TPoEntry>& entries,
                   std::size_t& nulLine, std::string& nulEscape) {
   entries.clear();
-  TScan(text, utf8, entries, nulLine, nulEscape).Run();
+  // A backslash at the end of a line joins it to the next, anywhere in the file: inside strings,
+  // keywords and comments alike.
+  std::vector<std::size_t> joins;
+  if (text.find("\\\n") == std::string::npos) {
+    TScan(text, joins, utf8, entries, nulLine, nulEscape).Run();
+    return;
+  }
+  std::string joined;
+  joined.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\n') {
+      joins.push_back(joined.size());
+      ++i;
+    } else {
+      joined += text[i];
+    }
+  }
+  TScan(joined, joins, utf8, entries, nulLine, nulEscape).Run();
 }
 
 }  // namespace KorvoHost

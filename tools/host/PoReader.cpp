@@ -11,6 +11,7 @@
 #include <map>
 
 #include "tools/host/HostInput.h"
+#include "tools/host/Markup.h"
 #include "tools/host/PoLayout.h"
 #include "tools/host/TextEncoding.h"
 
@@ -116,6 +117,21 @@ std::string Key(const std::string& domain, bool hasContext, const char* context,
   return key;
 }
 
+// Placeholder kinds of the entry's "xxx-format" flags ("no-xxx-format" and "possible-" aside).
+std::uint8_t FormatFlagKinds(po_message_t m) {
+  static const char* const Formats[] = {
+      "c",          "objc",   "php",    "perl",          "gcc-internal", "gfc-internal", "lua",
+      "javascript", "boost",  "awk",    "object-pascal", "smalltalk",    "librep",       "tcl",
+      "elisp",      "ycp",    "python", "python-brace",  "qt",           "qt-plural",    "kde",
+      "kde-kuit",   "csharp", "java",   "java-printf",   "c++"};
+  std::uint8_t kinds = 0;
+  for (const char* f : Formats) {
+    const std::string name = std::string(f) + "-format";
+    if (po_message_is_format(m, name.c_str()) != 0) kinds |= PlaceholderKindsOfFlag(name);
+  }
+  return kinds;
+}
+
 }  // namespace
 
 bool ReadPo(const std::string& path, std::vector<THostSegment>& segments, TInputError& error) {
@@ -184,6 +200,8 @@ bool ReadPoText(const std::string& bytes, const std::string& path,
       const char* msgid = po_message_msgid(m);
       if (msgid == nullptr || *msgid == 0) continue;  // the header
       ++number;
+      const bool fuzzy = po_message_is_fuzzy(m) != 0;
+      const std::uint8_t kinds = FormatFlagKinds(m);
       const char* context = po_message_msgctxt(m);
       const auto found = placed.find(Key(*domain, context != nullptr, context, msgid));
       const TPoEntry* entry = found != placed.end() ? found->second : nullptr;
@@ -209,27 +227,37 @@ bool ReadPoText(const std::string& bytes, const std::string& path,
         }
         const std::string where = path + ":" + std::to_string(s.Line);
         s.Origin = where;
+        s.File = path;
+        s.Fuzzy = fuzzy;
+        s.PlaceholderKinds = kinds;
         if (!ToUtf16(source, charset, s.Source) || !ToUtf16(target, charset, s.Target)) {
           error.Message = where + ": text is not valid in the file's charset " + charset;
           ok = false;
           return;
         }
-        std::size_t offset = 0;
-        std::u16string piece16;
+        std::size_t pieces = 0;
+        const TPoString* first = nullptr;
         for (const TPoString& piece : strings) {
           if (piece.Bytes.empty()) continue;
-          if (!ToUtf16(piece.Bytes, charset, piece16)) {
-            // A character split over two strings: only where the text starts is certain.
-            s.TargetPlaces.assign(1, {0, s.Line, 0});
-            for (const TPoString& first : strings) {
-              if (!first.Bytes.empty() && s.TargetPlaces[0].Column == 0) {
-                s.TargetPlaces[0].Column = first.Column;
-              }
+          if (pieces++ == 0) first = &piece;
+        }
+        s.TargetPlaces.push_back({0, first->Line, first->Column});
+        if (pieces > 1) {
+          // Offsets of the later pieces, in the target's UTF-16 code units.
+          std::size_t offset = 0;
+          std::u16string piece16;
+          std::vector<TTextPlace> places;
+          for (const TPoString& piece : strings) {
+            if (piece.Bytes.empty()) continue;
+            if (!ToUtf16(piece.Bytes, charset, piece16)) {
+              // A character split over two strings: only where the text starts is certain.
+              places.clear();
+              break;
             }
-            break;
+            places.push_back({offset, piece.Line, piece.Column});
+            offset += piece16.size();
           }
-          s.TargetPlaces.push_back({offset, piece.Line, piece.Column});
-          offset += piece16.size();
+          if (!places.empty()) s.TargetPlaces = std::move(places);
         }
         read.push_back(std::move(s));
       };

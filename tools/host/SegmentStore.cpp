@@ -189,7 +189,7 @@ void THostSegments::Add(const THostSegment& Segment) {
   std::string source, target;
   Utf16ToUtf8Append(Segment.Source, source);
   Utf16ToUtf8Append(Segment.Target, target);
-  Add(Segment.Id, source, target, 0);
+  Add(Segment.Id, source, target, static_cast<std::uint32_t>(Segment.Line));
   Place(texts_, Segment.Origin);
   segments_.back().OriginLength = static_cast<std::uint32_t>(Segment.Origin.size());
 }

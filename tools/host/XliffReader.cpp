@@ -136,6 +136,8 @@ struct TWalker {
           if (!entities.Decode(ref, out, problem)) return Fail(node, problem);
         } else {
           enter = !IsNativeCode(name);
+          // A code stands between words: never glue them together.
+          if (!enter) out += ' ';
         }
       }
       node = enter && node.first_child() ? node.first_child() : NextAfter(node, top);
@@ -144,7 +146,7 @@ struct TWalker {
   }
 
   bool Add(const pugi::xml_node& at, const std::string& id, const pugi::xml_node& source,
-           const pugi::xml_node& target) {
+           const pugi::xml_node& target, const pugi::xml_node& stateOf) {
     if (!target) return true;  // nothing translated yet
     std::string s, t;
     if (!CollectText(source, s) || !CollectText(target, t)) return false;
@@ -152,6 +154,8 @@ struct TWalker {
     seg.Id = id;
     seg.Origin = path + "#" + id;
     seg.Line = lines.LineAt(target.offset_debug());
+    seg.File = path;
+    if (!Attribute(stateOf, "state", seg.State)) return false;
     if (!DecodeUtf8Strict(s, seg.Source) || !DecodeUtf8Strict(t, seg.Target)) {
       return Fail(at, "text is not valid UTF-8");
     }
@@ -159,7 +163,18 @@ struct TWalker {
     return true;
   }
 
+  // Units marked translate="no", or inside a group or file so marked, are not checked.
+  static bool Translatable(pugi::xml_node node) {
+    for (; node && node.type() == pugi::node_element; node = node.parent()) {
+      if (const pugi::xml_attribute a = node.attribute("translate")) {
+        return std::strcmp(a.value(), "no") != 0;
+      }
+    }
+    return true;
+  }
+
   bool Unit(const pugi::xml_node& unit) {
+    if (!Translatable(unit)) return true;
     std::string unitId;
     if (!Attribute(unit, "id", unitId)) return false;
     int index = 0;
@@ -173,7 +188,7 @@ struct TWalker {
       } else if (index > 1) {
         id += "/" + std::to_string(index);
       }
-      if (!Add(seg, id, Child(seg, "source"), Child(seg, "target"))) return false;
+      if (!Add(seg, id, Child(seg, "source"), Child(seg, "target"), seg)) return false;
     }
     return true;
   }
@@ -183,8 +198,9 @@ struct TWalker {
       bool enter = false;
       if (IsElement(node, "trans-unit")) {
         std::string id;
-        if (!Attribute(node, "id", id) ||
-            !Add(node, id, Child(node, "source"), Child(node, "target"))) {
+        const pugi::xml_node target = Child(node, "target");
+        if (Translatable(node) &&
+            (!Attribute(node, "id", id) || !Add(node, id, Child(node, "source"), target, target))) {
           return false;
         }
       } else if (IsElement(node, "unit")) {
@@ -212,7 +228,9 @@ bool ReadXliffText(const std::string& bytes, const std::string& path,
     return false;
   }
   pugi::xml_document doc;
-  const unsigned options = (pugi::parse_default | pugi::parse_doctype) & ~pugi::parse_escapes;
+  // Blank text between inline elements is text too ("<g>Odprite</g> <g>datoteko</g>").
+  const unsigned options =
+      (pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata) & ~pugi::parse_escapes;
   pugi::xml_parse_result parsed =
       doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   TWalker walker{path, TLineCounter{text}, {}, {}, {}};

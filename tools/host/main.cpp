@@ -1,5 +1,5 @@
 // korvo-host: the reference host. Loads a plug-in by path, reads bilingual files, drives one job
-// through the eleven exports and prints one line per result.
+// through the eleven exports and prints where each reported word stands.
 //
 // Exit status: 0 nothing reported, 1 words reported, 2 usage or input error.
 
@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <map>
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #ifdef _WIN32
@@ -20,17 +24,28 @@
 #define isatty _isatty
 #define fileno _fileno
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 #include "platform/System.h"
 #include "platform/Text.h"
+#include "spelling/UHunSpellLib.h"
+#include "spelling/USpellerSpanish.h"
+#include "tools/host/Findings.h"
 #include "tools/host/HostInput.h"
+#include "tools/host/HostOptions.h"
 #include "tools/host/HostOutput.h"
+#include "tools/host/JobSettings.h"
+#include "tools/host/Markup.h"
+#include "tools/host/Places.h"
 #include "tools/host/PluginFolder.h"
 #include "tools/host/PluginLibrary.h"
+#include "tools/host/ProgressLine.h"
+#include "tools/host/ProjectFile.h"
+#include "tools/host/Report.h"
 #include "tools/host/SegmentStore.h"
-#include "tools/host/VersionText.h"
+#include "tools/host/Version.h"
 
 using namespace KorvoHost;
 using Norvik::Platform::Utf16ToUtf8;
@@ -38,52 +53,14 @@ using Norvik::Platform::Utf8ToUtf16;
 
 namespace {
 
-constexpr std::size_t ProgressThreshold = 5000;
-
-const char Usage[] =
-    "usage: korvo-host [options] FILE...\n"
-    "       korvo-host --info [--plugin PATH]\n"
-    "\n"
-    "Runs one spelling job of a plug-in over bilingual files and prints every\n"
-    "reported word as: word<TAB>segment-id<TAB>origin\n"
-    "\n"
-    "options:\n"
-    "  --plugin PATH     plug-in library (default: the one beside korvo-host)\n"
-    "  --function N      function to run (default 1)\n"
-    "  --format FORMAT   tsv, po or xliff (default: from the file's extension)\n"
-    "  --json            print the results as a JSON array\n"
-    "  --ansi            hand the texts over as 8-bit text in the system code page\n"
-    "  --info            print the plug-in's declaration and exit\n"
-    "  --version         print the host's and the plug-in's versions and exit\n"
-    "  --no-progress     never show the progress line\n"
-    "  -h, --help        show this help\n"
-    "\n"
-    "files: TSV (id<TAB>source<TAB>target, escapes \\n \\r \\t \\\\), gettext PO, XLIFF 1.2/2.0\n"
-    "exit status: 0 nothing reported, 1 words reported, 2 usage or input error\n";
-
-struct TOptions {
-  std::string plugin;
-  std::int32_t function = 1;
-  std::optional<TFormat> format;
-  bool json = false;
-  bool ansi = false;
-  bool info = false;
-  bool version = false;
-  bool progress = true;
-  std::vector<std::string> files;
-};
-
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "korvo-host: %s\n(see korvo-host --help)\n", message.c_str());
   return 2;
 }
 
-bool ParseInt(const char* text, std::int32_t& value) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (end == text || *end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-  value = static_cast<std::int32_t>(v);
-  return true;
+int InputError(const std::string& message) {
+  std::fprintf(stderr, "korvo-host: %s\n", message.c_str());
+  return 2;
 }
 
 std::u16string BlockText(const std::uint8_t* block, std::size_t offset) {
@@ -102,10 +79,10 @@ std::int32_t BlockValue(const std::uint8_t* block, std::size_t offset) {
   return static_cast<std::int32_t>(v);
 }
 
-// Whether everything printed with stdio reached the stream; says why not on standard error.
-bool Flushed(std::FILE* stream) {
-  TOutput output(stream);
-  if (output.Flush()) return true;
+// Writes everything and says on standard error when it did not arrive.
+bool WriteOut(const std::string& text) {
+  TOutput output(stdout);
+  if (output.Write(text) && output.Flush()) return true;
   std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
   return false;
 }
@@ -114,24 +91,25 @@ int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& compani
               const std::u16string& path) {
   const char16_t* name = plugin.GetDeclareName();
   const std::uint8_t* block = plugin.GetDeclareInfo();
-  std::printf("Declaration: %s\n", name != nullptr ? Utf16ToUtf8(name).c_str() : "");
+  std::string out = "Declaration: " + (name != nullptr ? Utf16ToUtf8(name) : std::string()) + "\n";
   if (block != nullptr) {
-    std::printf("Title: %s\n", Utf16ToUtf8(BlockText(block, 0x002)).c_str());
-    std::printf("Description: %s\n", Utf16ToUtf8(BlockText(block, 0x202)).c_str());
-    std::printf("Value at 0x408: %d\n", BlockValue(block, 0x408));
-    std::printf("Value at 0x40C: %d\n", BlockValue(block, 0x40C));
+    out += "Title: " + Utf16ToUtf8(BlockText(block, 0x002)) + "\n";
+    out += "Description: " + Utf16ToUtf8(BlockText(block, 0x202)) + "\n";
+    out += "Value at 0x408: " + std::to_string(BlockValue(block, 0x408)) + "\n";
+    out += "Value at 0x40C: " + std::to_string(BlockValue(block, 0x40C)) + "\n";
   }
   for (std::int32_t i = plugin.GetFirstFunction(); i != 0; i = plugin.GetNextFunction()) {
     const char* fn = plugin.GetFunctionName(i);
-    std::printf("Function %d: %s\n", i,
-                Utf16ToUtf8(Norvik::Platform::AnsiToUtf16(fn != nullptr ? fn : "")).c_str());
+    out += "Function " + std::to_string(i) + ": " +
+           Utf16ToUtf8(Norvik::Platform::AnsiToUtf16(fn != nullptr ? fn : "")) + "\n";
   }
-  std::printf("Language: %s\n", Utf16ToUtf8(PluginLanguage(path)).c_str());
+  out += "Language: " + Utf16ToUtf8(PluginLanguage(path)) + "\n";
   for (const TCompanionFile& f : companions) {
-    std::printf("%c%s: %s%s\n", f.What[0] - 'a' + 'A', f.What + 1, Utf16ToUtf8(f.Path).c_str(),
-                f.Found ? "" : " (missing)");
+    std::string what = f.What;
+    if (!what.empty()) what[0] = static_cast<char>(what[0] - 'a' + 'A');
+    out += what + ": " + Utf16ToUtf8(f.Path) + (f.Found ? "" : " (missing)") + "\n";
   }
-  return Flushed(stdout) ? 0 : 2;
+  return WriteOut(out) ? 0 : 2;
 }
 
 // The functions the plug-in declares, in its order.
@@ -160,105 +138,188 @@ std::optional<std::size_t> LossyUnderAnsi(const THostSegments& segments) {
   return std::nullopt;
 }
 
-void Progress(bool show, const std::string& line) {
-  if (!show) return;
-  std::fprintf(stderr, "\r%s", line.c_str());
-  std::fflush(stderr);
+std::string ReadStandardInput(bool& ok) {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+#endif
+  std::string text;
+  char buffer[65536];
+  std::size_t n = 0;
+  ok = true;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+    if (text.size() + n > MaxInputBytes) {
+      ok = false;
+      return {};
+    }
+    text.append(buffer, n);
+  }
+  ok = ok && std::ferror(stdin) == 0;
+  return text;
 }
 
-int Run(int argc, char** argv) {
-  TOptions options;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)what;
-      return argv[++i];
-    };
-    if (a == "-h" || a == "--help") {
-      std::fputs(Usage, stdout);
-      return Flushed(stdout) ? 0 : 2;
-    } else if (a == "--plugin") {
-      const char* v = value("path");
-      if (v == nullptr) return UsageError("--plugin needs a path");
-      options.plugin = v;
-    } else if (a == "--function") {
-      const char* v = value("number");
-      if (v == nullptr || !ParseInt(v, options.function)) {
-        return UsageError("--function needs a whole number");
-      }
-    } else if (a == "--format") {
-      const char* v = value("format");
-      if (v == nullptr || !(options.format = FormatFromName(v))) {
-        return UsageError("--format takes tsv, po or xliff");
-      }
-    } else if (a == "--json") {
-      options.json = true;
-    } else if (a == "--ansi") {
-      options.ansi = true;
-    } else if (a == "--version") {
-      options.version = true;
-    } else if (a == "--info") {
-      options.info = true;
-    } else if (a == "--no-progress") {
-      options.progress = false;
-    } else if (a == "--") {
-      for (++i; i < argc; ++i) options.files.push_back(argv[i]);
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return UsageError("unknown option " + a);
-    } else {
-      options.files.push_back(a);
+// What the store does not keep of a segment: the PO entry's flags and the XLIFF unit's state.
+constexpr std::uint8_t sgFuzzy = 0x80;
+struct TSegmentFacts {
+  std::vector<std::uint8_t> Flags;  // placeholder kinds, and sgFuzzy
+  std::unordered_map<std::size_t, std::string> States;
+  // The file of each run of segments: (index of its first segment, name).
+  std::vector<std::pair<std::size_t, std::string>> Files;
+  // Standard input as read: it cannot be read again to place the findings.
+  std::string StandardInput;
+  std::optional<TFormat> StandardInputFormat;
+
+  const std::string& FileOf(std::size_t i) const {
+    auto it = std::upper_bound(Files.begin(), Files.end(), i,
+                               [](std::size_t v, const auto& f) { return v < f.first; });
+    static const std::string none;
+    return it == Files.begin() ? none : (it - 1)->second;
+  }
+};
+
+// One file (or standard input) into the store, with the facts the store does not keep.
+bool ReadInput(const std::string& file, std::optional<TFormat> forced, THostSegments& segments,
+               TSegmentFacts& facts, std::string& error) {
+  const bool fromStdin = file == "-";
+  const std::optional<TFormat> format = forced ? forced : FormatFromExtension(file);
+  if (!format) {
+    error = fromStdin ? "-: standard input needs --format"
+                      : file + ": unknown file format (use --format)";
+    return false;
+  }
+  if (!FormatSupported(*format)) {
+    TInputError e;
+    std::vector<THostSegment> none;
+    ReadBilingualFile(file, *format, none, e);
+    error = e.Message;
+    return false;
+  }
+  const std::size_t first = segments.Count();
+  facts.Files.emplace_back(first, file);
+  TInputError e;
+  bool ok = true;
+  std::vector<THostSegment> read;
+  std::string text;
+  if (fromStdin) {
+    bool readOk = false;
+    text = ReadStandardInput(readOk);
+    if (!readOk) {
+      error = "-: cannot read standard input (or it is larger than the host reads)";
+      return false;
     }
   }
-  if (options.version) {
-    std::fputs(
-        VersionText(options.plugin.empty() ? DefaultPluginPath() : Utf8ToUtf16(options.plugin))
-            .c_str(),
-        stdout);
-    return Flushed(stdout) ? 0 : 2;
+  if (*format == TFormat::Tsv) {
+    ok = fromStdin ? ReadTsvTextInto(text, "-", segments, e) : ReadTsvInto(file, segments, e);
+  } else if (fromStdin) {
+#ifdef KORVO_HOST_PO
+    if (*format == TFormat::Po) ok = ReadPoText(text, "-", read, e);
+#endif
+#ifdef KORVO_HOST_XLIFF
+    if (*format == TFormat::Xliff) ok = ReadXliffText(text, "-", read, e);
+#endif
+  } else {
+    ok = ReadBilingualFile(file, *format, read, e);
   }
-  if (!options.info && options.files.empty()) return UsageError("no bilingual file given");
+  if (!ok) {
+    error = e.Message;
+    return false;
+  }
+  for (const std::string& warning : e.Warnings) {
+    std::fprintf(stderr, "korvo-host: warning: %s\n", warning.c_str());
+  }
+  if (!read.empty()) segments.BeginFile(file);
+  for (const THostSegment& s : read) {
+    if (!s.State.empty()) facts.States.emplace(segments.Count(), s.State);
+    segments.Add(s);
+    facts.Flags.push_back(static_cast<std::uint8_t>(s.PlaceholderKinds | (s.Fuzzy ? sgFuzzy : 0)));
+  }
+  facts.Flags.resize(segments.Count(), 0);
+  if (fromStdin) {
+    facts.StandardInput = std::move(text);
+    facts.StandardInputFormat = format;
+  }
+  return true;
+}
+
+#ifndef _WIN32
+// Standard error muted for a while: the plug-in's progress line with --no-progress.
+class TMutedStandardError {
+ public:
+  explicit TMutedStandardError(bool mute) {
+    if (!mute) return;
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) Restore();
+    if (null >= 0) close(null);
+  }
+  ~TMutedStandardError() { Restore(); }
+  TMutedStandardError(const TMutedStandardError&) = delete;
+  TMutedStandardError& operator=(const TMutedStandardError&) = delete;
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  int saved_ = -1;
+};
+#endif
+
+// The kinds of placeholders masked in a segment: the forced ones, else its own format flags.
+std::uint8_t KindsOf(const TCheckSettings& settings, const TSegmentFacts& facts, std::size_t i) {
+  return settings.Placeholders.value_or(static_cast<std::uint8_t>(facts.Flags[i] & ~sgFuzzy));
+}
+
+int Run(const std::vector<std::string>& args) {
+  THostOptions options;
+  std::string error;
+  if (!ParseCommandLine(args, options, error)) return UsageError(error);
+  if (options.Help) return WriteOut(HelpText()) ? 0 : 2;
+  const std::u16string pluginPath =
+      options.Plugin.empty() ? DefaultPluginPath()
+                             : Norvik::Platform::ExpandFileName(Utf8ToUtf16(options.Plugin));
+  if (options.Version) return WriteOut(VersionLines(pluginPath)) ? 0 : 2;
+  if (!options.Info && options.Files.empty()) return UsageError("no bilingual file given");
+
+  // Settings: the project file, then the command line over it.
+  TCheckSettings settings;
+  if (!options.Info && !options.NoProjectFile) {
+    std::optional<std::string> project = options.ProjectFile;
+    if (!project) {
+      std::error_code ec;
+      project = FindProjectFile(Utf8FromPath(std::filesystem::current_path(ec)));
+    }
+    if (project && !ReadProjectFile(*project, settings, error)) return InputError(error);
+  }
+  MergeSettings(settings, options.Settings);
+
+  std::vector<std::u16string> projectWords;
+  for (const std::string& file : settings.WordFiles) {
+    if (!ReadWordList(file, projectWords, error)) return InputError(error);
+  }
 
   // Read every file before anything is loaded or started: bad input starts no job.
   THostSegments segments;
-  for (const std::string& file : options.files) {
-    std::optional<TFormat> format = options.format ? options.format : FormatFromExtension(file);
-    if (!format) {
-      std::fprintf(stderr, "korvo-host: %s: unknown file format (use --format)\n", file.c_str());
-      return 2;
-    }
-    TInputError error;
-    if (!ReadBilingualFileInto(file, *format, segments, error)) {
-      std::fprintf(stderr, "korvo-host: %s\n", error.Message.c_str());
-      return 2;
-    }
-    for (const std::string& warning : error.Warnings) {
-      std::fprintf(stderr, "korvo-host: warning: %s\n", warning.c_str());
-    }
+  TSegmentFacts facts;
+  for (const std::string& file : options.Files) {
+    if (!ReadInput(file, options.Format, segments, facts, error)) return InputError(error);
   }
-  if (options.ansi) {
+  if (options.Ansi) {
     // Letters the code page lacks would reach the plug-in as '?' and split their words.
     if (const std::optional<std::size_t> lossy = LossyUnderAnsi(segments)) {
-      std::fprintf(stderr,
-                   "korvo-host: %s: the text has characters the system code page cannot "
-                   "represent, so --ansi would check fragments of words (run without --ansi, or "
-                   "under a locale whose code page has them)\n",
-                   segments.Origin(*lossy).c_str());
-      return 2;
+      return InputError(segments.Origin(*lossy) +
+                        ": the text has characters the system code page cannot represent, so "
+                        "--ansi would check fragments of words (run without --ansi, or under a "
+                        "locale whose code page has them)");
     }
   }
 
   TPluginLibrary plugin;
-  std::string loadError;
-  const std::u16string pluginPath =
-      options.plugin.empty() ? DefaultPluginPath() : Utf8ToUtf16(options.plugin);
-  if (!plugin.Load(pluginPath, loadError)) {
-    std::fprintf(stderr, "korvo-host: %s\n", loadError.c_str());
-    return 2;
-  }
-  const std::vector<TCompanionFile> companions =
-      PluginCompanions(Norvik::Platform::ExpandFileName(pluginPath));
-  if (options.info) return PrintInfo(plugin, companions, pluginPath);
+  if (!plugin.Load(pluginPath, error)) return InputError(error);
+  const std::vector<TCompanionFile> companions = PluginCompanions(pluginPath);
+  if (options.Info) return PrintInfo(plugin, companions, pluginPath);
   for (const TCompanionFile& f : companions) {
     if (!f.Found) {
       std::fprintf(stderr,
@@ -268,94 +329,171 @@ int Run(int argc, char** argv) {
     }
   }
   const std::vector<std::int32_t> declared = DeclaredFunctions(plugin);
-  if (std::find(declared.begin(), declared.end(), options.function) == declared.end()) {
+  if (std::find(declared.begin(), declared.end(), options.Function) == declared.end()) {
     std::string list;
     for (std::int32_t f : declared) list += (list.empty() ? "" : ", ") + std::to_string(f);
-    std::fprintf(stderr, "korvo-host: the plug-in declares no function %d (it declares: %s)\n",
-                 options.function, list.empty() ? "none" : list.c_str());
-    return 2;
+    return InputError("the plug-in declares no function " + std::to_string(options.Function) +
+                      " (it declares: " + (list.empty() ? "none" : list) + ")");
   }
 
+  // A private settings folder when anything the plug-in stores is set for this run. The user's
+  // stored settings are its starting point, read before the temporary folder changes.
+  TJobSettingsFolder jobFolder;
+  if (settings.Exclusions.has_value() || !settings.WordFiles.empty()) {
+    const TStoredSettings stored = ReadUserSettings();
+    std::vector<std::u16string> remembered = projectWords;
+    if (stored.WorkingMode == 0) {
+      remembered.insert(remembered.end(), stored.Words.begin(), stored.Words.end());
+    }
+    if (!jobFolder.Create(settings.Exclusions.value_or(stored.Options), remembered, error)) {
+      return InputError(error);
+    }
+  }
+
+  // The plug-in checks the texts without accelerators and placeholders.
+  const char16_t accelerator = settings.Accelerator.value_or(0);
+  const bool skipFuzzy = settings.Fuzzy.has_value() && !*settings.Fuzzy;
   const std::size_t count = segments.Count();
-  const bool showProgress =
-      options.progress && count > ProgressThreshold && isatty(fileno(stderr)) != 0;
-  const std::int32_t fn = options.function;
+  TProgressLine progress(options.Progress && isatty(fileno(stderr)) != 0, count);
+  const std::int32_t fn = options.Function;
   plugin.ProcessBegin(fn, 0);
   std::u16string source, target;
   for (std::size_t i = 0; i < count; ++i) {
+    if (skipFuzzy && (facts.Flags[i] & sgFuzzy) != 0) continue;
     // The plug-in sees its own running number; the file's id is printed from it.
     const auto id = static_cast<std::int32_t>(i + 1);
     segments.SourceUtf16(i, source);
     segments.TargetUtf16(i, target);
-    if (options.ansi) {
+    const std::uint8_t kinds = KindsOf(settings, facts, i);
+    if (accelerator != 0 || kinds != 0) {
+      source = MaskMarkup(source, accelerator, kinds).Text;
+      target = MaskMarkup(target, accelerator, kinds).Text;
+    }
+    if (options.Ansi) {
       std::string source8 = Norvik::Platform::Utf16ToAnsi(source);
       std::string target8 = Norvik::Platform::Utf16ToAnsi(target);
       plugin.ProcessSegment(fn, source8.c_str(), target8.c_str(), nullptr, nullptr, id);
     } else {
       plugin.ProcessSegment(fn, nullptr, nullptr, source.c_str(), target.c_str(), id);
     }
-    if (i % 1000 == 0) {
-      // The plug-in has its own copy of the texts sent so far.
-      segments.ReleaseTextsBefore(i);
-      Progress(showProgress,
-               "korvo-host: segment " + std::to_string(i) + " of " + std::to_string(count));
-    }
+    progress.Sent(i + 1);
   }
-  segments.ReleaseTextsBefore(count);
-  Progress(showProgress, "korvo-host: checking " + std::to_string(count) + " segments...        ");
+  progress.Checking();
 
-  std::size_t reported = 0;
-  TOutput output(stdout);
-  std::string out = options.json ? "[" : "";
+  // Words of the project lists are never reported, whatever their case in the text.
+  std::unordered_set<std::u16string> allowed;
+  for (const std::u16string& w : projectWords) allowed.insert(WordKey(w));
+
+  std::vector<TFinding> findings;
+  const TResultRecord* first = nullptr;
+  {
+#ifndef _WIN32
+    const TMutedStandardError muted(!options.Progress);
+#endif
+    first = plugin.GetFirstResult(fn);
+  }
   const char16_t* lastWord = nullptr;
-  std::string word;
-  for (const TResultRecord* r = plugin.GetFirstResult(fn); r != nullptr;
-       r = plugin.GetNextResult(fn)) {
-    if (showProgress && reported == 0) std::fprintf(stderr, "\r\033[K");
+  std::u16string word;
+  for (const TResultRecord* r = first; r != nullptr; r = plugin.GetNextResult(fn)) {
+    if (r->SegmentId < 1 || static_cast<std::size_t>(r->SegmentId) > count) continue;
     // The results of one word come one after the other, with the same text.
     if (r->Word != lastWord) {
       lastWord = r->Word;
-      word = r->Word != nullptr ? Utf16ToUtf8(r->Word) : "";
+      word = r->Word != nullptr ? std::u16string(r->Word) : std::u16string();
     }
-    const bool known = r->SegmentId >= 1 && static_cast<std::size_t>(r->SegmentId) <= count;
-    const std::size_t at = known ? static_cast<std::size_t>(r->SegmentId) - 1 : 0;
-    if (options.json) {
-      const std::string id = known ? std::string(segments.Id(at)) : std::to_string(r->SegmentId);
-      out += std::string(reported == 0 ? "\n" : ",\n") + "  {\"word\": " + JsonString(word) +
-             ", \"segment\": " + JsonString(id) +
-             ", \"origin\": " + JsonString(known ? segments.Origin(at) : std::string()) + "}";
-    } else {
-      out += TextField(word);
-      out += '\t';
-      if (known) {
-        out += TextField(segments.Id(at));
-        out += '\t';
-        out += TextField(segments.Origin(at));
-      } else {
-        out += std::to_string(r->SegmentId);
-        out += '\t';
-      }
-      out += '\n';
-    }
-    ++reported;
-    if (out.size() > 1 << 16) {
-      output.Write(out);
-      out.clear();
-    }
+    if (allowed.count(word) != 0) continue;
+    TFinding f;
+    f.Word = word;
+    f.Segment = static_cast<std::size_t>(r->SegmentId) - 1;
+    findings.push_back(std::move(f));
   }
   plugin.ProcessEnd(fn);
-  if (showProgress && reported == 0) std::fprintf(stderr, "\r\033[K");
-  if (options.json) out += reported == 0 ? "]\n" : "\n]\n";
-  if (!output.Write(out) || !output.Flush()) {
-    std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
-    return 2;
+  progress.Done();
+
+  // The segments that have findings, in file order, with what the report needs of them.
+  std::vector<std::size_t> used;
+  used.reserve(findings.size());
+  for (const TFinding& f : findings) used.push_back(f.Segment);
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  std::vector<THostSegment> reported(used.size());
+  std::vector<TMaskedText> checked(used.size());
+  for (std::size_t k = 0; k < used.size(); ++k) {
+    const std::size_t i = used[k];
+    THostSegment& s = reported[k];
+    s.Id = std::string(segments.Id(i));
+    s.Origin = segments.Origin(i);
+    s.Line = segments.Line(i);
+    s.File = facts.FileOf(i);
+    s.Fuzzy = (facts.Flags[i] & sgFuzzy) != 0;
+    if (auto it = facts.States.find(i); it != facts.States.end()) s.State = it->second;
+    segments.SourceUtf16(i, s.Source);
+    segments.TargetUtf16(i, s.Target);
+    checked[k] = MaskMarkup(s.Target, accelerator, KindsOf(settings, facts, i));
   }
-  return reported > 0 ? 1 : 0;
+  for (TFinding& f : findings) {
+    f.Segment = static_cast<std::size_t>(std::lower_bound(used.begin(), used.end(), f.Segment) -
+                                         used.begin());
+  }
+  LocateFindings(findings, reported, checked);
+
+  // Where each word stands: every file with findings is read again (standard input was kept).
+  std::map<std::string, std::optional<TFileText>> files;
+  for (THostSegment& s : reported) {
+    auto [it, fresh] = files.try_emplace(s.File);
+    if (fresh) {
+      if (s.File == "-") {
+        if (facts.StandardInputFormat)
+          it->second.emplace(facts.StandardInput, *facts.StandardInputFormat);
+      } else if (const std::optional<TFormat> format =
+                     options.Format ? options.Format : FormatFromExtension(s.File)) {
+        std::string text;
+        TInputError ignored;
+        if (ReadWholeFile(s.File, text, ignored, TNulBytes::AllowedInWideText)) {
+          it->second.emplace(std::move(text), *format);
+        }
+      }
+    }
+    if (it->second) FindTargetPlaces(s, *it->second);
+  }
+  PlaceFindings(findings, reported);
+
+  if (settings.Suggestions) {
+    const std::u16string folder = Norvik::Platform::ExtractFilePath(pluginPath);
+    TSpellerSpanish speller(PluginLanguage(pluginPath), folder,
+                            folder + DefaultHunspellLibraryName);
+    std::unordered_map<std::u16string, std::vector<std::u16string>> known;
+    for (TFinding& f : findings) {
+      const std::u16string& form = f.Located ? f.Written : f.Word;
+      auto it = known.find(form);
+      if (it == known.end()) {
+        TStringArray list;
+        if (speller.IsReady()) speller.GetSuggestions(form, list);
+        if (list.size() > static_cast<std::size_t>(*settings.Suggestions)) {
+          list.resize(static_cast<std::size_t>(*settings.Suggestions));
+        }
+        it = known.emplace(form, std::move(list)).first;
+      }
+      f.Suggestions = it->second;
+    }
+  }
+
+  if (options.Sort == TSortOrder::File) {
+    std::stable_sort(findings.begin(), findings.end(), [](const TFinding& a, const TFinding& b) {
+      return a.Segment != b.Segment ? a.Segment < b.Segment : a.Offset < b.Offset;
+    });
+  }
+
+  TReportInfo info;
+  info.HostVersion = HostVersion();
+  info.Files = options.Files.size();
+  info.Segments = count;
+  info.Suggestions = settings.Suggestions.has_value();
+  if (!WriteOut(FormatReport(options.Output, findings, reported, info))) return 2;
+  return findings.empty() ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int HostMain(const std::vector<std::string>& args) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
 #else
@@ -363,7 +501,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 #endif
   try {
-    return Run(argc, argv);
+    return Run(args);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "korvo-host: out of memory\n");
   } catch (const std::exception& e) {
@@ -371,3 +509,21 @@ int main(int argc, char** argv) {
   }
   return 2;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Arguments arrive as UTF-16 whatever the console's code page: file names keep every letter.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    args.push_back(Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+  }
+  return HostMain(args);
+}
+#else
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return HostMain(args);
+}
+#endif

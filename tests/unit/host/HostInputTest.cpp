@@ -161,7 +161,8 @@ TEST(XliffReader, Version12WithInlineCodes) {
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(s[0].Id, "t1");
   EXPECT_EQ(s[0].Source, u"Save all");
-  EXPECT_EQ(s[0].Target, u"Shrani vse zdaj");
+  // Each inline code is a word boundary; what ph holds is not text.
+  EXPECT_EQ(s[0].Target, u"Shrani vse   zdaj");
   EXPECT_EQ(s[0].Origin, "a.xlf#t1");
 }
 
@@ -179,7 +180,7 @@ TEST(XliffReader, Version20UnitsAndSegments) {
       << e.Message;
   ASSERT_EQ(s.size(), 2u);
   EXPECT_EQ(s[0].Id, "u1");
-  EXPECT_EQ(s[0].Target, u"Ena dve\u00A0tri");
+  EXPECT_EQ(s[0].Target, u"Ena dve \u00A0tri");
   EXPECT_EQ(s[1].Id, "u1/s2");
   EXPECT_EQ(s[1].Target, u"Štiri");
 }

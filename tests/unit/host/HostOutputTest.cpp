@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "KorvoLanguage.h"
 #include "platform/System.h"
 #include "tools/host/HostInput.h"
 #include "tools/host/HostOutput.h"
@@ -56,7 +57,7 @@ TEST(HostOutput, AFullDeviceIsAFailureWithTheSystemsReason) {
 TEST(PluginFolder, LanguageAndCompanionFiles) {
   EXPECT_EQ(PluginLanguage(u"/a/b/KorvoQASpellerH_sl_SI.so"), u"sl_SI");
   EXPECT_EQ(PluginLanguage(u"KorvoQASpellerH_hr_HR.dll"), u"hr_HR");
-  EXPECT_EQ(PluginLanguage(u"/a/b/renamed.so"), u"sl_SI");
+  EXPECT_EQ(PluginLanguage(u"/a/b/renamed.so"), KorvoLanguage::Code);
 
   const std::u16string folder = Norvik::Platform::GetTempFolder() + u"plugin-folder-test/";
   Norvik::Platform::ForceDirectories(folder);

@@ -132,6 +132,11 @@ TEST(PoOrigins, EveryLayoutOfTheGrammar) {
       {"line breaks written as CR LF",
        "msgid \"Open\"\r\nmsgstr \"Odpri\"\r\n\r\nmsgid \"Close\"\r\nmsgstr \"Zapri\"\r\n",
        {{"1", u"Odpri", 2, {{0, 2, 9}}}, {"2", u"Zapri", 5, {{0, 5, 9}}}}},
+      {"a backslash at the end of a line joins it to the next, in strings, keywords and "
+       "comments",
+       "msgid \"Open \\\nfile\"\nmsgstr \"Odpri \\\ndatoteko\"\n\n"
+       "# comment \\\nmsgid \"Hidden\"\nmsgid \"Close\"\nmsg\\\nstr \\\n  \"Zapri\"\n",
+       {{"1", u"Odpri datoteko", 3, {{0, 3, 9}}}, {"2", u"Zapri", 11, {{0, 11, 4}}}}},
       {"an empty first string",
        "msgid \"Open\"\nmsgstr \"\" \"\"\n\"\"\n\"Odpri\"\n",
        {{"1", u"Odpri", 4, {{0, 4, 2}}}}},

@@ -142,7 +142,7 @@ TEST(SegmentStore, SegmentsFromOtherReadersKeepTheirOrigins) {
   THostSegments store;
   TInputError e;
   ASSERT_TRUE(ReadTsvTextInto("1\tone\tena\n", "a.tsv", store, e));
-  store.Add(THostSegment{"u7", u"src \U0001F600", u"tgt č", "b.xlf#u7", 0, {}});
+  store.Add(THostSegment{"u7", u"src \U0001F600", u"tgt č", "b.xlf#u7", 0, {}, {}, false, 0, {}});
   ASSERT_TRUE(ReadTsvTextInto("\n\n2\ttwo\tdve\n", "c.tsv", store, e));
   ASSERT_EQ(store.Count(), 3u);
   EXPECT_EQ(Row(store, 1), "u7|src \xF0\x9F\x98\x80|tgt č|b.xlf#u7");

@@ -13,44 +13,10 @@
 #include "plugin/UJobServices.h"
 #include "plugin/UKVSpeller.h"
 #include "review/USpellerConfirmDialog.h"
-
-#ifdef _WIN32
-#include <stdlib.h>
-#endif
+#include "tests/support/FakeSpeller.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
-
-// Every blank-separated word not in the known set is unknown.
-class TFakeSpeller : public IKVSpeller {
- public:
-  std::set<std::u16string> known;
-  bool IsReady() override { return true; }
-  std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t, std::int32_t& WordCount,
-                            const TOnUnknownWord& OnUnknownWord) override {
-    WordCount = 0;
-    std::int32_t errors = 0;
-    std::size_t pos = 0;
-    const std::u16string t(Segment.Target);
-    while (pos < t.size()) {
-      std::size_t end = t.find(u' ', pos);
-      if (end == std::u16string::npos) end = t.size();
-      if (end > pos) {
-        ++WordCount;
-        std::u16string w = t.substr(pos, end - pos);
-        if (!known.count(w)) {
-          ++errors;
-          OnUnknownWord(w);
-        }
-      }
-      pos = end + 1;
-    }
-    return errors;
-  }
-  std::int32_t GetSuggestions(const std::u16string&, TStringArray& List) override {
-    List.clear();
-    return 0;
-  }
-};
 
 // A review that reports every found word (or ends with the given result).
 struct TFakeReview {
@@ -82,11 +48,7 @@ class JobTest : public ::testing::Test {
     const std::u16string scratch =
         Norvik::Platform::GetTempFolder() + u"job-test" + Norvik::Platform::PathDelim;
     Norvik::Platform::ForceDirectories(scratch);
-#ifdef _WIN32
-    _putenv(("TMP=" + Norvik::Platform::Utf16ToAnsi(scratch)).c_str());
-#else
-    setenv("TMPDIR", Norvik::Platform::NativePath(scratch).c_str(), 1);
-#endif
+    temp = std::make_unique<TTempFolderOverride>(scratch);
     review = std::make_shared<TFakeReview>();
     auto r = review;
     services.CreateSpeller = [this] {
@@ -120,6 +82,7 @@ class JobTest : public ::testing::Test {
     return out;
   }
 
+  std::unique_ptr<TTempFolderOverride> temp;
   std::shared_ptr<TFakeReview> review;
   std::vector<std::weak_ptr<TFakeSpeller>> spellers;
   TDeclareSpeller::TServices services;

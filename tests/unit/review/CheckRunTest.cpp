@@ -10,50 +10,15 @@
 #include "progress/UProgressDialog.h"
 #include "review/USpellerConfirmDialog.h"
 #include "review/headless/UHeadlessReview.h"
+#include "tests/support/FakeSpeller.h"
 
 namespace {
 
 using Norvik::Platform::ThousandsSeparator;
 
-// Blank-separated words; words in `known` are correct; with option 1 words holding a digit are
-// not looked up. A hook runs before every segment.
-class TFakeSpeller : public IKVSpeller {
- public:
-  std::set<std::u16string> known;
-  bool ready = true;
-  std::function<void(const TSegmentData&)> beforeSegment;
-  bool IsReady() override { return ready; }
-  std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
-                            std::int32_t& WordCount, const TOnUnknownWord& OnUnknownWord) override {
-    if (beforeSegment) beforeSegment(Segment);
-    WordCount = 0;
-    std::int32_t errors = 0;
-    const std::u16string t(Segment.Target);
-    std::size_t pos = 0;
-    while (pos < t.size()) {
-      std::size_t end = std::min(t.find(u' ', pos), t.size());
-      std::u16string w = t.substr(pos, end - pos);
-      pos = end + 1;
-      if (w.empty()) continue;
-      if ((Options & 1) &&
-          std::any_of(w.begin(), w.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
-        continue;
-      }
-      ++WordCount;
-      if (!known.count(w)) {
-        ++errors;
-        OnUnknownWord(w);
-      }
-    }
-    return errors;
-  }
-  std::int32_t GetSuggestions(const std::u16string&, TStringArray& List) override {
-    List.clear();
-    return 0;
-  }
-};
-
+// Words in `known` are correct; with option 1 words holding a digit are not looked up.
 struct TJob {
+  TJob() { speller->honoured = ExclusionOption::WordsWithNumbers; }
   TSegmentList segments{true};
   TUnknownWordList report, discarded;
   std::shared_ptr<TFakeSpeller> speller = std::make_shared<TFakeSpeller>();

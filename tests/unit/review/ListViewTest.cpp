@@ -10,6 +10,7 @@
 
 #include "platform/Text.h"
 #include "review/USpellerConfirmDialog.h"
+#include "tests/support/FakeSpeller.h"
 
 namespace {
 
@@ -27,23 +28,6 @@ class TCountingMeasurer : public ITextMeasurer {
     return static_cast<std::int32_t>(Text.size());  // one pixel per code unit
   }
   int Calls = 0;
-};
-
-class TFakeSpeller : public IKVSpeller {
- public:
-  bool IsReady() override { return true; }
-  std::int32_t CheckSegment(const TSegmentData&, std::uint8_t, std::int32_t& WordCount,
-                            const TOnUnknownWord&) override {
-    WordCount = 0;
-    return 0;
-  }
-  std::int32_t GetSuggestions(const std::u16string& Word, TStringArray& List) override {
-    Asked.push_back(Word);
-    List = Suggestions;
-    return static_cast<std::int32_t>(List.size());
-  }
-  TStringArray Suggestions;
-  std::vector<std::u16string> Asked;
 };
 
 class ListViewTest : public ::testing::Test {
@@ -487,7 +471,7 @@ class TipTest : public ListViewTest {
 };
 
 TEST_F(TipTest, ListsSuggestionsWithoutSpacesUnderAHeading) {
-  Speller->Suggestions = {u"ab cd", u"abc", u"abd"};
+  Speller->suggestions = {u"ab cd", u"abc", u"abd"};
   Dialog.TipState = TTipState::Armed;
   EXPECT_EQ(Dialog.WordListViewInfoTip(0), u"Suggestions for \"ab\":\r\nabc\r\nabd");
   EXPECT_EQ(Dialog.TipState, TTipState::Showing);
@@ -498,14 +482,14 @@ TEST_F(TipTest, ListsSuggestionsWithoutSpacesUnderAHeading) {
 TEST_F(TipTest, NoUsableSuggestionsGiveTheEmptyTip) {
   const TStringArray Cases[] = {{}, {u"a b", u"x y z"}};
   for (const TStringArray& Suggestions : Cases) {
-    Speller->Suggestions = Suggestions;
+    Speller->suggestions = Suggestions;
     Dialog.TipState = TTipState::Armed;
     EXPECT_EQ(Dialog.WordListViewInfoTip(1), u"No suggestions for \"xy\"");
   }
 }
 
 TEST_F(TipTest, StateMachineOverTime) {
-  Speller->Suggestions = {u"abc"};
+  Speller->suggestions = {u"abc"};
   const std::u16string Tip = u"Suggestions for \"ab\":\r\nabc";
   struct TStep {
     const char* What;
@@ -531,11 +515,11 @@ TEST_F(TipTest, StateMachineOverTime) {
     EXPECT_EQ(Dialog.TipState, S.After) << S.What;
   }
   // Fetched once per arming, not on every request.
-  EXPECT_THAT(Speller->Asked, ElementsAre(u"ab", u"ab"));
+  EXPECT_THAT(Speller->asked, ElementsAre(u"ab", u"ab"));
 }
 
 TEST_F(TipTest, ArmingOnAnotherRowNamesThatRowsWord) {
-  Speller->Suggestions = {u"xyz"};
+  Speller->suggestions = {u"xyz"};
   Dialog.TipState = TTipState::Armed;
   Dialog.WordListViewInfoTip(0);
   Dialog.TipState = TTipState::Armed;

@@ -47,6 +47,24 @@ TEST(Refinement, TokensOfTheRecognizersStayWhole) {
   });
 }
 
+TEST(Refinement, AnAddressInAngleBracketsIsOneToken) {
+  CheckTokens({
+      {u"<ime@primer.si>", U,
+       "<|wkOperator|0x0003 ime@primer.si|wkSpecial|0x0002 >|wkOperator|0x0005"},
+      {u"<http://primer.si/pot/>", U,
+       "<|wkOperator|0x0003 http://primer.si/pot/|wkSpecial|0x0002 >|wkOperator|0x0005"},
+      {u"<ime@primer.si>,", U,
+       "<|wkOperator|0x0003 ime@primer.si|wkSpecial|0x0002 >|wkOperator|0x0005 "
+       ",|wkPunctuation|0x0000"},
+      // Brackets around anything but one address keep today's tokens.
+      {u"<3>", U, "<|wkOperator|0x0003 3|wkNumber|0x0008 >|wkOperator|0x0005"},
+      {u"<ime@primer>", U,
+       "<|wkOperator|0x0003 ime|wkWord|0x0004 @|wkPunctuation|0x0000 primer|wkWord|0x0004 "
+       ">|wkOperator|0x0005"},
+      {u"<ime@primer.si", U, "<|wkOperator|0x0003 ime@primer.si|wkSpecial|0x0002"},
+  });
+}
+
 TEST(Refinement, TokensThatFallApart) {
   CheckTokens({
       {u"1.2.3.4:80", U, "1.2.3.4|wkSpecial|0x0001 :|wkPunctuation|0x0000 80|wkNumber|0x0008"},

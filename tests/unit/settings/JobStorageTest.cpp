@@ -12,6 +12,9 @@
 #include "plugin/UKVSpeller.h"
 #include "review/headless/UHeadlessReview.h"
 #include "tests/support/FakeReview.h"
+#include "tests/support/FakeSpeller.h"
+#include "tests/support/SettingsRecord.h"
+#include "tests/support/TempFolder.h"
 #include "tests/unit/settings/SettingsTestFiles.h"
 
 #ifndef _WIN32
@@ -23,34 +26,12 @@ using namespace Norvik::Platform;
 
 namespace {
 
-// Blank-separated words are all unknown, except that option 8 skips words in capitals.
-class TOptionSpeller : public IKVSpeller {
- public:
-  bool IsReady() override { return true; }
-  std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
-                            std::int32_t& WordCount, const TOnUnknownWord& OnUnknownWord) override {
-    WordCount = 0;
-    std::int32_t errors = 0;
-    std::size_t pos = 0;
-    const std::u16string t(Segment.Target);
-    while (pos < t.size()) {
-      std::size_t end = t.find(u' ', pos);
-      if (end == std::u16string::npos) end = t.size();
-      std::u16string w = t.substr(pos, end - pos);
-      pos = end + 1;
-      if (w.empty()) continue;
-      ++WordCount;
-      if ((Options & 8) != 0 && !ContainsLowerLetter(w)) continue;
-      ++errors;
-      OnUnknownWord(w);
-    }
-    return errors;
-  }
-  std::int32_t GetSuggestions(const std::u16string&, TStringArray& List) override {
-    List.clear();
-    return 0;
-  }
-};
+// Every blank-separated word is unknown, except that option 8 skips words in capitals.
+IKVSpellerRef OptionSpeller() {
+  auto speller = std::make_shared<TFakeSpeller>();
+  speller->honoured = ExclusionOption::Uppercase;
+  return speller;
+}
 
 // What the review was handed, and a review that reports every word found.
 struct TSeenByReview {
@@ -82,7 +63,7 @@ void MoveFoundWordsInto(TSegmentList& segments, const IKVSpellerRef& speller, st
 
 TDeclareSpeller::TServices Services(TSeenByReview& seen) {
   TDeclareSpeller::TServices s;
-  s.CreateSpeller = [] { return std::make_shared<TOptionSpeller>(); };
+  s.CreateSpeller = [] { return OptionSpeller(); };
   s.ShowConfirmDialog = [&seen](TSettings& settings, TSegmentList& segments,
                                 TUnknownWordList& report, TUnknownWordList& discarded,
                                 const IKVSpellerRef& speller) -> std::int32_t {
@@ -105,43 +86,6 @@ std::vector<std::u16string> Reported(TDeclareSpeller& job) {
   return out;
 }
 
-class TTempFolderOverride {
- public:
-  explicit TTempFolderOverride(const std::u16string& folder) {
-#ifdef _WIN32
-    _putenv(("TMP=" + Utf16ToAnsi(folder)).c_str());
-#else
-    const char* old = std::getenv("TMPDIR");
-    had_ = old != nullptr;
-    if (had_) saved_ = old;
-    setenv("TMPDIR", NativePath(folder).c_str(), 1);
-#endif
-  }
-  ~TTempFolderOverride() {
-#ifndef _WIN32
-    if (had_) {
-      setenv("TMPDIR", saved_.c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-#endif
-  }
-
- private:
-  bool had_ = false;
-  std::string saved_;
-};
-
-TBytes SettingsRecord(std::uint8_t mode, std::uint8_t options) {
-  TBytes r(256, 0);
-  r[0] = 0xA5;
-  r[1] = 0x5A;
-  r[4] = mode;
-  r[8] = 6;
-  r[12] = options;
-  return r;
-}
-
 const std::u16string Delim(1, PathDelim);
 
 }  // namespace
@@ -154,7 +98,7 @@ TEST(JobStorage, HandWrittenOptionsEightStopTheReportOfWordsInCapitals) {
 
   for (std::uint8_t options : {std::uint8_t{7}, std::uint8_t{8}}) {
     SCOPED_TRACE(options);
-    WriteBytes(settings, SettingsRecord(1, options));
+    WriteBytes(settings, SettingsRecordBytes(1, options));
     TSeenByReview seen;
     TDeclareSpeller job(Services(seen));
     job.ProcessBegin(0);
@@ -177,7 +121,7 @@ TEST(JobStorage, RememberedWordsGoToTheListOfTheStoredWorkingMode) {
   const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
   WriteBytes(settings + u".items", Utf16LE(u"alfa\r\n"));
 
-  WriteBytes(settings, SettingsRecord(0, 7));
+  WriteBytes(settings, SettingsRecordBytes(0, 7));
   TSeenByReview falseAlarms;
   {
     TDeclareSpeller job(Services(falseAlarms));
@@ -189,7 +133,7 @@ TEST(JobStorage, RememberedWordsGoToTheListOfTheStoredWorkingMode) {
   EXPECT_EQ(falseAlarms.Discarded, std::vector<std::u16string>{u"alfa"});
   EXPECT_TRUE(falseAlarms.Report.empty());
 
-  WriteBytes(settings, SettingsRecord(1, 7));
+  WriteBytes(settings, SettingsRecordBytes(1, 7));
   TSeenByReview misspellings;
   {
     TDeclareSpeller job(Services(misspellings));
@@ -210,7 +154,7 @@ TEST(JobStorage, AnUnusableSettingsFolderLeavesTheJobWithItsCurrentSettings) {
   std::string target = NativePath(dir.Path()) + "elsewhere";
   ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
   ASSERT_EQ(symlink(target.c_str(), (NativePath(dir.Path()) + "Korvo").c_str()), 0);
-  WriteBytes(Utf8ToUtf16(target) + u"/KorvoQASpellerF1.cfg", SettingsRecord(0, 8));
+  WriteBytes(Utf8ToUtf16(target) + u"/KorvoQASpellerF1.cfg", SettingsRecordBytes(0, 8));
   WriteBytes(Utf8ToUtf16(target) + u"/KorvoQASpellerF1.cfg.items", Utf16LE(u"alfa\r\n"));
   TSeenByReview seen;
   TDeclareSpeller job(Services(seen));
@@ -234,7 +178,7 @@ TEST(JobStorage, WithTheRealSpellerHandWrittenOptionsEightStopTheReportOfWordsIn
   const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
   for (std::uint8_t options : {std::uint8_t{7}, std::uint8_t{8}}) {
     SCOPED_TRACE(options);
-    WriteBytes(settings, SettingsRecord(1, options));
+    WriteBytes(settings, SettingsRecordBytes(1, options));
     TJobServices services = PortableJobServices();
     services.ReviewRunner = std::make_shared<THeadlessReview>();
     TDeclareSpeller job(services);
@@ -257,7 +201,7 @@ namespace {
 // word found in working mode 1 and discarding them all in working mode 0.
 TDeclareSpeller::TServices StoringServices(std::int32_t result, std::uint8_t modeAfter) {
   TDeclareSpeller::TServices s;
-  s.CreateSpeller = [] { return std::make_shared<TOptionSpeller>(); };
+  s.CreateSpeller = [] { return OptionSpeller(); };
   s.ReviewRunner = std::make_shared<TConfirmingReview>();
   s.ShowConfirmDialog = [result, modeAfter](TSettings& settings, TSegmentList& segments,
                                             TUnknownWordList& report, TUnknownWordList& discarded,
@@ -279,7 +223,7 @@ TEST(JobStorage, AConfirmedJobStoresTheRecordAndTheWordsOfItsWorkingMode) {
   TTempFolderOverride tmp(dir.Path());
   ASSERT_TRUE(ForceDirectories(dir + u"Korvo"));
   const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
-  WriteBytes(settings, SettingsRecord(0, 5));
+  WriteBytes(settings, SettingsRecordBytes(0, 5));
   struct Case {
     std::uint8_t modeAfter;
     const char16_t* target;
@@ -296,7 +240,7 @@ TEST(JobStorage, AConfirmedJobStoresTheRecordAndTheWordsOfItsWorkingMode) {
     Reported(job);
     job.ProcessEnd();
     bool ok = false;
-    EXPECT_EQ(ReadBytes(settings, &ok), SettingsRecord(c.modeAfter, 5));
+    EXPECT_EQ(ReadBytes(settings, &ok), SettingsRecordBytes(c.modeAfter, 5));
     EXPECT_TRUE(ok);
     EXPECT_EQ(ReadBytes(settings + u".items", &ok), Utf16LE(c.words)) << c.modeAfter;
   }
@@ -307,7 +251,7 @@ TEST(JobStorage, AReviewEndedWithCancelLeavesThePreviousFilesAsTheyWere) {
   TTempFolderOverride tmp(dir.Path());
   ASSERT_TRUE(ForceDirectories(dir + u"Korvo"));
   const std::u16string settings = dir + u"Korvo" + Delim + u"KorvoQASpellerF1.cfg";
-  const TBytes record = SettingsRecord(0, 3), words = Utf16LE(u"alfa\r\n");
+  const TBytes record = SettingsRecordBytes(0, 3), words = Utf16LE(u"alfa\r\n");
   WriteBytes(settings, record);
   WriteBytes(settings + u".items", words);
   TDeclareSpeller job(StoringServices(2, 1));

@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "model/UKVSpellerClasses.h"
 #include "platform/System.h"
 #include "platform/Text.h"
-#include "model/UKVSpellerClasses.h"
 #include "plugin/USettingsStore.h"
+#include "tests/support/TempFolder.h"
 #include "tests/unit/settings/SettingsTestFiles.h"
 
 #ifndef _WIN32
@@ -18,44 +19,6 @@
 using namespace Norvik::Platform;
 
 namespace {
-
-// Points the user's temporary folder somewhere else for the length of a test.
-class TTempFolderOverride {
- public:
-  explicit TTempFolderOverride(const std::u16string& folder) {
-#ifdef _WIN32
-    const wchar_t* old = _wgetenv(L"TMP");
-    had_ = old != nullptr;
-    if (had_) saved_ = old;
-    std::wstring value(folder.begin(), folder.end());
-    _wputenv_s(L"TMP", value.c_str());
-#else
-    const char* old = std::getenv("TMPDIR");
-    had_ = old != nullptr;
-    if (had_) saved_ = old;
-    setenv("TMPDIR", NativePath(folder).c_str(), 1);
-#endif
-  }
-  ~TTempFolderOverride() {
-#ifdef _WIN32
-    _wputenv_s(L"TMP", had_ ? saved_.c_str() : L"");
-#else
-    if (had_) {
-      setenv("TMPDIR", saved_.c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-#endif
-  }
-
- private:
-  bool had_ = false;
-#ifdef _WIN32
-  std::wstring saved_;
-#else
-  std::string saved_;
-#endif
-};
 
 const std::u16string FileName = u"KorvoQASpellerF1.cfg";
 

@@ -5,23 +5,14 @@
 #include <vector>
 
 #include "plugin/USettingsStore.h"
+#include "tests/support/SettingsRecord.h"
 #include "tests/unit/settings/SettingsTestFiles.h"
 
 namespace {
 
-void Put32(TBytes& record, std::size_t offset, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 // A record as the plug-in would write it; cases then spoil one field.
 TBytes Record(std::uint32_t mode, std::uint32_t version, std::uint32_t options) {
-  TBytes r(256, 0);
-  r[0] = 0xA5;
-  r[1] = 0x5A;
-  Put32(r, 4, mode);
-  Put32(r, 8, version);
-  Put32(r, 12, options);
-  return r;
+  return SettingsRecordBytes(mode, options, version);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "review/win32/UWordListAutomation.h"
+#include "tests/win32/automation/ExpectedCalls.h"
 #include "tests/win32/automation/TestServerClient.h"
 
 namespace {
@@ -22,50 +23,14 @@ using TestAutomation::SetClipboardMarker;
 using TestAutomation::TMessageBoxWatcher;
 using TestAutomation::TServer;
 
-using TLines = std::vector<std::wstring>;
+using TestAutomation::ExcelCalls;
+using TestAutomation::TLines;
+using TestAutomation::WordCalls;
 
 const std::u16string Caption = u"Export test caption";
 const wchar_t CaptionW[] = L"Export test caption";
 const std::u16string WordText = u"hi\u0161a\r\nmiza\r\nstol\r\n";
 const std::u16string ExcelText = u"hi\u0161a\t3\r\nmiza\t1\r\n";
-
-const TLines WordCalls = {
-    L"create Word.Application",     L"Word.Application.Documents method|get ()",
-    L"Documents.Add method|get ()", L"Add.Activate method ()",
-    L"Add.Content method|get ()",   L"Content.Paste method ()",
-    L"Add.Saved put (BOOL:-1)",     L"Word.Application.Visible put (BOOL:-1)",
-};
-
-const TLines ExcelCalls = {
-    L"create Excel.Application",
-    L"Excel.Application.WorkBooks method|get ()",
-    L"WorkBooks.Add method|get ()",
-    L"Add.Activate method ()",
-    L"Add.WorkSheets get (I4:1)",
-    L"WorkSheets.Activate method ()",
-    L"WorkSheets.Cells get (I4:1, I4:1)",
-    L"Cells.Font method|get ()",
-    L"Font.Bold put (BOOL:-1)",
-    L"Cells.Value put (BSTR:Word)",
-    L"WorkSheets.Cells get (I4:1, I4:2)",
-    L"Cells.Font method|get ()",
-    L"Font.Bold put (BOOL:-1)",
-    L"Cells.Value put (BSTR:Count)",
-    L"WorkSheets.Cells get (I4:2, I4:1)",
-    L"Cells.Select method ()",
-    L"WorkSheets.Paste method ()",
-    L"WorkSheets.Cells method|get ()",
-    L"Cells.AutoFilter method ()",
-    L"WorkSheets.Columns get (I4:1)",
-    L"Columns.AutoFit method ()",
-    L"WorkSheets.Columns get (I4:2)",
-    L"Columns.AutoFit method ()",
-    L"WorkSheets.Cells get (I4:2, I4:1)",
-    L"Cells.Select method ()",
-    L"Add.Saved put (BOOL:-1)",
-    L"Excel.Application.Visible put (BOOL:-1)",
-    L"Excel.Application.HWnd method|get ()",
-};
 
 std::wstring Joined(const TLines& Lines) {
   std::wstring Text;

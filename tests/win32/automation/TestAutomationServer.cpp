@@ -9,8 +9,10 @@
 #include <ole2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cwctype>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,14 +27,22 @@ constexpr wchar_t WordClsidText[] = L"{6F1A2C30-5B7E-4C1D-9A40-2E8B9D3C7A11}";
 constexpr wchar_t ExcelClsidText[] = L"{6F1A2C31-5B7E-4C1D-9A40-2E8B9D3C7A11}";
 
 HMODULE Module = nullptr;
+// The test reads the log from its own thread while the dialog's thread makes the calls.
+std::mutex LogLock;
 std::vector<std::wstring> Log;
-LONG LiveObjects = 0;
+
+void AddToLog(std::wstring Line) {
+  std::lock_guard<std::mutex> Guard(LogLock);
+  Log.push_back(std::move(Line));
+}
+std::atomic<LONG> LiveObjects{0};
 LONG ServerLocks = 0;
-int CallNumber = 0;
-int FailAtCall = 0;  // 0: never
-HWND AppWindow = nullptr;
-HWND WatchedWindow = nullptr;  // the exporting dialog, whose input must be off during calls
-int CallsWhileWatchedEnabled = 0;
+std::atomic<int> CallNumber{0};
+std::atomic<int> FailAtCall{0};  // 0: never
+std::atomic<HWND> AppWindow{nullptr};
+std::atomic<HWND> WatchedWindow{
+    nullptr};  // the exporting dialog, whose input must be off during calls
+std::atomic<int> CallsWhileWatchedEnabled{0};
 
 // Members that give back an object; every other one gives nothing, HWnd an integer.
 bool GivesObject(const std::wstring& Name) {
@@ -141,18 +151,18 @@ class TRecorder final : public IDispatch {
     Line += L")";
     if (WatchedWindow && IsWindowEnabled(WatchedWindow)) ++CallsWhileWatchedEnabled;
     if (++CallNumber == FailAtCall) {
-      Log.push_back(Line + L" failed");
+      AddToLog(Line + L" failed");
       if (Exception) {
         *Exception = EXCEPINFO{};
         wchar_t Text[96];
-        wsprintfW(Text, L"The test server refused call %d (%s).", CallNumber, Name.c_str());
+        wsprintfW(Text, L"The test server refused call %d (%s).", CallNumber.load(), Name.c_str());
         Exception->bstrDescription = SysAllocString(Text);
         Exception->bstrSource = SysAllocString(Label_.c_str());
         Exception->scode = E_FAIL;
       }
       return DISP_E_EXCEPTION;
     }
-    Log.push_back(Line);
+    AddToLog(Line);
     if (Result) {
       VariantInit(Result);
       if (GivesObject(Name)) {
@@ -166,7 +176,7 @@ class TRecorder final : public IDispatch {
                               0, 0, 40, 40, nullptr, nullptr, Module, nullptr);
         }
         Result->vt = VT_I4;
-        Result->lVal = static_cast<LONG>(reinterpret_cast<INT_PTR>(AppWindow));
+        Result->lVal = static_cast<LONG>(reinterpret_cast<INT_PTR>(AppWindow.load()));
       }
     }
     return S_OK;
@@ -193,7 +203,7 @@ class TFactory final : public IClassFactory {
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* Outer, REFIID Iid, void** Out) override {
     if (Outer) return CLASS_E_NOAGGREGATION;
-    Log.push_back(std::wstring(L"create ") + ProgId_);
+    AddToLog(std::wstring(L"create ") + ProgId_);
     auto* App = new TRecorder(ProgId_);
     App->AddRef();
     const HRESULT Hr = App->QueryInterface(Iid, Out);
@@ -312,6 +322,7 @@ HRESULT STDAPICALLTYPE DllUnregisterServer() {
 
 // Empties the log and makes call FailAt (1-based, counted over every Invoke) fail; 0 never.
 void __stdcall TestServerReset(int FailAt) {
+  std::lock_guard<std::mutex> Guard(LogLock);
   Log.clear();
   CallNumber = 0;
   FailAtCall = FailAt;
@@ -326,7 +337,10 @@ int __stdcall TestServerCallsWhileWatchedEnabled() { return CallsWhileWatchedEna
 // (with its NUL). Copies as much as fits into Buffer.
 int __stdcall TestServerLog(wchar_t* Buffer, int Capacity) {
   std::wstring Text;
-  for (const std::wstring& Line : Log) Text += Line + L"\n";
+  {
+    std::lock_guard<std::mutex> Guard(LogLock);
+    for (const std::wstring& Line : Log) Text += Line + L"\n";
+  }
   if (Buffer && Capacity > 0) {
     const auto Units = std::min<std::size_t>(Text.size(), static_cast<std::size_t>(Capacity - 1));
     std::copy_n(Text.c_str(), Units, Buffer);

@@ -4,9 +4,12 @@ add_library(korvo_test_automation SHARED ${CMAKE_CURRENT_LIST_DIR}/TestAutomatio
 set_target_properties(korvo_test_automation PROPERTIES PREFIX "" IMPORT_PREFIX "")
 target_link_libraries(korvo_test_automation PRIVATE ole32 oleaut32 uuid user32 advapi32)
 korvo_warnings(korvo_test_automation)
+korvo_test_folder(korvo_test_automation)
 
 korvo_add_unit_test(automation_export_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AutomationExportTest.cpp LIBS korvo_review_export_win32)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AutomationExportTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ExportBindingTest.cpp
+  LIBS korvo_review_export_win32 korvo_review_export_binding)
 add_dependencies(automation_export_tests korvo_test_automation)
 target_compile_definitions(automation_export_tests PRIVATE
   KORVO_TEST_SERVER_DLL_W=L"$<TARGET_FILE:korvo_test_automation>")
