@@ -7,5 +7,7 @@ add_dependencies(review_export_tests KorvoQASpellerH_sl_SI korvo_test_automation
 target_compile_definitions(review_export_tests PRIVATE
   KORVO_PLUGIN_DLL="$<TARGET_FILE:KorvoQASpellerH_sl_SI>"
   KORVO_TEST_SERVER_DLL_W=L"$<TARGET_FILE:korvo_test_automation>")
+# Alone: its key presses go to the window in front, which another test's window could be.
 set_tests_properties(review_export_tests PROPERTIES
-  FIXTURES_REQUIRED "wine;wine_decorated;automation_server" RESOURCE_LOCK automation_server)
+  FIXTURES_REQUIRED "wine;wine_decorated;automation_server" RESOURCE_LOCK automation_server
+  RUN_SERIAL TRUE)
