@@ -3,9 +3,13 @@
 // Conversions of whole files to UTF-8 before they are parsed, so that lines, offsets and the
 // checks for NUL characters work on one encoding.
 
+#include <cstdint>
 #include <string>
 
 namespace KorvoHost {
+
+// One code point appended as UTF-8.
+void AppendUtf8(std::uint32_t cp, std::string& out);
 
 // Whether a charset name means UTF-8 or its ASCII subset (no conversion needed).
 bool IsUtf8Charset(const std::string& charset);
