@@ -4,7 +4,9 @@
 // Wait() returns once the work has run. A thread's exit needs the loader lock, which a host that
 // unloads us holds while our destructors run: on that path Wait() does not wait for the exit, and
 // the thread, parked in the system after its work, never runs the library's code again. The
-// work itself must not load libraries (bind them before Start).
+// work itself must not load libraries (bind them before Start). Start() returns once the thread
+// has begun the work, for a thread's start needs the loader lock as well: never call it from the
+// library's entry point.
 
 #include <functional>
 #include <memory>

@@ -8,6 +8,7 @@ namespace Norvik::Platform {
 
 struct TBackgroundTask::TState {
   std::function<void()> Work;
+  HANDLE Entered = nullptr;
   HANDLE Done = nullptr;
   HANDLE Release = nullptr;
   HANDLE Thread = nullptr;
@@ -19,6 +20,7 @@ std::atomic<bool> Unloading{false};
 
 DWORD WINAPI RunTask(void* parameter) {
   auto* state = static_cast<TBackgroundTask::TState*>(parameter);
+  SetEvent(state->Entered);
   try {
     state->Work();
   } catch (...) {
@@ -33,6 +35,7 @@ void CloseAll(TBackgroundTask::TState& state) {
   if (state.Thread != nullptr) CloseHandle(state.Thread);
   if (state.Release != nullptr) CloseHandle(state.Release);
   if (state.Done != nullptr) CloseHandle(state.Done);
+  if (state.Entered != nullptr) CloseHandle(state.Entered);
 }
 
 }  // namespace
@@ -46,15 +49,20 @@ bool TBackgroundTask::Start(std::function<void()> Work) {
   if (State_) return false;
   auto state = std::make_unique<TState>();
   state->Work = std::move(Work);
+  state->Entered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   state->Done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   state->Release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (state->Done != nullptr && state->Release != nullptr) {
+  if (state->Entered != nullptr && state->Done != nullptr && state->Release != nullptr) {
     state->Thread = CreateThread(nullptr, 0, &RunTask, state.get(), 0, nullptr);
   }
   if (state->Thread == nullptr) {
     CloseAll(*state);
     return false;
   }
+  // A new thread attaches to every loaded library under the loader lock before it runs the
+  // work. A host that unloads us right after this call holds that lock while Wait() waits for
+  // the work: the thread must be past its attach by then, or neither would ever go on.
+  WaitForSingleObject(state->Entered, INFINITE);
   State_ = std::move(state);
   return true;
 }
