@@ -189,39 +189,39 @@ std::int32_t ShowSpellerConfirmDialog(void* Owner, TSettings& Settings, TSegment
   auto dialog = std::make_unique<TSpellerConfirmDialog>(Context.Runner->Environment());
   dialog->Setup(Settings, &Segments, &ReportList, &DiscardedList, Speller, progress);
   if (!dialog->RunSpellCheck(false)) return 2;
-  dialog->ProgressDialog = nullptr;
+  dialog->ReleaseProgressDialog();
   if (Context.Progress != nullptr) Context.Progress->reset();
   const std::int32_t result = Context.Runner->RunModal(*dialog, Owner);
   if (result == 1) {
-    Settings = dialog->Settings;
+    Settings = dialog->Settings();
     dialog->CommitWords();
   }
   return result == 1 ? 1 : 2;
 }
 
-void TSpellerConfirmDialog::Setup(TSettings Settings_, TSegmentList* Segments_,
+void TSpellerConfirmDialog::Setup(TSettings Value, TSegmentList* Segments_,
                                   TUnknownWordList* ReportList_, TUnknownWordList* DiscardedList_,
                                   IKVSpellerRef Speller_, TProgressDialog* Progress_) {
-  SetSettings(Settings_);
+  SetSettings(Value);
   ProgressDialog = Progress_;
   Segments = Segments_;
   ReportList = ReportList_;
   DiscardedList = DiscardedList_;
   Speller = std::move(Speller_);
-  SortColumn = 2;
-  SortDescending = WorkingMode() != wmMisspellings;
+  ListView_.SetSpeller(Speller);
+  ListView_.SetSortOrder(2, WorkingMode() != wmMisspellings);
 }
 
 bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
   const bool ownBar = ProgressDialog == nullptr;
   if (ownBar) {
-    MainProgressBar.Left = MainStatusBar.Left + 1;
-    MainProgressBar.Top = MainStatusBar.Top + 2;
-    MainProgressBar.Width = MainStatusBar.Width * 2 / 3;
-    MainProgressBar.Height = MainStatusBar.Height - 2;
-    MainProgressBar.Position = 0;
-    MainProgressBar.Max = Segments != nullptr ? Segments->Count() : 0;
-    MainProgressBar.Visible = true;
+    MainProgressBar_.Left = MainStatusBar_.Left + 1;
+    MainProgressBar_.Top = MainStatusBar_.Top + 2;
+    MainProgressBar_.Width = MainStatusBar_.Width * 2 / 3;
+    MainProgressBar_.Height = MainStatusBar_.Height - 2;
+    MainProgressBar_.Position = 0;
+    MainProgressBar_.Max = Segments != nullptr ? Segments->Count() : 0;
+    MainProgressBar_.Visible = true;
     ProgressChanged();
   }
   // The dialog's own bar goes away however the run ends.
@@ -230,7 +230,7 @@ bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
     bool own;
     ~THideBar() {
       if (!own) return;
-      dialog.MainProgressBar.Visible = false;
+      dialog.MainProgressBar_.Visible = false;
       try {
         dialog.ProgressChanged();
       } catch (...) {
@@ -242,8 +242,8 @@ bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
   const bool result = DoSpellCheck();
   RestoreDecisions();
   ShowCheckStatus();
-  UnknownWords->Sort();
-  RefitSampleColumn();
+  Lists_.Edit().UnknownWords->Sort();
+  ListView_.RefitSampleColumn();
   SelectFirstItems();
   return result;
 }
@@ -253,10 +253,16 @@ void TSpellerConfirmDialog::SaveDecisions() {
   if (DiscardedList != nullptr) DiscardedList->Words.Clear();
   TUnknownWordList* target = WorkingMode() == wmFalseAlarms ? DiscardedList : ReportList;
   if (target == nullptr) return;
-  for (const auto& entry : ExcludedListBox.Entries) target->Add(entry.Text, nullptr);
+  for (const auto& entry : Lists_.ExcludedListBox().Entries) target->Add(entry.Text, nullptr);
 }
 
 bool TSpellerConfirmDialog::DoSpellCheck() {
+  // The run refills the lists wholesale.
+  auto edit = Lists_.Edit();
+  TUnknownWordList* const FoundWords = edit.FoundWords;
+  TUnknownWordSortedList* const UnknownWords = edit.UnknownWords;
+  TWordListViewState& WordListView = edit.WordListView;
+  TExcludedListBox& ExcludedListBox = edit.ExcludedListBox;
   TSegmentData* current = nullptr;
   TUnknownWordList& found = *FoundWords;
   const IKVSpeller::TOnUnknownWord OnUnknownWord = [&found, &current](const std::u16string& Word) {
@@ -265,8 +271,8 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   TProgressDialog* progress = ProgressDialog;
   if (progress != nullptr) progress->BringToFront();
 
-  ElapsedTime = 0;
-  TotalWords = 0;
+  ElapsedTime_ = 0;
+  TotalWords_ = 0;
   WordListView.SetRowCount(0);
   UnknownWords->Clear();
   ExcludedListBox.Clear();
@@ -277,7 +283,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   struct TElapsed {
     TSpellerConfirmDialog& dialog;
     std::uint32_t start;
-    ~TElapsed() { dialog.ElapsedTime = dialog.Now() - start; }
+    ~TElapsed() { dialog.ElapsedTime_ = dialog.Now() - start; }
   } elapsed{*this, start};
 
   if (progress != nullptr) {
@@ -289,9 +295,9 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   const std::uint8_t options = Options();
   // What follows one segment's check: the figures, the progress and a cancellation.
   const auto checked = [&](std::int32_t i, std::int32_t errors, std::int32_t wordCount) {
-    TotalWords += wordCount;
+    TotalWords_ += wordCount;
     if (progress != nullptr) {
-      progress->SegmentChecked(errors > 0, TotalWords, FoundWords->Words.Count());
+      progress->SegmentChecked(errors > 0, TotalWords_, FoundWords->Words.Count());
       if (progress->Cancelled()) return false;
     } else if (i == 0) {
       nextTick = Now() + 1000;
@@ -299,7 +305,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
       const std::uint32_t t = Now();
       if (t > nextTick) {
         nextTick += 1000;
-        MainProgressBar.Position = i + 1;
+        MainProgressBar_.Position = i + 1;
         ProgressChanged();
       }
     }
@@ -340,7 +346,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
     UnknownWords->Add(FoundWords->Words.Objects(i));
   }
   WordListView.SetRowCount(UnknownWords->Count());
-  ElapsedTime = Now() - start;
+  ElapsedTime_ = Now() - start;
   if (progress != nullptr) {
     progress->UpdateDisplay();
     Norvik::Platform::SleepMs(10);
@@ -352,12 +358,17 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
 void TSpellerConfirmDialog::RestoreDecisions() {
   TUnknownWordList* remembered = WorkingMode() == wmFalseAlarms ? DiscardedList : ReportList;
   if (remembered == nullptr) return;
-  if (!ExcludedListBox.Entries.empty()) {
+  if (!Lists_.ExcludedListBox().Entries.empty()) {
     for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
-      DiscardWord(remembered->Words.Objects(i)->Text);
+      Lists_.DiscardWord(remembered->Words.Objects(i)->Text);
     }
     return;
   }
+  // The run refills the lists wholesale.
+  auto edit = Lists_.Edit();
+  TUnknownWordSortedList* const UnknownWords = edit.UnknownWords;
+  TWordListViewState& WordListView = edit.WordListView;
+  TExcludedListBox& ExcludedListBox = edit.ExcludedListBox;
   // Into an empty right-hand list, in one pass: one DiscardWord per remembered word searches
   // the whole word list and shifts both lists each time, minutes for a hundred thousand words.
   // The outcome is that of DiscardWord for each remembered word in list order.
@@ -402,32 +413,32 @@ void TSpellerConfirmDialog::RestoreDecisions() {
   WordListView.SetRowCount(UnknownWords->Count());
 }
 
-void TSpellerConfirmDialog::ShowCheckStatus() {
-  std::u16string text = ElapsedTime < 10000
-                            ? u"Elapsed Time " + Decimal(ElapsedTime) + u"ms"
-                            : u"Elapsed Time: " + Decimal(ElapsedTime / 1000) + u"s";
+std::u16string TSpellerConfirmDialog::CheckStatusText(std::uint32_t Elapsed, std::int32_t Words) {
+  std::u16string text = Elapsed < 10000 ? u"Elapsed Time " + Decimal(Elapsed) + u"ms"
+                                        : u"Elapsed Time: " + Decimal(Elapsed / 1000) + u"s";
   text += u"    Total Words: " +
-          LeftAligned(Norvik::Platform::FormatThousands(static_cast<double>(TotalWords)), 10);
-  if (ElapsedTime > 0) {
-    const double rate = static_cast<double>(TotalWords) / ElapsedTime * 1000.0;
+          LeftAligned(Norvik::Platform::FormatThousands(static_cast<double>(Words)), 10);
+  if (Elapsed > 0) {
+    const double rate = static_cast<double>(Words) / Elapsed * 1000.0;
     text += u"   (" + Norvik::Platform::FormatThousands(rate) + u" word/s)";
   }
-  MainStatusBar.Panel0 = text;
+  return text;
 }
 
-void TSpellerConfirmDialog::SelectFirstItems() {
-  WordListView.ClearSelection();
-  if (WordListView.RowCount > 0) {
-    WordListView.FocusedRow = 0;
-    WordListView.Select(0, true);
-    WordListView.ScrolledTo = 0;
-  }
-  ExcludedListBox.ClearSelection();
-  if (ExcludedListBox.Count() > 0) ExcludedListBox.Entries[0].Selected = true;
+void TSpellerConfirmDialog::ShowCheckStatus() {
+  MainStatusBar_.Panel0 = CheckStatusText(ElapsedTime_, TotalWords_);
+  Changes_.Captions = true;
 }
+
+void TSpellerConfirmDialog::SelectFirstItems() { Lists_.SelectFirstItems(); }
 
 void TSpellerConfirmDialog::CommitWords() {
   if (ReportList == nullptr || DiscardedList == nullptr) return;
+  // The commit takes the found words out of the lists.
+  auto edit = Lists_.Edit();
+  TUnknownWordList* const FoundWords = edit.FoundWords;
+  const TUnknownWordSortedList* const UnknownWords = edit.UnknownWords;
+  const TExcludedListBox& ExcludedListBox = edit.ExcludedListBox;
   ReportList->Words.Clear();
   DiscardedList->Words.Clear();
   // Which words the user left where, looked up once instead of once per word.
@@ -467,9 +478,5 @@ void TSpellerConfirmDialog::CommitWords() {
 }
 
 void TSpellerConfirmDialog::ProgressChanged() {
-  if (OnCheckProgress) OnCheckProgress(MainProgressBar);
-}
-
-std::uint32_t TSpellerConfirmDialog::Now() const {
-  return Clock ? Clock() : Norvik::Platform::GetTickCount32();
+  if (View_ != nullptr) View_->CheckProgress(MainProgressBar_);
 }
