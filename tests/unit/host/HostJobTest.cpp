@@ -358,11 +358,11 @@ TEST(Findings, EachResultIsTheNextOccurrenceOfItsKey) {
   findings[1].Word = u"qwerz";
   findings[2].Word = u"QWERZ";
   LocateFindings(findings, segments, checked);
-  EXPECT_EQ(findings[0].Written, u"Qwerz");
+  EXPECT_EQ(WrittenForm(findings[0], segments[0]), u"Qwerz");
   EXPECT_EQ(findings[0].Offset, 0u);
-  EXPECT_EQ(findings[1].Written, u"qwerz");
+  EXPECT_EQ(WrittenForm(findings[1], segments[0]), u"qwerz");
   EXPECT_EQ(findings[1].Offset, 9u);
-  EXPECT_EQ(findings[2].Written, u"QWERZ");
+  EXPECT_EQ(WrittenForm(findings[2], segments[0]), u"QWERZ");
   EXPECT_EQ(findings[2].Offset, 25u);
   EXPECT_EQ(WordKey(u"QWERZ"), u"QWERZ");
   EXPECT_EQ(WordKey(u"Čšž"), u"čšž");
@@ -377,7 +377,7 @@ TEST(Findings, TheWordAsWrittenKeepsItsAcceleratorAndItsPlace) {
   findings[1].Word = u"qwerz";
   LocateFindings(findings, segments, checked);
   PlaceFindings(findings, segments);
-  EXPECT_EQ(findings[0].Written, u"Datote&kx");
+  EXPECT_EQ(WrittenForm(findings[0], segments[0]), u"Datote&kx");
   EXPECT_EQ(findings[0].Column, 10u);
   EXPECT_EQ(findings[0].EndColumn, 19u);
   // The mathematical letter is one character in two UTF-16 units.
@@ -390,13 +390,16 @@ TEST(Report, EveryFormatKeepsOneFindingToALine) {
   segments[0].File = "a:b,c.tsv";
   segments[0].Id = "i\td";
   TFinding f;
+  segments[0].Target = u"x Qwerz";
   f.Word = u"qwerz";
-  f.Written = u"Qwerz";
+  f.Offset = 2;
+  f.Length = 5;
   f.Located = true;
   f.Line = 4;
   f.Column = 3;
   f.EndColumn = 8;
-  f.Suggestions = {u"100%", u"a\nb"};
+  const std::vector<std::u16string> suggestions = {u"100%", u"a\nb"};
+  f.Suggestions = &suggestions;
   TReportInfo info;
   info.HostVersion = "1.0.0";
   EXPECT_EQ(FormatReport(TOutputFormat::Text, {f}, segments, info),
