@@ -80,6 +80,21 @@ bool TsvPlaces(THostSegment& s, const TFileText& f, std::size_t line) {
     if (t[p] == '\t') ++tabs;
     at.Advance(t[p]);
   }
+  std::size_t end = p;
+  while (end < t.size() && t[end] != '\n' &&
+         !(t[end] == '\r' && (end + 1 == t.size() || t[end + 1] == '\n'))) {
+    ++end;
+  }
+  if (std::memchr(t.data() + p, '\\', end - p) == nullptr) {
+    // No escape: the field is the text byte for byte, in one stretch from its first column.
+    thread_local std::string raw;
+    thread_local std::u16string decoded;
+    raw.assign(t, p, end - p);
+    if (!DecodeUtf8Strict(raw, decoded) || decoded != s.Target) return false;
+    s.TargetPlaces.clear();
+    if (!decoded.empty()) s.TargetPlaces.push_back({0, at.Line, at.Column});
+    return true;
+  }
   std::vector<TByte> bytes;
   while (p < t.size() && t[p] != '\n' &&
          !(t[p] == '\r' && (p + 1 == t.size() || t[p + 1] == '\n'))) {

@@ -399,7 +399,9 @@ int Run(const std::vector<std::string>& args) {
 
   // Each word's key once: the results of one word come one after the other, with the same text.
   std::deque<std::u16string> keys;
-  std::vector<TFinding> findings;
+  // While the plug-in still holds the job, each result is kept as two numbers: its key and its
+  // segment.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> results;
   const TResultRecord* first = nullptr;
   {
 #ifndef _WIN32
@@ -417,14 +419,18 @@ int Run(const std::vector<std::string>& args) {
       reportedWord = allowed.count(keys.back()) == 0;
     }
     if (!reportedWord) continue;
-    TFinding f;
-    f.Word = keys.back();
-    f.Segment = static_cast<std::size_t>(r->SegmentId) - 1;
-    findings.push_back(f);
+    results.emplace_back(static_cast<std::uint32_t>(keys.size() - 1),
+                         static_cast<std::uint32_t>(r->SegmentId - 1));
   }
   plugin.ProcessEnd(fn);
   progress.Done();
   ReturnFreedMemory();
+  std::vector<TFinding> findings(results.size());
+  for (std::size_t n = 0; n < results.size(); ++n) {
+    findings[n].Word = keys[results[n].first];
+    findings[n].Segment = results[n].second;
+  }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(results);
 
   // The segments that have findings, in file order; each finding refers to its place among them.
   std::vector<std::size_t> used;

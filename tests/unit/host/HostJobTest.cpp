@@ -304,6 +304,24 @@ TEST(Places, TsvFieldsWithEscapes) {
   EXPECT_TRUE(other.TargetPlaces.empty());
 }
 
+TEST(Places, TsvFieldsWithoutEscapesStandInOneStretch) {
+  const TFileText file("1\tsrc\tx \xF0\x9D\x90\x80 \xC4\x8D\ry\r\n2\ts\t\n3\ts\tq\xC3",
+                       TFormat::Tsv);
+  // A lone carriage return is text; the mathematical letter is one column in two units.
+  THostSegment s = Segment("f.tsv:1", u"x \U0001D400 \u010D\ry");
+  ASSERT_TRUE(FindTargetPlaces(s, file));
+  EXPECT_EQ(PlacesOf(s), (std::vector<std::string>{"1:7", "1:8", "1:9", "1:10", "1:10", "1:11",
+                                                   "1:12", "1:13"}));
+  THostSegment empty = Segment("f.tsv:2", u"");
+  EXPECT_TRUE(FindTargetPlaces(empty, file));
+  EXPECT_TRUE(empty.TargetPlaces.empty());
+  // Bytes that are no UTF-8, or a text the reader made differently, keep no places.
+  THostSegment broken = Segment("f.tsv:3", u"q");
+  EXPECT_FALSE(FindTargetPlaces(broken, file));
+  THostSegment other = Segment("f.tsv:1", u"x");
+  EXPECT_FALSE(FindTargetPlaces(other, file));
+}
+
 TEST(Places, PoStringsOverContinuationLinesAndPluralForms) {
   const TFileText file(
       "msgid \"a\"\n"
