@@ -51,9 +51,16 @@ class TParallelCheck {
     std::int32_t Index = -1;  // chunk number; -1 while unused
     bool Done = false;
     std::vector<std::int32_t> Errors, Words;  // per segment
-    std::vector<std::uint32_t> SegmentEnds;   // per segment: end of its words in WordEnds
-    std::vector<std::uint32_t> WordEnds;      // per unknown occurrence: end of its text
-    std::u16string Texts;                     // the unknown occurrences, one after the other
+    std::vector<std::uint32_t> SegmentEnds;   // per segment: end of its occurrences
+    std::vector<std::uint32_t> Occurrences;   // per unknown occurrence: its spelling
+    // The chunk's distinct spellings, one after the other: the host's thread looks each up in
+    // the found words once per chunk, not once per occurrence.
+    std::vector<std::uint32_t> SpellingEnds;
+    std::u16string Spellings;
+    std::u16string_view Spelling(std::uint32_t k) const {
+      const std::uint32_t from = k == 0 ? 0 : SpellingEnds[k - 1];
+      return std::u16string_view(Spellings).substr(from, SpellingEnds[k] - from);
+    }
   };
 
   TParallelCheck(IKVSpeller& speller, const TSegmentList& segments, std::uint8_t options,
@@ -105,9 +112,17 @@ class TParallelCheck {
   class TSink final : public IKVUnknownSink {
    public:
     TChunk* chunk = nullptr;
+    std::unordered_map<std::u16string, std::uint32_t> ids;  // spelling -> its number in chunk
+    std::u16string key;
     void Unknown(std::u16string_view Word) override {
-      chunk->Texts.append(Word);
-      chunk->WordEnds.push_back(static_cast<std::uint32_t>(chunk->Texts.size()));
+      key.assign(Word);
+      const auto [it, fresh] =
+          ids.try_emplace(key, static_cast<std::uint32_t>(chunk->SpellingEnds.size()));
+      if (fresh) {
+        chunk->Spellings.append(Word);
+        chunk->SpellingEnds.push_back(static_cast<std::uint32_t>(chunk->Spellings.size()));
+      }
+      chunk->Occurrences.push_back(it->second);
     }
   };
 
@@ -146,9 +161,11 @@ class TParallelCheck {
     chunk.Errors.clear();
     chunk.Words.clear();
     chunk.SegmentEnds.clear();
-    chunk.WordEnds.clear();
-    chunk.Texts.clear();
+    chunk.Occurrences.clear();
+    chunk.SpellingEnds.clear();
+    chunk.Spellings.clear();
     sink.chunk = &chunk;
+    sink.ids.clear();
     const std::int32_t first = k * chunkSize_;
     const std::int32_t last = std::min(first + chunkSize_, segments_.Count());
     for (std::int32_t i = first; i < last; ++i) {
@@ -157,7 +174,7 @@ class TParallelCheck {
           speller_.CheckSegmentConcurrently(*segments_.Get(i), options_, words, sink);
       chunk.Errors.push_back(errors);
       chunk.Words.push_back(words);
-      chunk.SegmentEnds.push_back(static_cast<std::uint32_t>(chunk.WordEnds.size()));
+      chunk.SegmentEnds.push_back(static_cast<std::uint32_t>(chunk.Occurrences.size()));
     }
   }
 
@@ -319,18 +336,29 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   }
   if (parallel) {
     std::u16string word;
+    std::vector<TUnknownWord*> resolved;  // per spelling of the chunk, once added
     const std::int32_t chunkSize = parallel->ChunkSize();
-    for (std::int32_t i = 0; i < count; ++i) {
-      const auto& chunk = parallel->Take(i / chunkSize);
-      const auto at = static_cast<std::size_t>(i % chunkSize);
-      current = Segments->Get(i);
-      std::size_t w = at == 0 ? 0 : chunk.SegmentEnds[at - 1];
-      for (; w < chunk.SegmentEnds[at]; ++w) {
-        const std::size_t from = w == 0 ? 0 : chunk.WordEnds[w - 1];
-        word.assign(chunk.Texts, from, chunk.WordEnds[w] - from);
-        found.Add(word, current);
+    for (std::int32_t first = 0; first < count; first += chunkSize) {
+      const auto& chunk = parallel->Take(first / chunkSize);
+      resolved.assign(chunk.SpellingEnds.size(), nullptr);
+      const std::int32_t last = std::min(count, first + chunkSize);
+      std::size_t w = 0;
+      for (std::int32_t i = first; i < last; ++i) {
+        const auto at = static_cast<std::size_t>(i - first);
+        current = Segments->Get(i);
+        for (; w < chunk.SegmentEnds[at]; ++w) {
+          const std::uint32_t k = chunk.Occurrences[w];
+          // A spelling met again in the chunk is the same word: Add would find it by that
+          // spelling and change nothing but its instances.
+          if (resolved[k] != nullptr) {
+            resolved[k]->Instances.Add(current);
+            continue;
+          }
+          word.assign(chunk.Spelling(k));
+          resolved[k] = found.Add(word, current);
+        }
+        if (!checked(i, chunk.Errors[at], chunk.Words[at])) return false;
       }
-      if (!checked(i, chunk.Errors[at], chunk.Words[at])) return false;
     }
   } else {
     for (std::int32_t i = 0; i < count; ++i) {
