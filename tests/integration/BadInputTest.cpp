@@ -597,9 +597,8 @@ TEST(BadInput, WordFilesThatAreNotWhatTheyClaim) {
 }
 
 TEST(BadInput, TheRealSpellerKnowsSlovenianWords) {
-  if (!SpellerBesidePlugin()) {
-    GTEST_SKIP() << "this build has no spelling library or dictionary beside the plug-in";
-  }
+  // Every build puts them there; without them this would check nothing.
+  ASSERT_TRUE(SpellerBesidePlugin()) << "no spelling library or dictionary beside the plug-in";
   TPluginLibrary& p = DefaultPlugin();
   const fs::path temp = UseFreshTempFolder("real-speller");
   ResetSettings(p, temp);
