@@ -27,6 +27,9 @@ class TSpellerConfirmOptionsFrame {
 
   // Measurer: widths of texts in the frame's font.
   explicit TSpellerConfirmOptionsFrame(ITextMeasurer* Measurer = nullptr, bool Windows2000 = false);
+  // Its actions call back into it: it stays where it was made.
+  TSpellerConfirmOptionsFrame(const TSpellerConfirmOptionsFrame&) = delete;
+  TSpellerConfirmOptionsFrame& operator=(const TSpellerConfirmOptionsFrame&) = delete;
 
   // LabelHeight: height of SettingsLabel in the current font.
   void UpdateLayout(std::int32_t LabelHeight);
