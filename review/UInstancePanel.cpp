@@ -150,7 +150,7 @@ void TInstancePanel::LayOutForFont(std::u16string_view FontName, std::int32_t Si
 
   Frame.UpdateLayout(G.Label1Height);
 
-  G.Label1Top = G.OptionsFrameTop + Frame.Height + 8;
+  G.Label1Top = G.OptionsFrameTop + Frame.Height() + 8;
   G.ExcludedLabelTop = G.Label1Top;
 
   const std::int32_t D = G.Label1Top + G.Label1Height + 3 - G.WordListViewTop;

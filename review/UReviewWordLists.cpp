@@ -262,11 +262,8 @@ void TReviewWordLists::SwapLists() {
     TUnknownWord* Word = UnknownWords_->Items(i);
     Moved.push_back({Word->Text, Word, false});
   }
-  // Each insertion lands after the entries equal to it ignoring case: a stable order.
-  std::stable_sort(Moved.begin(), Moved.end(), [](const auto& A, const auto& B) {
-    return CompareLocaleIgnoreCase(A.Text, B.Text) < 0;
-  });
-  ExcludedListBox_.Entries = std::move(Moved);
+  ExcludedListBox_.Clear();
+  ExcludedListBox_.AddItems(std::move(Moved));
   // Not sorted again: the left list keeps the right list's alphabetical order for now.
   UnknownWords_->Clear();
   for (TUnknownWord* Word : Back) UnknownWords_->Add(Word);

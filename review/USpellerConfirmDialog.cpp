@@ -58,7 +58,8 @@ void TSpellerConfirmDialog::FormCreate() {
   if (!Environment_.FileDescription.empty()) Caption_ = Environment_.FileDescription;
   // The lists are created with the dialog and may already hold the words of a check run.
   SetOptionsByte(ExclusionOption::Defaults);
-  OptionsFrame_.OnApply = [this](TSpellerConfirmOptionsFrame& Frame) { OptionsFrameApply(Frame); };
+  OptionsFrame_.SetOnApply(
+      [this](TSpellerConfirmOptionsFrame& Frame) { OptionsFrameApply(Frame); });
   Actions_.AssignInstanceShortcuts();
   Changes_ = TReviewChanges::All();
 }
@@ -268,7 +269,7 @@ void TSpellerConfirmDialog::ActionHelpAboutExecute() {
 void TSpellerConfirmDialog::ActionSpellerCheckExecute() { RunSpellCheck(true); }
 
 void TSpellerConfirmDialog::OptionsFrameApply(TSpellerConfirmOptionsFrame& Frame) {
-  SetOptionsByte(Frame.ActiveOptions);
+  SetOptionsByte(Frame.ActiveOptions());
   RunSpellCheck(true);
   SetFocus(TFocus::WordListView);
 }
@@ -294,7 +295,7 @@ void TSpellerConfirmDialog::ActionLayoutDecFontSizeExecute() {
 
 void TSpellerConfirmDialog::MainActionListUpdate() {
   // Leaving the unfolded options frame throws its unapplied changes away.
-  if (OptionsFrame_.Expanded && Focus_ != TFocus::OptionsFrame) {
+  if (OptionsFrame_.Expanded() && Focus_ != TFocus::OptionsFrame) {
     OptionsFrame_.Undo();
     OptionsFrame_.SetExpanded(false);
     Changes_.Frame = true;

@@ -24,39 +24,39 @@ constexpr int kUppercaseInSourceBit = 4;
 TSpellerConfirmOptionsFrame::TSpellerConfirmOptionsFrame(ITextMeasurer* Measurer, bool Windows2000)
     : Measurer_(Measurer ? Measurer : &DefaultMeasurer_), Windows2000_(Windows2000) {
   // Design positions; UpdateLayout sets every size that matters.
-  TopPanel.Width = Width;
-  TopPanel.Height = Height;
-  SettingsLabel.Caption = u"Default Options";
-  MainPanel.Enabled = false;
-  ExcludeGroupBox.Caption = u"Exclude";
-  ExcludeGroupBox.Left = 8;
-  ExcludeGroupBox.Top = 8;
+  TopPanel_.Width = Width_;
+  TopPanel_.Height = Height_;
+  SettingsLabel_.Caption = u"Default Options";
+  MainPanel_.Enabled = false;
+  ExcludeGroupBox_.Caption = u"Exclude";
+  ExcludeGroupBox_.Left = 8;
+  ExcludeGroupBox_.Top = 8;
   for (int i = 0; i < kOptionCount; ++i) {
-    auto& Box = CheckBoxes[static_cast<std::size_t>(i)];
+    auto& Box = CheckBoxes_[static_cast<std::size_t>(i)];
     Box.Caption = kCheckBoxCaptions[i];
     Box.Left = i == kUppercaseInSourceBit ? 24 : 8;  // under "Words in UPPERCASE"
     Box.Checked = ((ExclusionOption::Defaults >> i) & 1) != 0;
   }
-  ApplyButton.Left = 8;
-  ApplyButton.Top = 136;
-  DefaultsButton.Left = 88;
-  DefaultsButton.Top = 136;
+  ApplyButton_.Left = 8;
+  ApplyButton_.Top = 136;
+  DefaultsButton_.Left = 88;
+  DefaultsButton_.Top = 136;
 
-  ActionSettings.Name = u"ActionSettings";
-  ActionSettings.Caption = Arrow(false);
-  ActionSettings.Execute = [this] { ActionSettingsExecute(); };
-  ActionApply.Name = u"ActionApply";
-  ActionApply.Caption = u"&Apply";
-  ActionApply.Execute = [this] { ActionApplyExecute(); };
-  ActionUndo.Name = u"ActionUndo";
-  ActionUndo.Caption = u"&Undo";
-  ActionUndo.Execute = [this] { ActionUndoExecute(); };
-  ActionSetDefaults.Name = u"ActionSetDefaults";
-  ActionSetDefaults.Caption = u"&Defaults";
-  ActionSetDefaults.Execute = [this] { ActionSetDefaultsExecute(); };
-  ExpandButton.Caption = ActionSettings.Caption;
-  ApplyButton.Caption = ActionApply.Caption;
-  DefaultsButton.Caption = ActionSetDefaults.Caption;
+  ActionSettings_.Name = u"ActionSettings";
+  ActionSettings_.Caption = Arrow(false);
+  ActionSettings_.Execute = [this] { ActionSettingsExecute(); };
+  ActionApply_.Name = u"ActionApply";
+  ActionApply_.Caption = u"&Apply";
+  ActionApply_.Execute = [this] { ActionApplyExecute(); };
+  ActionUndo_.Name = u"ActionUndo";
+  ActionUndo_.Caption = u"&Undo";
+  ActionUndo_.Execute = [this] { ActionUndoExecute(); };
+  ActionSetDefaults_.Name = u"ActionSetDefaults";
+  ActionSetDefaults_.Caption = u"&Defaults";
+  ActionSetDefaults_.Execute = [this] { ActionSetDefaultsExecute(); };
+  ExpandButton_.Caption = ActionSettings_.Caption;
+  ApplyButton_.Caption = ActionApply_.Caption;
+  DefaultsButton_.Caption = ActionSetDefaults_.Caption;
 }
 
 std::u16string TSpellerConfirmOptionsFrame::Arrow(bool Up) const {
@@ -67,56 +67,56 @@ std::u16string TSpellerConfirmOptionsFrame::Arrow(bool Up) const {
 
 void TSpellerConfirmOptionsFrame::UpdateLayout(std::int32_t LabelHeight) {
   const std::int32_t H = LabelHeight;
-  const std::int32_t W = Measurer_->TextWidth(ActionSettings.Caption);
+  const std::int32_t W = Measurer_->TextWidth(ActionSettings_.Caption);
 
-  ExpandButton.Left = 0;
-  ExpandButton.Top = 0;
-  ExpandButton.Width = W + 24;
-  ExpandButton.Height = H + 8;
-  TopPanel.Left = 0;
-  TopPanel.Top = 0;
-  TopPanel.Width = Width;
-  TopPanel.Height = ExpandButton.Height + 1;
+  ExpandButton_.Left = 0;
+  ExpandButton_.Top = 0;
+  ExpandButton_.Width = W + 24;
+  ExpandButton_.Height = H + 8;
+  TopPanel_.Left = 0;
+  TopPanel_.Top = 0;
+  TopPanel_.Width = Width_;
+  TopPanel_.Height = ExpandButton_.Height + 1;
 
-  SettingsLabel.Height = ExpandButton.Height;
-  SettingsLabel.Left = ExpandButton.Left + ExpandButton.Width + 16;
-  SettingsLabel.Width = TopPanel.Width - SettingsLabel.Left - 4;
-  Height = TopPanel.Height;
+  SettingsLabel_.Height = ExpandButton_.Height;
+  SettingsLabel_.Left = ExpandButton_.Left + ExpandButton_.Width + 16;
+  SettingsLabel_.Width = TopPanel_.Width - SettingsLabel_.Left - 4;
+  Height_ = TopPanel_.Height;
 
-  SettingsBevel.Left = SettingsLabel.Left - 2;
-  SettingsBevel.Top = ExpandButton.Top;
-  SettingsBevel.Width = SettingsLabel.Width + 4;
-  SettingsBevel.Height = SettingsLabel.Height + 1;
+  SettingsBevel_.Left = SettingsLabel_.Left - 2;
+  SettingsBevel_.Top = ExpandButton_.Top;
+  SettingsBevel_.Width = SettingsLabel_.Width + 4;
+  SettingsBevel_.Height = SettingsLabel_.Height + 1;
 
   for (int i = 0; i < kOptionCount; ++i) {
-    CheckBoxes[static_cast<std::size_t>(i)].Top = (i + 1) * (H + 3);
-    CheckBoxes[static_cast<std::size_t>(i)].Height = H + 3;
+    CheckBoxes_[static_cast<std::size_t>(i)].Top = (i + 1) * (H + 3);
+    CheckBoxes_[static_cast<std::size_t>(i)].Height = H + 3;
   }
-  ExcludeGroupBox.Height = 7 * (H + 3) + 3;
+  ExcludeGroupBox_.Height = 7 * (H + 3) + 3;
 
-  ApplyButton.Top = ExcludeGroupBox.Top + ExcludeGroupBox.Height + 4;
-  ApplyButton.Width = ExpandButton.Width;
-  ApplyButton.Height = ExpandButton.Height + 3;
-  DefaultsButton.Left = ApplyButton.Left + ApplyButton.Width + 6;
-  DefaultsButton.Top = ApplyButton.Top;
-  DefaultsButton.Width = ApplyButton.Width;
-  DefaultsButton.Height = ApplyButton.Height;
+  ApplyButton_.Top = ExcludeGroupBox_.Top + ExcludeGroupBox_.Height + 4;
+  ApplyButton_.Width = ExpandButton_.Width;
+  ApplyButton_.Height = ExpandButton_.Height + 3;
+  DefaultsButton_.Left = ApplyButton_.Left + ApplyButton_.Width + 6;
+  DefaultsButton_.Top = ApplyButton_.Top;
+  DefaultsButton_.Width = ApplyButton_.Width;
+  DefaultsButton_.Height = ApplyButton_.Height;
 
-  ExpandedHeight = TopPanel.Height + ApplyButton.Top + ApplyButton.Height + 6;
-  ExpandedWidth = 4 * ExpandButton.Width + 16;
-  ExcludeGroupBox.Width = ExpandedWidth - 16;
+  ExpandedHeight_ = TopPanel_.Height + ApplyButton_.Top + ApplyButton_.Height + 6;
+  ExpandedWidth_ = 4 * ExpandButton_.Width + 16;
+  ExcludeGroupBox_.Width = ExpandedWidth_ - 16;
 }
 
 void TSpellerConfirmOptionsFrame::SetCheckBoxes(TExclusionOptions Value) {
   for (int i = 0; i < kOptionCount; ++i) {
-    CheckBoxes[static_cast<std::size_t>(i)].Checked = ((Value >> i) & 1) != 0;
+    CheckBoxes_[static_cast<std::size_t>(i)].Checked = ((Value >> i) & 1) != 0;
   }
 }
 
 TExclusionOptions TSpellerConfirmOptionsFrame::GetCheckedOptions() const {
   TExclusionOptions Value = 0;
   for (int i = 0; i < kOptionCount; ++i) {
-    if (CheckBoxes[static_cast<std::size_t>(i)].Checked) {
+    if (CheckBoxes_[static_cast<std::size_t>(i)].Checked) {
       Value = static_cast<TExclusionOptions>(Value | (1u << i));
     }
   }
@@ -124,29 +124,29 @@ TExclusionOptions TSpellerConfirmOptionsFrame::GetCheckedOptions() const {
 }
 
 void TSpellerConfirmOptionsFrame::SetOptions(TExclusionOptions Value) {
-  ActiveOptions = static_cast<TExclusionOptions>(Value & ExclusionOption::All);
-  SetCheckBoxes(ActiveOptions);
+  ActiveOptions_ = static_cast<TExclusionOptions>(Value & ExclusionOption::All);
+  SetCheckBoxes(ActiveOptions_);
 }
 
-void TSpellerConfirmOptionsFrame::Undo() { SetCheckBoxes(ActiveOptions); }
+void TSpellerConfirmOptionsFrame::Undo() { SetCheckBoxes(ActiveOptions_); }
 
 void TSpellerConfirmOptionsFrame::SetExpanded(bool Value) {
   // The saved size is taken and given back only when the state really changes, so folding a
   // folded frame cannot shrink it to nothing.
-  const bool Changes = Value != Expanded;
-  Expanded = Value;
-  MainPanel.Enabled = Value;
-  ActionSettings.Caption = Arrow(Value);
-  ExpandButton.Caption = ActionSettings.Caption;
+  const bool Changes = Value != Expanded_;
+  Expanded_ = Value;
+  MainPanel_.Enabled = Value;
+  ActionSettings_.Caption = Arrow(Value);
+  ExpandButton_.Caption = ActionSettings_.Caption;
   if (!Changes) return;
   if (Value) {
-    CollapsedWidth = Width;
-    CollapsedHeight = Height;
-    Height = ExpandedHeight;
-    Width = ExpandedWidth;
+    CollapsedWidth_ = Width_;
+    CollapsedHeight_ = Height_;
+    Height_ = ExpandedHeight_;
+    Width_ = ExpandedWidth_;
   } else {
-    Height = CollapsedHeight;
-    Width = CollapsedWidth;
+    Height_ = CollapsedHeight_;
+    Width_ = CollapsedWidth_;
   }
 }
 
@@ -173,27 +173,33 @@ std::u16string TSpellerConfirmOptionsFrame::BuildSummary(TExclusionOptions Optio
 }
 
 void TSpellerConfirmOptionsFrame::FrameActionListUpdate() {
-  SettingsLabel.Caption = Expanded ? u"Editing..." : BuildSummary(ActiveOptions);
-  CheckBoxes[kUppercaseInSourceBit].Enabled = !CheckBoxes[kUppercaseBit].Checked;
-  ActionSetDefaults.Enabled = GetCheckedOptions() != ExclusionOption::Defaults;
-  DefaultsButton.Enabled = ActionSetDefaults.Enabled;
+  SettingsLabel_.Caption = Expanded_ ? u"Editing..." : BuildSummary(ActiveOptions_);
+  CheckBoxes_[kUppercaseInSourceBit].Enabled = !CheckBoxes_[kUppercaseBit].Checked;
+  ActionSetDefaults_.Enabled = GetCheckedOptions() != ExclusionOption::Defaults;
+  DefaultsButton_.Enabled = ActionSetDefaults_.Enabled;
+}
+
+void TSpellerConfirmOptionsFrame::ClickCheckBox(int Index, bool Checked) {
+  if (Index < 0 || Index >= kOptionCount) return;
+  CheckBoxes_[static_cast<std::size_t>(Index)].Checked = Checked;
+  if (Index == kUppercaseBit) CheckBox4Click();
 }
 
 void TSpellerConfirmOptionsFrame::CheckBox4Click() {
-  CheckBoxes[kUppercaseInSourceBit].Checked = CheckBoxes[kUppercaseBit].Checked;
+  CheckBoxes_[kUppercaseInSourceBit].Checked = CheckBoxes_[kUppercaseBit].Checked;
 }
 
-void TSpellerConfirmOptionsFrame::ActionSettingsExecute() { SetExpanded(!Expanded); }
+void TSpellerConfirmOptionsFrame::ActionSettingsExecute() { SetExpanded(!Expanded_); }
 
 void TSpellerConfirmOptionsFrame::ActionApplyExecute() {
   SetOptions(GetCheckedOptions());
   SetExpanded(false);
-  if (OnApply) OnApply(*this);
+  if (OnApply_) OnApply_(*this);
 }
 
 void TSpellerConfirmOptionsFrame::ActionUndoExecute() { Undo(); }
 
 void TSpellerConfirmOptionsFrame::ActionSetDefaultsExecute() {
   SetCheckBoxes(ExclusionOption::Defaults);
-  FocusRequest = TFocus::OptionsFrame;  // CheckBox1
+  FocusRequest_ = TFocus::OptionsFrame;  // CheckBox1
 }

@@ -551,23 +551,23 @@ void TReviewWindow::CreateFrame() {
   const auto& F = D_.OptionsFrame();
   TopPanel_ = Panel(Frame_, TChildWindow::TRole::Panel, Ids::PanelClass, Ids::TopPanel,
                     WS_EX_CONTROLPARENT);
-  ExpandButton_ = Child(TopPanel_, WC_BUTTONW, W(F.ActionSettings.Caption), 0, Ids::ExpandButton);
+  ExpandButton_ = Child(TopPanel_, WC_BUTTONW, W(F.ActionSettings().Caption), 0, Ids::ExpandButton);
   SettingsBevel_ = Child(TopPanel_, WC_STATICW, L"", SS_ETCHEDFRAME, Ids::SettingsBevel);
   SettingsLabel_ =
-      Child(TopPanel_, WC_STATICW, W(F.SettingsLabel.Caption),
+      Child(TopPanel_, WC_STATICW, W(F.SettingsLabel().Caption),
             SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX | SS_ENDELLIPSIS, Ids::SettingsLabel);
   FrameMainPanel_ = Panel(Frame_, TChildWindow::TRole::Panel, Ids::PanelClass, Ids::FrameMainPanel,
                           WS_EX_CONTROLPARENT | WS_EX_STATICEDGE);
-  ExcludeGroupBox_ = Child(FrameMainPanel_, WC_BUTTONW, W(F.ExcludeGroupBox.Caption), BS_GROUPBOX,
+  ExcludeGroupBox_ = Child(FrameMainPanel_, WC_BUTTONW, W(F.ExcludeGroupBox().Caption), BS_GROUPBOX,
                            Ids::ExcludeGroupBox);
   for (int i = 0; i < 6; ++i) {
     CheckBoxes_[i] =
-        Child(FrameMainPanel_, WC_BUTTONW, W(F.CheckBoxes[static_cast<std::size_t>(i)].Caption),
+        Child(FrameMainPanel_, WC_BUTTONW, W(F.CheckBoxes()[static_cast<std::size_t>(i)].Caption),
               WS_TABSTOP | BS_AUTOCHECKBOX, Ids::CheckBox1 + i);
   }
   ApplyButton_ =
-      Child(FrameMainPanel_, WC_BUTTONW, W(F.ActionApply.Caption), WS_TABSTOP, Ids::ApplyButton);
-  DefaultsButton_ = Child(FrameMainPanel_, WC_BUTTONW, W(F.ActionSetDefaults.Caption), WS_TABSTOP,
+      Child(FrameMainPanel_, WC_BUTTONW, W(F.ActionApply().Caption), WS_TABSTOP, Ids::ApplyButton);
+  DefaultsButton_ = Child(FrameMainPanel_, WC_BUTTONW, W(F.ActionSetDefaults().Caption), WS_TABSTOP,
                           Ids::DefaultsButton);
 }
 
@@ -696,31 +696,32 @@ void TReviewWindow::LayoutFrame() {
   RECT Panel{};
   GetClientRect(WordListPanel_, &Panel);
   // Folded, the frame is anchored left and right; unfolded it has the width of its own layout.
-  if (!F.Expanded) F.Width = std::max(100, static_cast<int>(Panel.right) - 5 - 6);
-  const int Fw = F.Width, Fh = F.Height;
+  if (!F.Expanded()) F.SetWidth(std::max(100, static_cast<int>(Panel.right) - 5 - 6));
+  const int Fw = F.Width(), Fh = F.Height();
   SetWindowPos(Frame_, HWND_TOP, 5, D_.InstancePanel().Geometry().OptionsFrameTop, Fw, Fh, 0);
-  MoveWindow(TopPanel_, 0, 0, Fw, F.TopPanel.Height, TRUE);
-  MoveWindow(ExpandButton_, F.ExpandButton.Left, F.ExpandButton.Top, F.ExpandButton.Width,
-             F.ExpandButton.Height, TRUE);
-  const int LabelWidth = std::max(0, Fw - F.SettingsLabel.Left - 4);
-  MoveWindow(SettingsLabel_, F.SettingsLabel.Left, F.ExpandButton.Top, LabelWidth,
-             F.SettingsLabel.Height, TRUE);
+  MoveWindow(TopPanel_, 0, 0, Fw, F.TopPanel().Height, TRUE);
+  MoveWindow(ExpandButton_, F.ExpandButton().Left, F.ExpandButton().Top, F.ExpandButton().Width,
+             F.ExpandButton().Height, TRUE);
+  const int LabelWidth = std::max(0, Fw - F.SettingsLabel().Left - 4);
+  MoveWindow(SettingsLabel_, F.SettingsLabel().Left, F.ExpandButton().Top, LabelWidth,
+             F.SettingsLabel().Height, TRUE);
   // The bevel frames the label from below it.
-  SetWindowPos(SettingsBevel_, HWND_BOTTOM, F.SettingsBevel.Left, F.SettingsBevel.Top,
-               LabelWidth + 4, F.SettingsBevel.Height, 0);
-  MoveWindow(FrameMainPanel_, 0, F.TopPanel.Height, Fw, std::max(0, Fh - F.TopPanel.Height), TRUE);
-  const auto& Box = F.ExcludeGroupBox;
+  SetWindowPos(SettingsBevel_, HWND_BOTTOM, F.SettingsBevel().Left, F.SettingsBevel().Top,
+               LabelWidth + 4, F.SettingsBevel().Height, 0);
+  MoveWindow(FrameMainPanel_, 0, F.TopPanel().Height, Fw, std::max(0, Fh - F.TopPanel().Height),
+             TRUE);
+  const auto& Box = F.ExcludeGroupBox();
   // Below the check boxes it frames, or it would hide them.
   SetWindowPos(ExcludeGroupBox_, HWND_BOTTOM, Box.Left, Box.Top, Box.Width, Box.Height, 0);
   for (int i = 0; i < 6; ++i) {
-    const auto& C = F.CheckBoxes[static_cast<std::size_t>(i)];
+    const auto& C = F.CheckBoxes()[static_cast<std::size_t>(i)];
     MoveWindow(CheckBoxes_[i], Box.Left + C.Left, Box.Top + C.Top,
                std::max(10, Box.Width - C.Left - 8), C.Height, TRUE);
   }
-  MoveWindow(ApplyButton_, F.ApplyButton.Left, F.ApplyButton.Top, F.ApplyButton.Width,
-             F.ApplyButton.Height, TRUE);
-  MoveWindow(DefaultsButton_, F.DefaultsButton.Left, F.DefaultsButton.Top, F.DefaultsButton.Width,
-             F.DefaultsButton.Height, TRUE);
+  MoveWindow(ApplyButton_, F.ApplyButton().Left, F.ApplyButton().Top, F.ApplyButton().Width,
+             F.ApplyButton().Height, TRUE);
+  MoveWindow(DefaultsButton_, F.DefaultsButton().Left, F.DefaultsButton().Top,
+             F.DefaultsButton().Width, F.DefaultsButton().Height, TRUE);
 }
 
 // ---- Mirroring -----------------------------------------------------------------------------
@@ -779,39 +780,38 @@ void TReviewWindow::SyncButtons() {
 
 void TReviewWindow::SyncFrame() {
   auto& F = D_.OptionsFrame();
-  std::vector<std::u16string> Texts{F.ActionSettings.Caption,
-                                    F.SettingsLabel.Caption,
-                                    F.Expanded ? u"1" : u"0",
-                                    F.MainPanel.Enabled ? u"1" : u"0",
-                                    std::u16string(1, static_cast<char16_t>(F.Height)),
-                                    std::u16string(1, static_cast<char16_t>(F.Width))};
+  std::vector<std::u16string> Texts{F.ActionSettings().Caption,
+                                    F.SettingsLabel().Caption,
+                                    F.Expanded() ? u"1" : u"0",
+                                    F.MainPanel().Enabled ? u"1" : u"0",
+                                    std::u16string(1, static_cast<char16_t>(F.Height())),
+                                    std::u16string(1, static_cast<char16_t>(F.Width()))};
   if (Texts != ShownFrameTexts_) {
     const bool Resized = ShownFrameTexts_.size() != Texts.size() ||
                          Texts[4] != ShownFrameTexts_[4] || Texts[5] != ShownFrameTexts_[5] ||
                          Texts[2] != ShownFrameTexts_[2];
     ShownFrameTexts_ = Texts;
-    SetWindowTextW(ExpandButton_, W(F.ActionSettings.Caption));
-    SetWindowTextW(SettingsLabel_, W(F.SettingsLabel.Caption));
-    EnableWindow(FrameMainPanel_, F.MainPanel.Enabled);
+    SetWindowTextW(ExpandButton_, W(F.ActionSettings().Caption));
+    SetWindowTextW(SettingsLabel_, W(F.SettingsLabel().Caption));
+    EnableWindow(FrameMainPanel_, F.MainPanel().Enabled);
     if (Resized) LayoutFrame();
   }
   for (int i = 0; i < 6; ++i) {
-    const auto& C = F.CheckBoxes[static_cast<std::size_t>(i)];
+    const auto& C = F.CheckBoxes()[static_cast<std::size_t>(i)];
     const bool Checked = SendMessageW(CheckBoxes_[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
     if (Checked != C.Checked)
       SendMessageW(CheckBoxes_[i], BM_SETCHECK, C.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    const bool Enabled = C.Enabled && F.MainPanel.Enabled;
+    const bool Enabled = C.Enabled && F.MainPanel().Enabled;
     if ((IsWindowEnabled(CheckBoxes_[i]) != FALSE) != Enabled)
       EnableWindow(CheckBoxes_[i], Enabled);
   }
-  const bool DefaultsEnabled = F.ActionSetDefaults.Enabled && F.MainPanel.Enabled;
+  const bool DefaultsEnabled = F.ActionSetDefaults().Enabled && F.MainPanel().Enabled;
   if ((IsWindowEnabled(DefaultsButton_) != FALSE) != DefaultsEnabled)
     EnableWindow(DefaultsButton_, DefaultsEnabled);
-  const bool ApplyEnabled = F.MainPanel.Enabled;
+  const bool ApplyEnabled = F.MainPanel().Enabled;
   if ((IsWindowEnabled(ApplyButton_) != FALSE) != ApplyEnabled)
     EnableWindow(ApplyButton_, ApplyEnabled);
-  if (F.FocusRequest != TFocus::Other) {
-    F.FocusRequest = TFocus::Other;
+  if (F.TakeFocusRequest() != TFocus::Other) {
     SetFocus(CheckBoxes_[0]);
   }
 }
@@ -1586,16 +1586,14 @@ LRESULT TReviewWindow::FrameMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM L
   const int Id = LOWORD(WParam);
   if (HIWORD(WParam) != BN_CLICKED) return 0;
   if (Id == Ids::ExpandButton) {
-    F.ActionSettings.Execute();
+    F.ActionSettings().Execute();
   } else if (Id == Ids::ApplyButton) {
-    F.ActionApply.Execute();
+    F.ActionApply().Execute();
   } else if (Id == Ids::DefaultsButton) {
-    if (F.ActionSetDefaults.Enabled) F.ActionSetDefaults.Execute();
+    if (F.ActionSetDefaults().Enabled) F.ActionSetDefaults().Execute();
   } else if (Id >= Ids::CheckBox1 && Id < Ids::CheckBox1 + 6) {
     const int i = Id - Ids::CheckBox1;
-    F.CheckBoxes[static_cast<std::size_t>(i)].Checked =
-        SendMessageW(CheckBoxes_[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
-    if (i == 3) F.CheckBox4Click();
+    F.ClickCheckBox(i, SendMessageW(CheckBoxes_[i], BM_GETCHECK, 0, 0) == BST_CHECKED);
   }
   F.FrameActionListUpdate();
   AfterOp();

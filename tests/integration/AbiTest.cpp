@@ -11,6 +11,7 @@
 
 #include "platform/System.h"
 #include "platform/Text.h"
+#include "tests/support/TempFolder.h"
 #include "tools/host/PluginLibrary.h"
 
 #ifdef _WIN32
@@ -33,11 +34,8 @@ TPluginLibrary& Plugin() {
     const std::u16string scratch =
         Norvik::Platform::GetTempFolder() + u"abi-test" + Norvik::Platform::PathDelim;
     Norvik::Platform::ForceDirectories(scratch);
-#ifdef _WIN32
-    _putenv(("TMP=" + Norvik::Platform::Utf16ToAnsi(scratch)).c_str());
-#else
-    setenv("TMPDIR", Norvik::Platform::NativePath(scratch).c_str(), 1);
-#endif
+    static TTempFolderOverride* const temp = new TTempFolderOverride(scratch);
+    (void)temp;
     auto* p = new TPluginLibrary();
     std::string error;
     if (!p->Load(KorvoHost::DefaultPluginPath(), error)) ADD_FAILURE() << error;

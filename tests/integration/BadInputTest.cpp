@@ -15,12 +15,15 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/System.h"
 #include "platform/Text.h"
+#include "tests/support/SettingsRecord.h"
+#include "tests/support/TempFolder.h"
 #include "tools/host/PluginLibrary.h"
 
 #ifdef _WIN32
@@ -75,12 +78,10 @@ fs::path UseFreshTempFolder(const std::string& name) {
   const fs::path folder = ScratchRoot() / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
-#ifdef _WIN32
-  _putenv(("TMP=" + folder.string()).c_str());
-  _putenv(("TEMP=" + folder.string()).c_str());
-#else
-  setenv("TMPDIR", folder.c_str(), 1);
-#endif
+  // Until the next test's folder takes its place.
+  static std::optional<TTempFolderOverride> override;
+  override.reset();
+  override.emplace(folder.u16string());
   return folder;
 }
 
@@ -105,17 +106,6 @@ std::string Utf16Bytes(const std::u16string& text) {
 
 void Put32(std::string& record, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) record[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-// A well-formed settings record.
-std::string SettingsRecord(std::uint8_t mode, std::uint8_t options) {
-  std::string r(256, '\0');
-  r[0] = static_cast<char>(0xA5);
-  r[1] = static_cast<char>(0x5A);
-  Put32(r, 4, mode);
-  Put32(r, 8, 6);
-  Put32(r, 12, options);
-  return r;
 }
 
 std::string RandomBytes(std::size_t size, unsigned seed) {
@@ -203,7 +193,7 @@ const std::vector<TResult> kProperResults = {
 
 // Settings back to working mode 1 and options 7, whatever an earlier job read.
 void ResetSettings(TPluginLibrary& p, const fs::path& temp) {
-  WriteBytes(SettingsFile(temp), SettingsRecord(1, 7));
+  WriteBytes(SettingsFile(temp), SettingsRecordString(1, 7));
   fs::remove(WordFile(temp));
   p.ProcessBegin(1, 0);
   p.ProcessEnd(1);
@@ -494,10 +484,10 @@ TEST(BadInput, SettingsFilesThatAreNotWhatTheyClaim) {
   const std::vector<std::u16string> job = {u"qwerzx QWERZY blorfik"};
   const std::vector<TResult> all = {{u"blorfik", 1}, {u"qwerzx", 1}, {u"QWERZY", 1}};
   const std::vector<TResult> modeZeroOptions15 = {{u"blorfik", 1}};
-  const std::string valid = SettingsRecord(0, 15);
+  const std::string valid = SettingsRecordString(0, 15);
   std::string negativeVersion = valid;
   Put32(negativeVersion, 8, 0xFFFFFFFFu);
-  std::string highBits = SettingsRecord(1, 0);
+  std::string highBits = SettingsRecordString(1, 0);
   Put32(highBits, 12, 0xFFFFFFC8u);  // option 8 and bits above the six
   struct TCase {
     const char* name;
@@ -592,7 +582,7 @@ TEST(BadInput, WordFilesThatAreNotWhatTheyClaim) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     ResetSettings(p, temp);
-    WriteBytes(SettingsFile(temp), SettingsRecord(0, 7));
+    WriteBytes(SettingsFile(temp), SettingsRecordString(0, 7));
     fs::remove_all(WordFile(temp));
     if (c.folder) {
       fs::create_directories(WordFile(temp));
@@ -607,9 +597,8 @@ TEST(BadInput, WordFilesThatAreNotWhatTheyClaim) {
 }
 
 TEST(BadInput, TheRealSpellerKnowsSlovenianWords) {
-  if (!SpellerBesidePlugin()) {
-    GTEST_SKIP() << "this build has no spelling library or dictionary beside the plug-in";
-  }
+  // Every build puts them there; without them this would check nothing.
+  ASSERT_TRUE(SpellerBesidePlugin()) << "no spelling library or dictionary beside the plug-in";
   TPluginLibrary& p = DefaultPlugin();
   const fs::path temp = UseFreshTempFolder("real-speller");
   ResetSettings(p, temp);
@@ -677,7 +666,7 @@ TEST(BadInput, HundredThousandRememberedWords) {
   for (int mode : {0, 1}) {
     SCOPED_TRACE(mode);
     ResetSettings(p, temp);
-    WriteBytes(SettingsFile(temp), SettingsRecord(static_cast<std::uint8_t>(mode), 7));
+    WriteBytes(SettingsFile(temp), SettingsRecordString(static_cast<std::uint8_t>(mode), 7));
     WriteBytes(WordFile(temp), Utf16Bytes(remembered));
     const auto start = std::chrono::steady_clock::now();
     const std::vector<TResult> results = RunJob(p, targets);

@@ -12,6 +12,7 @@
 
 #include "platform/System.h"
 #include "platform/Text.h"
+#include "tests/support/SettingsRecord.h"
 
 namespace {
 
@@ -169,13 +170,8 @@ namespace {
 void StoreSettings(std::uint8_t mode, std::uint8_t options, const std::u16string& words) {
   const std::string folder = Scratch() + "/Korvo";
   Norvik::Platform::ForceDirectories(Norvik::Platform::Utf8ToUtf16(folder));
-  std::string record(256, '\0');
-  record[0] = static_cast<char>(0xA5);
-  record[1] = 0x5A;
-  record[4] = static_cast<char>(mode);
-  record[8] = 6;
-  record[12] = static_cast<char>(options);
-  std::ofstream(folder + "/KorvoQASpellerF1.cfg", std::ios::binary) << record;
+  std::ofstream(folder + "/KorvoQASpellerF1.cfg", std::ios::binary)
+      << SettingsRecordString(mode, options);
   std::string bytes;
   for (char16_t u : words) {
     bytes += static_cast<char>(u & 0xFF);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 inline std::vector<std::uint8_t> SettingsRecordBytes(std::uint32_t Mode, std::uint32_t Options,
@@ -19,4 +20,11 @@ inline std::vector<std::uint8_t> SettingsRecordBytes(std::uint32_t Mode, std::ui
   put(8, Version);
   put(12, Options);
   return r;
+}
+
+// The same record as the bytes of a string, for tests that write files through streams.
+inline std::string SettingsRecordString(std::uint32_t Mode, std::uint32_t Options,
+                                        std::uint32_t Version = 6) {
+  const std::vector<std::uint8_t> r = SettingsRecordBytes(Mode, Options, Version);
+  return std::string(r.begin(), r.end());
 }

@@ -13,33 +13,11 @@
 #include "plugin/UJobServices.h"
 #include "plugin/UKVSpeller.h"
 #include "review/USpellerConfirmDialog.h"
+#include "tests/support/FakeReview.h"
 #include "tests/support/FakeSpeller.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-// A review that reports every found word (or ends with the given result).
-struct TFakeReview {
-  std::int32_t result = 1;
-  int calls = 0;
-  std::int32_t operator()(TSettings&, TSegmentList& segments, TUnknownWordList& report,
-                          TUnknownWordList& discarded, const IKVSpellerRef& speller) {
-    ++calls;
-    if (result != 1) return result;
-    TUnknownWordList found;
-    for (TSegmentData* s : segments) {
-      std::int32_t words = 0;
-      speller->CheckSegment(*s, 0, words, [&](const std::u16string& w) { found.Add(w, s); });
-    }
-    report.Words.Clear();
-    discarded.Words.Clear();
-    while (found.Words.Count() > 0) {
-      TUnknownWord* w = found.Extract(found.Words.Count() - 1);
-      report.Words.AddObject(w->GetKey(), w);
-    }
-    return 1;
-  }
-};
 
 class JobTest : public ::testing::Test {
  protected:

@@ -389,7 +389,7 @@ TEST(InstancePanelLayout, FontChangeLaysTheListsOutBelowTheirLabel) {
     Dialog.ChangeFontSize(Size);
     EXPECT_EQ(Dialog.InstancePanel().FontSize(), Size);
     EXPECT_EQ(G.Label1Height, Size + 5);
-    EXPECT_EQ(G.Label1Top, G.OptionsFrameTop + Dialog.OptionsFrame().Height + 8) << Size;
+    EXPECT_EQ(G.Label1Top, G.OptionsFrameTop + Dialog.OptionsFrame().Height() + 8) << Size;
     EXPECT_EQ(G.ExcludedLabelTop, G.Label1Top) << Size;
     EXPECT_EQ(G.WordListViewTop, G.Label1Top + G.Label1Height + 3) << Size;
     EXPECT_EQ(G.ExcludedListBoxTop, G.WordListViewTop) << Size;
@@ -408,9 +408,9 @@ TEST(InstancePanelLayout, FontChangeLaysTheListsOutBelowTheirLabel) {
 
 TEST_F(InstancePanelTest, FontChangeSizesTheOptionsFrameForTheNewFont) {
   Dialog.ChangeFontSize(8);
-  const std::int32_t Small = Dialog.OptionsFrame().Height;
+  const std::int32_t Small = Dialog.OptionsFrame().Height();
   Dialog.ChangeFontSize(14);
-  EXPECT_GT(Dialog.OptionsFrame().Height, Small);
+  EXPECT_GT(Dialog.OptionsFrame().Height(), Small);
   EXPECT_GT(Dialog.InstancePanel().Geometry().Label1Height, 13);
 }
 

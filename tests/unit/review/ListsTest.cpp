@@ -703,7 +703,7 @@ TEST(WorkingModes, WorkingModeZeroFromTheStartShowsTheDiscardCaptions) {
   D.SetSettings(0x0700);
   EXPECT_EQ(D.MainActionList().miWordListDiscardSelection.Caption, u"Discard Selected Words");
   EXPECT_EQ(D.MainActionList().miWordListDiscardAll.Caption, u"Discard All Words");
-  EXPECT_EQ(D.OptionsFrame().ActiveOptions, 7);
+  EXPECT_EQ(D.OptionsFrame().ActiveOptions(), 7);
   EXPECT_EQ(D.Settings(), 0x0700);
 }
 
@@ -816,13 +816,13 @@ TEST_F(Moves, LeavingTheUnfoldedOptionsFrameThrowsItsEditsAway) {
   D.SetSettings(0x0700);
   D.ControlFocused(TFocus::OptionsFrame);
   D.OptionsFrame().ActionSettingsExecute();
-  D.OptionsFrame().CheckBoxes[5].Checked = true;
+  D.OptionsFrame().ClickCheckBox(5, true);
   D.MainActionListUpdate();
-  EXPECT_TRUE(D.OptionsFrame().Expanded) << "the focus is inside the frame";
-  EXPECT_TRUE(D.OptionsFrame().CheckBoxes[5].Checked);
+  EXPECT_TRUE(D.OptionsFrame().Expanded()) << "the focus is inside the frame";
+  EXPECT_TRUE(D.OptionsFrame().CheckBoxes()[5].Checked);
   D.ControlFocused(TFocus::SegmentEdits);
   D.MainActionListUpdate();
-  EXPECT_FALSE(D.OptionsFrame().Expanded);
+  EXPECT_FALSE(D.OptionsFrame().Expanded());
   EXPECT_EQ(D.OptionsFrame().GetCheckedOptions(), 7);
   EXPECT_EQ(D.Options(), 7);
 }
@@ -1025,7 +1025,7 @@ TEST(Lifecycle, CreationSetsFontSizeCaptionOptionsAndHandlers) {
   EXPECT_EQ(D.WorkingMode(), 0);
   EXPECT_EQ(D.InstancePanel().FontSize(), 9);
   EXPECT_EQ(D.Lists().UnknownWords().Count(), 0);
-  ASSERT_TRUE(static_cast<bool>(D.OptionsFrame().OnApply));
+  ASSERT_TRUE(static_cast<bool>(D.OptionsFrame().OnApply()));
 
   TSpellerConfirmDialog Vista;
   EXPECT_EQ(Vista.FontName(), u"Segoe UI");
@@ -1061,7 +1061,7 @@ TEST_F(Moves, ApplyingOptionsTakesTheFramesOptionsAndFocusesTheWordList) {
   D.SetSettings(0x0701);
   D.ControlFocused(TFocus::OptionsFrame);
   D.OptionsFrame().ActionSettingsExecute();
-  D.OptionsFrame().CheckBoxes[5].Checked = true;
+  D.OptionsFrame().ClickCheckBox(5, true);
   D.OptionsFrame().ActionApplyExecute();
   EXPECT_EQ(D.Options(), 7 | 32);
   EXPECT_EQ(D.WorkingMode(), 1);

@@ -41,7 +41,7 @@ TEST(OptionsFrame, NamesAndCaptionsPerBit) {
   TSpellerConfirmOptionsFrame Frame;
   for (int Bit = 0; Bit < 6; ++Bit) {
     EXPECT_EQ(TSpellerConfirmOptionsFrame::GetOptionName(Bit), Names[Bit]);
-    EXPECT_EQ(Frame.CheckBoxes[static_cast<std::size_t>(Bit)].Caption, Captions[Bit]);
+    EXPECT_EQ(Frame.CheckBoxes()[static_cast<std::size_t>(Bit)].Caption, Captions[Bit]);
   }
   EXPECT_EQ(TSpellerConfirmOptionsFrame::GetOptionName(6), u"");
   EXPECT_EQ(TSpellerConfirmOptionsFrame::GetOptionName(-1), u"");
@@ -50,15 +50,15 @@ TEST(OptionsFrame, NamesAndCaptionsPerBit) {
 TEST(OptionsFrame, CreationShowsTheDefaultsFoldedWithNothingActive) {
   TSpellerConfirmOptionsFrame Frame;
   EXPECT_EQ(Frame.GetCheckedOptions(), 7);
-  EXPECT_EQ(Frame.ActiveOptions, 0);
-  EXPECT_FALSE(Frame.Expanded);
-  EXPECT_FALSE(Frame.MainPanel.Enabled);
-  EXPECT_EQ(Frame.SettingsLabel.Caption, u"Default Options");
-  EXPECT_EQ(Frame.ActionSettings.Caption, u"Exclusions \u25BC");
-  EXPECT_EQ(Frame.ActionApply.Caption, u"&Apply");
-  EXPECT_EQ(Frame.ActionUndo.Caption, u"&Undo");
-  EXPECT_EQ(Frame.ActionSetDefaults.Caption, u"&Defaults");
-  EXPECT_EQ(Frame.ExcludeGroupBox.Caption, u"Exclude");
+  EXPECT_EQ(Frame.ActiveOptions(), 0);
+  EXPECT_FALSE(Frame.Expanded());
+  EXPECT_FALSE(Frame.MainPanel().Enabled);
+  EXPECT_EQ(Frame.SettingsLabel().Caption, u"Default Options");
+  EXPECT_EQ(Frame.ActionSettings().Caption, u"Exclusions \u25BC");
+  EXPECT_EQ(Frame.ActionApply().Caption, u"&Apply");
+  EXPECT_EQ(Frame.ActionUndo().Caption, u"&Undo");
+  EXPECT_EQ(Frame.ActionSetDefaults().Caption, u"&Defaults");
+  EXPECT_EQ(Frame.ExcludeGroupBox().Caption, u"Exclude");
 }
 
 TEST(OptionsFrame, CheckBoxesShowEveryOptionSetExactly) {
@@ -67,7 +67,8 @@ TEST(OptionsFrame, CheckBoxesShowEveryOptionSetExactly) {
     Frame.SetCheckBoxes(static_cast<TExclusionOptions>(Value));
     EXPECT_EQ(Frame.GetCheckedOptions(), Value);
     for (int Bit = 0; Bit < 6; ++Bit) {
-      EXPECT_EQ(Frame.CheckBoxes[static_cast<std::size_t>(Bit)].Checked, ((Value >> Bit) & 1) != 0);
+      EXPECT_EQ(Frame.CheckBoxes()[static_cast<std::size_t>(Bit)].Checked,
+                ((Value >> Bit) & 1) != 0);
     }
   }
 }
@@ -75,14 +76,14 @@ TEST(OptionsFrame, CheckBoxesShowEveryOptionSetExactly) {
 TEST(OptionsFrame, SetOptionsAndUndo) {
   TSpellerConfirmOptionsFrame Frame;
   Frame.SetOptions(24);
-  EXPECT_EQ(Frame.ActiveOptions, 24);
+  EXPECT_EQ(Frame.ActiveOptions(), 24);
   EXPECT_EQ(Frame.GetCheckedOptions(), 24);
-  Frame.CheckBoxes[0].Checked = true;
-  Frame.CheckBoxes[3].Checked = false;
-  EXPECT_EQ(Frame.ActiveOptions, 24) << "editing the boxes applies nothing";
+  Frame.ClickCheckBox(0, true);
+  Frame.ClickCheckBox(3, false);
+  EXPECT_EQ(Frame.ActiveOptions(), 24) << "editing the boxes applies nothing";
   Frame.ActionUndoExecute();
   EXPECT_EQ(Frame.GetCheckedOptions(), 24);
-  Frame.CheckBoxes[5].Checked = true;
+  Frame.ClickCheckBox(5, true);
   Frame.Undo();
   EXPECT_EQ(Frame.GetCheckedOptions(), 24);
 }
@@ -96,67 +97,80 @@ TEST(OptionsFrame, DefaultsEnabledExactlyWhenTheBoxesDifferFromSeven) {
   for (const auto& C : Cases) {
     Frame.SetOptions(C.Boxes);
     Frame.FrameActionListUpdate();
-    EXPECT_EQ(Frame.ActionSetDefaults.Enabled, C.DefaultsEnabled) << int(C.Boxes);
+    EXPECT_EQ(Frame.ActionSetDefaults().Enabled, C.DefaultsEnabled) << int(C.Boxes);
   }
   // Defaults alone changes only the boxes.
   Frame.SetOptions(0);
   Frame.ActionSetDefaultsExecute();
   EXPECT_EQ(Frame.GetCheckedOptions(), 7);
-  EXPECT_EQ(Frame.ActiveOptions, 0);
-  EXPECT_EQ(Frame.FocusRequest, TFocus::OptionsFrame);
+  EXPECT_EQ(Frame.ActiveOptions(), 0);
+  EXPECT_EQ(Frame.TakeFocusRequest(), TFocus::OptionsFrame) << "CheckBox1";
+  EXPECT_EQ(Frame.TakeFocusRequest(), TFocus::Other) << "asked for once";
   Frame.FrameActionListUpdate();
-  EXPECT_FALSE(Frame.ActionSetDefaults.Enabled);
+  EXPECT_FALSE(Frame.ActionSetDefaults().Enabled);
 }
 
 TEST(OptionsFrame, UppercaseInSourceFollowsAndGreysWithUppercase) {
   TSpellerConfirmOptionsFrame Frame;
   Frame.SetOptions(24);
   Frame.FrameActionListUpdate();
-  EXPECT_TRUE(Frame.CheckBoxes[4].Checked);
-  EXPECT_FALSE(Frame.CheckBoxes[4].Enabled) << "greyed under a checked Words in UPPERCASE";
+  EXPECT_TRUE(Frame.CheckBoxes()[4].Checked);
+  EXPECT_FALSE(Frame.CheckBoxes()[4].Enabled) << "greyed under a checked Words in UPPERCASE";
 
-  Frame.CheckBoxes[3].Checked = false;  // the user unchecks it
-  Frame.CheckBox4Click();
+  Frame.ClickCheckBox(3, false);  // the user unchecks it
   Frame.FrameActionListUpdate();
-  EXPECT_FALSE(Frame.CheckBoxes[4].Checked);
-  EXPECT_TRUE(Frame.CheckBoxes[4].Enabled);
+  EXPECT_FALSE(Frame.CheckBoxes()[4].Checked);
+  EXPECT_TRUE(Frame.CheckBoxes()[4].Enabled);
 
-  Frame.CheckBoxes[4].Checked = true;  // on its own again
+  Frame.ClickCheckBox(4, true);  // on its own again
   Frame.FrameActionListUpdate();
   EXPECT_EQ(Frame.GetCheckedOptions(), 16);
 
-  Frame.CheckBoxes[3].Checked = true;
-  Frame.CheckBox4Click();
+  Frame.ClickCheckBox(3, true);
   Frame.FrameActionListUpdate();
-  EXPECT_TRUE(Frame.CheckBoxes[4].Checked);
-  EXPECT_FALSE(Frame.CheckBoxes[4].Enabled);
+  EXPECT_TRUE(Frame.CheckBoxes()[4].Checked);
+  EXPECT_FALSE(Frame.CheckBoxes()[4].Enabled);
+}
+
+TEST(OptionsFrame, AClickChangesItsOwnBoxAndOnlyTheFourthCarriesTheFifth) {
+  struct Case {
+    int Index;
+    TExclusionOptions Checked;
+  } Cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 8 | 16}, {4, 16}, {5, 32}, {6, 0}, {-1, 0}};
+  for (const auto& C : Cases) {
+    TSpellerConfirmOptionsFrame Frame;
+    Frame.SetOptions(0);
+    Frame.ClickCheckBox(C.Index, true);
+    EXPECT_EQ(Frame.GetCheckedOptions(), C.Checked) << C.Index;
+    EXPECT_EQ(Frame.ActiveOptions(), 0) << "a click applies nothing";
+  }
 }
 
 TEST(OptionsFrame, LabelReadsEditingWhileUnfoldedAndTheSummaryOtherwise) {
   TSpellerConfirmOptionsFrame Frame;
   Frame.SetOptions(7);
   Frame.FrameActionListUpdate();
-  EXPECT_EQ(Frame.SettingsLabel.Caption, TSpellerConfirmOptionsFrame::BuildSummary(7));
+  EXPECT_EQ(Frame.SettingsLabel().Caption, TSpellerConfirmOptionsFrame::BuildSummary(7));
   Frame.ActionSettingsExecute();
   Frame.FrameActionListUpdate();
-  EXPECT_EQ(Frame.SettingsLabel.Caption, u"Editing...");
+  EXPECT_EQ(Frame.SettingsLabel().Caption, u"Editing...");
 }
 
 TEST(OptionsFrame, FoldingKeepsUnappliedEditsUntilUndo) {
   TSpellerConfirmOptionsFrame Frame;
   Frame.SetOptions(7);
   Frame.ActionSettingsExecute();
-  Frame.CheckBoxes[5].Checked = true;
+  Frame.ClickCheckBox(5, true);
   Frame.ActionSettingsExecute();  // fold with the button
   Frame.FrameActionListUpdate();
-  EXPECT_FALSE(Frame.Expanded);
-  EXPECT_EQ(Frame.SettingsLabel.Caption, TSpellerConfirmOptionsFrame::BuildSummary(7))
+  EXPECT_FALSE(Frame.Expanded());
+  EXPECT_EQ(Frame.SettingsLabel().Caption, TSpellerConfirmOptionsFrame::BuildSummary(7))
       << "the summary shows the applied options, without Abbreviations";
   Frame.ActionSettingsExecute();
-  EXPECT_TRUE(Frame.CheckBoxes[5].Checked) << "still checked after unfolding again";
+  EXPECT_TRUE(Frame.CheckBoxes()[5].Checked) << "still checked after unfolding again";
   Frame.Undo();
-  EXPECT_FALSE(Frame.CheckBoxes[5].Checked);
-  EXPECT_EQ(Frame.ActiveOptions, 7);
+  EXPECT_FALSE(Frame.CheckBoxes()[5].Checked);
+  EXPECT_EQ(Frame.ActiveOptions(), 7);
 }
 
 TEST(OptionsFrame, ApplyTakesTheBoxesFoldsAndNotifies) {
@@ -167,20 +181,20 @@ TEST(OptionsFrame, ApplyTakesTheBoxesFoldsAndNotifies) {
   Frame.ActionSetDefaultsExecute();
   std::vector<TExclusionOptions> Applied;
   bool FoldedWhenNotified = false;
-  Frame.OnApply = [&](TSpellerConfirmOptionsFrame& F) {
-    Applied.push_back(F.ActiveOptions);
-    FoldedWhenNotified = !F.Expanded;
-  };
+  Frame.SetOnApply([&](TSpellerConfirmOptionsFrame& F) {
+    Applied.push_back(F.ActiveOptions());
+    FoldedWhenNotified = !F.Expanded();
+  });
   Frame.ActionApplyExecute();
   EXPECT_EQ(Applied, (std::vector<TExclusionOptions>{7}));
   EXPECT_TRUE(FoldedWhenNotified);
-  EXPECT_EQ(Frame.ActiveOptions, 7);
-  EXPECT_EQ(Frame.Height, Frame.TopPanel.Height) << "the folded size came back";
+  EXPECT_EQ(Frame.ActiveOptions(), 7);
+  EXPECT_EQ(Frame.Height(), Frame.TopPanel().Height) << "the folded size came back";
 
-  Frame.OnApply = nullptr;
-  Frame.CheckBoxes[0].Checked = false;
+  Frame.SetOnApply(nullptr);
+  Frame.ClickCheckBox(0, false);
   Frame.ActionApplyExecute();  // no handler: only applied
-  EXPECT_EQ(Frame.ActiveOptions, 6);
+  EXPECT_EQ(Frame.ActiveOptions(), 6);
 }
 
 TEST(OptionsFrame, LayoutFollowsTheFont) {
@@ -188,39 +202,39 @@ TEST(OptionsFrame, LayoutFollowsTheFont) {
   TFixedWidthMeasurer Measurer(7);
   TSpellerConfirmOptionsFrame Frame(&Measurer);
   Frame.UpdateLayout(13);
-  EXPECT_EQ(Frame.ExpandButton.Width, 108);
-  EXPECT_EQ(Frame.ExpandButton.Height, 21);
-  EXPECT_EQ(Frame.TopPanel.Height, 22);
-  EXPECT_EQ(Frame.Height, 22);
-  EXPECT_EQ(Frame.SettingsLabel.Left, 124);
-  EXPECT_EQ(Frame.SettingsLabel.Height, 21);
-  EXPECT_EQ(Frame.SettingsLabel.Width, 584 - 124 - 4);
-  EXPECT_EQ(Frame.SettingsBevel.Left, 122);
-  EXPECT_EQ(Frame.SettingsBevel.Top, 0);
-  EXPECT_EQ(Frame.SettingsBevel.Width, 460);
-  EXPECT_EQ(Frame.SettingsBevel.Height, 22);
+  EXPECT_EQ(Frame.ExpandButton().Width, 108);
+  EXPECT_EQ(Frame.ExpandButton().Height, 21);
+  EXPECT_EQ(Frame.TopPanel().Height, 22);
+  EXPECT_EQ(Frame.Height(), 22);
+  EXPECT_EQ(Frame.SettingsLabel().Left, 124);
+  EXPECT_EQ(Frame.SettingsLabel().Height, 21);
+  EXPECT_EQ(Frame.SettingsLabel().Width, 584 - 124 - 4);
+  EXPECT_EQ(Frame.SettingsBevel().Left, 122);
+  EXPECT_EQ(Frame.SettingsBevel().Top, 0);
+  EXPECT_EQ(Frame.SettingsBevel().Width, 460);
+  EXPECT_EQ(Frame.SettingsBevel().Height, 22);
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(Frame.CheckBoxes[static_cast<std::size_t>(i)].Top, (i + 1) * 16);
-  EXPECT_EQ(Frame.ExcludeGroupBox.Height, 115);
-  EXPECT_EQ(Frame.ApplyButton.Top, 8 + 115 + 4);
-  EXPECT_EQ(Frame.ApplyButton.Width, 108);
-  EXPECT_EQ(Frame.ApplyButton.Height, 24);
-  EXPECT_EQ(Frame.DefaultsButton.Left, Frame.ApplyButton.Left + 108 + 6);
-  EXPECT_EQ(Frame.DefaultsButton.Top, Frame.ApplyButton.Top);
-  EXPECT_EQ(Frame.DefaultsButton.Width, 108);
-  EXPECT_EQ(Frame.DefaultsButton.Height, 24);
-  EXPECT_EQ(Frame.ExpandedHeight, 22 + 127 + 24 + 6);
-  EXPECT_EQ(Frame.ExpandedWidth, 4 * 108 + 16);
-  EXPECT_EQ(Frame.ExcludeGroupBox.Width, 4 * 108);
+    EXPECT_EQ(Frame.CheckBoxes()[static_cast<std::size_t>(i)].Top, (i + 1) * 16);
+  EXPECT_EQ(Frame.ExcludeGroupBox().Height, 115);
+  EXPECT_EQ(Frame.ApplyButton().Top, 8 + 115 + 4);
+  EXPECT_EQ(Frame.ApplyButton().Width, 108);
+  EXPECT_EQ(Frame.ApplyButton().Height, 24);
+  EXPECT_EQ(Frame.DefaultsButton().Left, Frame.ApplyButton().Left + 108 + 6);
+  EXPECT_EQ(Frame.DefaultsButton().Top, Frame.ApplyButton().Top);
+  EXPECT_EQ(Frame.DefaultsButton().Width, 108);
+  EXPECT_EQ(Frame.DefaultsButton().Height, 24);
+  EXPECT_EQ(Frame.ExpandedHeight(), 22 + 127 + 24 + 6);
+  EXPECT_EQ(Frame.ExpandedWidth(), 4 * 108 + 16);
+  EXPECT_EQ(Frame.ExcludeGroupBox().Width, 4 * 108);
 
   // A larger font: everything grows with the label.
   TFixedWidthMeasurer Wide(9);
   TSpellerConfirmOptionsFrame Big(&Wide);
   Big.UpdateLayout(19);
-  EXPECT_EQ(Big.ExpandButton.Width, 12 * 9 + 24);
-  EXPECT_EQ(Big.ExpandButton.Height, 27);
-  EXPECT_EQ(Big.CheckBoxes[5].Top, 6 * 22);
-  EXPECT_EQ(Big.ExcludeGroupBox.Height, 7 * 22 + 3);
+  EXPECT_EQ(Big.ExpandButton().Width, 12 * 9 + 24);
+  EXPECT_EQ(Big.ExpandButton().Height, 27);
+  EXPECT_EQ(Big.CheckBoxes()[5].Top, 6 * 22);
+  EXPECT_EQ(Big.ExcludeGroupBox().Height, 7 * 22 + 3);
 }
 
 TEST(OptionsFrame, UnfoldingAndFoldingSwapTheSizeAndTheCaption) {
@@ -232,22 +246,22 @@ TEST(OptionsFrame, UnfoldingAndFoldingSwapTheSizeAndTheCaption) {
   for (const auto& C : Cases) {
     TFixedWidthMeasurer Measurer(7);
     TSpellerConfirmOptionsFrame Frame(&Measurer, C.Windows2000);
-    EXPECT_EQ(Frame.ActionSettings.Caption, C.Down);
+    EXPECT_EQ(Frame.ActionSettings().Caption, C.Down);
     Frame.UpdateLayout(13);
-    Frame.Width = 600;
+    Frame.SetWidth(600);
     Frame.SetExpanded(true);
-    EXPECT_TRUE(Frame.Expanded);
-    EXPECT_TRUE(Frame.MainPanel.Enabled);
-    EXPECT_EQ(Frame.ActionSettings.Caption, C.Up);
-    EXPECT_EQ(Frame.CollapsedWidth, 600);
-    EXPECT_EQ(Frame.CollapsedHeight, 22);
-    EXPECT_EQ(Frame.Width, Frame.ExpandedWidth);
-    EXPECT_EQ(Frame.Height, Frame.ExpandedHeight);
+    EXPECT_TRUE(Frame.Expanded());
+    EXPECT_TRUE(Frame.MainPanel().Enabled);
+    EXPECT_EQ(Frame.ActionSettings().Caption, C.Up);
+    EXPECT_EQ(Frame.CollapsedWidth(), 600);
+    EXPECT_EQ(Frame.CollapsedHeight(), 22);
+    EXPECT_EQ(Frame.Width(), Frame.ExpandedWidth());
+    EXPECT_EQ(Frame.Height(), Frame.ExpandedHeight());
     Frame.SetExpanded(false);
-    EXPECT_FALSE(Frame.MainPanel.Enabled);
-    EXPECT_EQ(Frame.ActionSettings.Caption, C.Down);
-    EXPECT_EQ(Frame.Width, 600);
-    EXPECT_EQ(Frame.Height, 22);
+    EXPECT_FALSE(Frame.MainPanel().Enabled);
+    EXPECT_EQ(Frame.ActionSettings().Caption, C.Down);
+    EXPECT_EQ(Frame.Width(), 600);
+    EXPECT_EQ(Frame.Height(), 22);
   }
 }
 
@@ -255,13 +269,13 @@ TEST(OptionsFrame, FoldingAFoldedFrameKeepsItsSize) {
   TSpellerConfirmOptionsFrame Frame;
   Frame.UpdateLayout(13);
   Frame.SetExpanded(false);  // before any unfolding: nothing saved yet
-  EXPECT_EQ(Frame.Width, 584);
-  EXPECT_EQ(Frame.Height, 22);
+  EXPECT_EQ(Frame.Width(), 584);
+  EXPECT_EQ(Frame.Height(), 22);
   Frame.SetExpanded(true);
   Frame.SetExpanded(true);
   Frame.SetExpanded(false);
-  EXPECT_EQ(Frame.Width, 584) << "unfolding twice must not save the unfolded size";
-  EXPECT_EQ(Frame.Height, 22);
+  EXPECT_EQ(Frame.Width(), 584) << "unfolding twice must not save the unfolded size";
+  EXPECT_EQ(Frame.Height(), 22);
 }
 
 }  // namespace

@@ -4,17 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "progress/UProgressDialog.h"
 #include "review/USpellerConfirmDialog.h"
+#include "tests/support/FakeSpeller.h"
 
 namespace {
 
@@ -22,70 +19,6 @@ std::u16string Num(std::int64_t n) {
   const std::string s = std::to_string(n);
   return std::u16string(s.begin(), s.end());
 }
-
-// Splits the target at blanks; a word is unknown unless listed. The same answers on the host's
-// thread and on workers; on workers some segments take much longer than others, so chunks finish
-// out of order.
-class TFakeSpeller : public IKVSpeller {
- public:
-  std::set<std::u16string> known;
-  bool concurrent = true;
-  bool adversarial = true;
-  std::int32_t throwAt = -1;  // a worker fails on the segment with this id
-  std::atomic<int> concurrentCalls{0};
-
-  bool IsReady() override { return true; }
-  bool ChecksConcurrently() override { return concurrent; }
-
-  std::int32_t CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
-                            std::int32_t& WordCount, const TOnUnknownWord& OnUnknownWord) override {
-    return Check(Segment, Options, WordCount,
-                 [&](std::u16string_view w) { OnUnknownWord(std::u16string(w)); });
-  }
-
-  std::int32_t CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
-                                        std::int32_t& WordCount, IKVUnknownSink& Sink) override {
-    ++concurrentCalls;
-    if (Segment.SegmentId == throwAt) throw std::runtime_error("speller failed");
-    if (adversarial) {
-      // Early segments slow, late ones fast: the last chunks are done first.
-      const auto id = static_cast<unsigned>(Segment.SegmentId);
-      if (id % 97 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
-      if (id % 7 == 0) std::this_thread::yield();
-    }
-    return Check(Segment, Options, WordCount, [&](std::u16string_view w) { Sink.Unknown(w); });
-  }
-
-  std::int32_t GetSuggestions(const std::u16string&, TStringArray& List) override {
-    List.clear();
-    return 0;
-  }
-
- private:
-  template <typename F>
-  std::int32_t Check(const TSegmentData& Segment, std::uint8_t Options, std::int32_t& WordCount,
-                     F report) {
-    WordCount = 0;
-    std::int32_t errors = 0;
-    const std::u16string_view t = Segment.Target;
-    std::size_t pos = 0;
-    while (pos < t.size()) {
-      const std::size_t end = std::min(t.find(u' ', pos), t.size());
-      const std::u16string_view w = t.substr(pos, end - pos);
-      pos = end + 1;
-      if (w.empty()) continue;
-      if ((Options & 1) != 0 && w.find_first_of(u"0123456789") != std::u16string_view::npos) {
-        continue;
-      }
-      ++WordCount;
-      if (known.count(std::u16string(w)) == 0) {
-        ++errors;
-        report(w);
-      }
-    }
-    return errors;
-  }
-};
 
 // Records what the progress dialog shows, and cancels at a given message pump.
 class TRecordingView : public IProgressView {
@@ -146,8 +79,8 @@ struct TOutcome {
   std::int32_t checked = 0, withErrors = 0, words = 0, unknown = 0;
 };
 
-TOutcome CheckAll(TFakeSpeller& speller, const TSegmentList& segments, std::uint16_t settings,
-                  bool withProgress, int cancelAtPump = -1) {
+TOutcome CheckAll(TConcurrentFakeSpeller& speller, const TSegmentList& segments,
+                  std::uint16_t settings, bool withProgress, int cancelAtPump = -1) {
   TOutcome out;
   TUnknownWordList report, discarded;
   auto shared = std::shared_ptr<IKVSpeller>(&speller, [](IKVSpeller*) {});
@@ -207,7 +140,7 @@ TEST(ParallelCheckRun, SameOutcomeAsOneThreadWhateverTheOrderWorkersFinishIn) {
     bool progress;
   } cases[] = {{0x0000, false}, {0x0100, false}, {0x0700, true}, {0x0001, true}};
   for (const Case& c : cases) {
-    TFakeSpeller one, many;
+    TConcurrentFakeSpeller one, many;
     one.known = many.known = {u"known", u"words", u"only"};
     one.concurrent = false;
     const TOutcome a = CheckAll(one, segments, c.settings, c.progress);
@@ -229,7 +162,7 @@ TEST(ParallelCheckRun, CancelStopsAtTheSameSegmentWithTheSameWordsFound) {
   TSegmentList segments{true};
   FillSegments(segments, 6000);
   for (int pump : {1, 2, 700, 4095, 4097, 5990}) {
-    TFakeSpeller one, many;
+    TConcurrentFakeSpeller one, many;
     one.known = many.known = {u"known", u"words", u"only"};
     one.concurrent = false;
     const TOutcome a = CheckAll(one, segments, 0x0000, true, pump);
@@ -249,7 +182,7 @@ TEST(ParallelCheckRun, SmallJobsAndSpellersWithoutWorkersStayOnTheHostThread) {
   for (std::int32_t count : {0, 1, 63}) {
     TSegmentList segments{true};
     FillSegments(segments, count);
-    TFakeSpeller many;
+    TConcurrentFakeSpeller many;
     const TOutcome b = CheckAll(many, segments, 0x0000, false);
     EXPECT_TRUE(b.result);
     EXPECT_EQ(many.concurrentCalls, 0) << count;
@@ -259,12 +192,12 @@ TEST(ParallelCheckRun, SmallJobsAndSpellersWithoutWorkersStayOnTheHostThread) {
 TEST(ParallelCheckRun, AFailingWorkerFailsTheRunOnTheHostThread) {
   TSegmentList segments{true};
   FillSegments(segments, 3000);
-  TFakeSpeller many;
+  TConcurrentFakeSpeller many;
   many.throwAt = 2500;
   EXPECT_THROW(CheckAll(many, segments, 0x0000, false), std::runtime_error);
   // The next run on the same segments is whole again.
   many.throwAt = -1;
-  TFakeSpeller one;
+  TConcurrentFakeSpeller one;
   one.concurrent = false;
   ExpectSame(CheckAll(one, segments, 0x0000, false), CheckAll(many, segments, 0x0000, false));
 }

@@ -14,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/System.h"
 #include "plugin/USettingsStore.h"
+#include "tests/support/SettingsRecord.h"
 #include "tests/unit/settings/SettingsTestFiles.h"
 
 #ifndef _WIN32
@@ -32,15 +33,7 @@ using Norvik::Platform::TFileReplacement;
 
 const TBytes OldWords = Utf16LE(u"staro\r\nprej\r\n");
 
-TBytes OldRecord() {
-  TBytes record(SettingsRecordSize, 0);
-  record[0] = 0xA5;
-  record[1] = 0x5A;
-  record[4] = 1;
-  record[8] = 6;
-  record[12] = 5;
-  return record;
-}
+TBytes OldRecord() { return SettingsRecordBytes(1, 5); }
 
 std::vector<std::u16string> LoadedTexts(const std::u16string& name) {
   TUnknownWordList list;
