@@ -4,15 +4,19 @@
 #include <climits>
 #include <cstdlib>
 
+#include "model/USettings.h"
+
 namespace KorvoHost {
 
 const TExclusionName ExclusionNames[6] = {
-    {"digits", 1, "words with digits"},
-    {"mixed-case-in-source", 2, "MixedCase words also in the source"},
-    {"untranslated", 4, "targets that match their source"},
-    {"uppercase", 8, "words in UPPERCASE"},
-    {"uppercase-in-source", 16, "UPPERCASE words also in the source"},
-    {"abbreviations", 32, "abbreviations"},
+    {"digits", ExclusionOption::WordsWithNumbers, "words with digits"},
+    {"mixed-case-in-source", ExclusionOption::MixedCaseInSource,
+     "MixedCase words also in the source"},
+    {"untranslated", ExclusionOption::SourceEqualsTarget, "targets that match their source"},
+    {"uppercase", ExclusionOption::Uppercase, "words in UPPERCASE"},
+    {"uppercase-in-source", ExclusionOption::UppercaseInSource,
+     "UPPERCASE words also in the source"},
+    {"abbreviations", ExclusionOption::Abbreviations, "abbreviations"},
 };
 
 namespace {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "KorvoLanguage.h"
 #include "model/UKVSpellerClasses.h"
 #include "platform/System.h"
 #include "platform/Text.h"
@@ -24,7 +25,8 @@ using namespace Norvik::Platform;
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::u16string StoredSettingsFile(const std::u16string& temp) {
-  return IncludeTrailingPathDelimiter(temp) + u"Korvo" + PathDelim + u"KorvoQASpellerF1.cfg";
+  return IncludeTrailingPathDelimiter(temp) + u"Korvo" + PathDelim +
+         KorvoLanguage::SettingsFileName;
 }
 
 bool PointTemporaryFolderAt(const std::u16string& folder) {
@@ -140,8 +142,8 @@ bool TJobSettingsFolder::Create(std::uint8_t options, const std::vector<std::u16
     error = "cannot create " + Utf16ToUtf8(korvo);
     return false;
   }
-  const std::u16string file = korvo + u"KorvoQASpellerF1.cfg";
-  StoreSettings(file, 0, options);
+  const std::u16string file = korvo + KorvoLanguage::SettingsFileName;
+  StoreSettings(file, wmFalseAlarms, options);
   TUnknownWordList list;
   for (const std::u16string& w : words) list.Add(w, nullptr);
   StoreWords(file, list);

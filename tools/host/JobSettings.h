@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/USettings.h"
+
 namespace KorvoHost {
 
 // A project word list: UTF-8, one word a line, blanks around a word ignored, # starting a
@@ -19,8 +21,8 @@ bool ReadWordListText(const std::string& text, const std::string& path,
 
 // The user's stored settings and remembered words, read only (nothing is created or written).
 struct TStoredSettings {
-  std::uint8_t WorkingMode = 1;
-  std::uint8_t Options = 7;
+  std::uint8_t WorkingMode = DefaultWorkingMode;
+  std::uint8_t Options = ExclusionOption::Defaults;
   std::vector<std::u16string> Words;
 };
 TStoredSettings ReadUserSettings();

@@ -355,7 +355,7 @@ int Run(const std::vector<std::string>& args) {
   if (settings.Exclusions.has_value() || !settings.WordFiles.empty()) {
     const TStoredSettings stored = ReadUserSettings();
     std::vector<std::u16string> remembered = projectWords;
-    if (stored.WorkingMode == 0) {
+    if (stored.WorkingMode == wmFalseAlarms) {
       remembered.insert(remembered.end(), stored.Words.begin(), stored.Words.end());
     }
     if (!jobFolder.Create(settings.Exclusions.value_or(stored.Options), remembered, error)) {
