@@ -22,6 +22,7 @@
 #include "about/UVersionInfo.h"
 #include "about/win32/UBaseAboutDialogWindow.h"
 #include "platform/win32/Window.h"
+#include "review/win32/UInstanceExcerpt.h"
 #include "review/win32/UReviewWindowIds.h"
 #include "review/win32/UWordListAutomation.h"
 
@@ -989,16 +990,19 @@ void TReviewWindow::SyncInstance() {
   ShownSource_ = D_.SourceSegmentText;
   ShownTarget_ = D_.TargetSegmentText;
   ShownMarks_ = D_.TargetMarks;
-  SetRichText(SourceSegmentEdit_, ShownSource_);
-  SetRichText(TargetSegmentEdit_, ShownTarget_);
+  // A very long segment as an excerpt around its first occurrence.
+  namespace Excerpts = Norvik::Review::Win32;
+  SetRichText(SourceSegmentEdit_, Excerpts::InstanceExcerpt(ShownSource_, {}).Text);
+  const Excerpts::TInstanceExcerpt Target = Excerpts::InstanceExcerpt(ShownTarget_, ShownMarks_);
+  SetRichText(TargetSegmentEdit_, Target.Text);
   CHARFORMAT2W Mark{};
   Mark.cbSize = sizeof(Mark);
   Mark.dwMask = CFM_BOLD | CFM_COLOR;
   Mark.dwEffects = CFE_BOLD;
   Mark.crTextColor = RGB(255, 0, 0);
-  for (const auto& [Start, Length] : ShownMarks_) {
-    CHARRANGE Range{RichEditPosition(ShownTarget_, Start),
-                    RichEditPosition(ShownTarget_, Start + Length)};
+  for (const auto& [Start, Length] : Target.Marks) {
+    CHARRANGE Range{RichEditPosition(Target.Text, Start),
+                    RichEditPosition(Target.Text, Start + Length)};
     SendMessageW(TargetSegmentEdit_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Range));
     SendMessageW(TargetSegmentEdit_, EM_SETCHARFORMAT, SCF_SELECTION,
                  reinterpret_cast<LPARAM>(&Mark));
