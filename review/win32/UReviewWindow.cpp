@@ -1125,12 +1125,16 @@ void TReviewWindow::ExecuteAction(int Command) {
 
 HMENU TReviewWindow::BuildMenu(const std::vector<TPopupItem>& Items) {
   HMENU Menu = CreatePopupMenu();
+  // A separator stands only between visible entries: hidden rule entries leave none at the end.
+  bool Separate = false;
   for (const TPopupItem& Item : Items) {
     if (Item.IsSeparator()) {
-      AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+      Separate = GetMenuItemCount(Menu) > 0;
       continue;
     }
     if (!Item.Visible()) continue;
+    if (Separate) AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+    Separate = false;
     std::u16string Caption = Item.Caption();
     const UINT State = Item.Enabled() ? MF_ENABLED : MF_GRAYED;
     if (!Item.Items.empty()) {
@@ -1158,6 +1162,8 @@ HMENU TReviewWindow::BuildMenu(const std::vector<TPopupItem>& Items) {
 }
 
 void TReviewWindow::ShowPopup(const TPopupMenu& Menu, POINT Screen) {
+  // The entries and their shortcuts as of now: the focus may have moved since the last idle.
+  ReconcileFocus();
   D_.MainActionListUpdate();
   HMENU Popup = BuildMenu(Menu.Items);
   const int Command = static_cast<int>(TrackPopupMenu(
@@ -1499,6 +1505,15 @@ LRESULT TReviewWindow::FormMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LP
     case WM_CLOSE:
       Close(2);
       return 0;
+    case WM_NEXTDLGCTL: {
+      // Tab and the labels' accelerators move the focus through this message, which only a
+      // dialog box procedure would otherwise carry out.
+      HWND Target = LOWORD(LParam) != 0
+                        ? reinterpret_cast<HWND>(WParam)
+                        : GetNextDlgTabItem(Form_, GetFocus(), WParam != 0 ? TRUE : FALSE);
+      if (Target != nullptr && (Target == Form_ || IsChild(Form_, Target))) SetFocus(Target);
+      return 0;
+    }
     case WM_COMMAND: {
       const int Id = LOWORD(WParam);
       const int Code = HIWORD(WParam);

@@ -1,0 +1,1 @@
+#include "tests/win32/ReviewDialogDriver.h"
