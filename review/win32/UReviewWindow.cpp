@@ -23,6 +23,7 @@
 #include "about/win32/UBaseAboutDialogWindow.h"
 #include "platform/win32/Window.h"
 #include "review/win32/UInstanceExcerpt.h"
+#include "review/win32/UMarkedRichText.h"
 #include "review/win32/UReviewWindowIds.h"
 #include "review/win32/UWordListAutomation.h"
 
@@ -145,19 +146,8 @@ bool IsWindows2000() {
          Info.dwMinorVersion == 0;
 }
 
-// Rich edit positions count a line break as one character.
-LONG RichEditPosition(const std::u16string& Text, std::int32_t Index) {
-  LONG Position = Index;
-  for (std::int32_t i = 1; i < Index && i < static_cast<std::int32_t>(Text.size()); ++i) {
-    if (Text[static_cast<std::size_t>(i)] == u'\n' &&
-        Text[static_cast<std::size_t>(i - 1)] == u'\r')
-      --Position;
-  }
-  return Position;
-}
-
 struct TStreamSource {
-  const char16_t* Data;
+  const unsigned char* Data;
   std::size_t Left;  // bytes
 };
 
@@ -165,20 +155,24 @@ DWORD CALLBACK StreamText(DWORD_PTR Cookie, LPBYTE Buffer, LONG Wanted, LONG* Gi
   auto* Source = reinterpret_cast<TStreamSource*>(Cookie);
   const std::size_t Bytes = std::min(Source->Left, static_cast<std::size_t>(Wanted));
   std::memcpy(Buffer, Source->Data, Bytes);
-  Source->Data += Bytes / sizeof(char16_t);
+  Source->Data += Bytes;
   Source->Left -= Bytes;
   *Given = static_cast<LONG>(Bytes);
   return 0;
 }
 
-// Puts plain text into a rich edit: streamed in as text, so that a segment that starts like
-// rich text is never read as rich text.
-void SetRichText(HWND Edit, const std::u16string& Text) {
-  TStreamSource Source{Text.c_str(), Text.size() * sizeof(char16_t)};
+void StreamIn(HWND Edit, const void* Data, std::size_t Bytes, WPARAM Format) {
+  TStreamSource Source{static_cast<const unsigned char*>(Data), Bytes};
   EDITSTREAM Stream{};
   Stream.dwCookie = reinterpret_cast<DWORD_PTR>(&Source);
   Stream.pfnCallback = &StreamText;
-  SendMessageW(Edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&Stream));
+  SendMessageW(Edit, EM_STREAMIN, Format, reinterpret_cast<LPARAM>(&Stream));
+}
+
+// Puts plain text into a rich edit: streamed in as text, so that a segment that starts like
+// rich text is never read as rich text.
+void SetRichText(HWND Edit, const std::u16string& Text) {
+  StreamIn(Edit, Text.data(), Text.size() * sizeof(char16_t), SF_TEXT | SF_UNICODE);
 }
 
 class TReviewWindow;
@@ -602,11 +596,13 @@ void TReviewWindow::ApplyFont() {
   };
   for (HWND Hwnd :
        {CloseButton_, CancelButton_, AboutButton_, Label1_, ExcludedLabel_, WordListView_,
-        ExcludedListBox_, Label3_, CurrentSegmentEdit_, SegmentCountLabel_, MainStatusBar_,
-        ExpandButton_, SettingsLabel_, ExcludeGroupBox_, ApplyButton_, DefaultsButton_}) {
+        ExcludedListBox_, Label3_, CurrentSegmentEdit_, SegmentCountLabel_, ExpandButton_,
+        SettingsLabel_, ExcludeGroupBox_, ApplyButton_, DefaultsButton_}) {
     Set(Hwnd);
   }
   for (HWND Box : CheckBoxes_) Set(Box);
+  // The status bar keeps the system's status font: a bar that grew with the form's font would
+  // move the lists' bottoms at every font change.
   // The rich edits: the form's font and default attributes of its name and size.
   CHARFORMAT2W Format{};
   Format.cbSize = sizeof(Format);
@@ -994,21 +990,10 @@ void TReviewWindow::SyncInstance() {
   namespace Excerpts = Norvik::Review::Win32;
   SetRichText(SourceSegmentEdit_, Excerpts::InstanceExcerpt(ShownSource_, {}).Text);
   const Excerpts::TInstanceExcerpt Target = Excerpts::InstanceExcerpt(ShownTarget_, ShownMarks_);
-  SetRichText(TargetSegmentEdit_, Target.Text);
-  CHARFORMAT2W Mark{};
-  Mark.cbSize = sizeof(Mark);
-  Mark.dwMask = CFM_BOLD | CFM_COLOR;
-  Mark.dwEffects = CFE_BOLD;
-  Mark.crTextColor = RGB(255, 0, 0);
-  for (const auto& [Start, Length] : Target.Marks) {
-    CHARRANGE Range{RichEditPosition(Target.Text, Start),
-                    RichEditPosition(Target.Text, Start + Length)};
-    SendMessageW(TargetSegmentEdit_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Range));
-    SendMessageW(TargetSegmentEdit_, EM_SETCHARFORMAT, SCF_SELECTION,
-                 reinterpret_cast<LPARAM>(&Mark));
-  }
-  CHARRANGE None{0, 0};
-  SendMessageW(TargetSegmentEdit_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&None));
+  // The occurrences bold and red, read in one go as rich text the dialog writes itself.
+  const std::string Marked =
+      Excerpts::MarkedRichText(Target.Text, Target.Marks, Font_.Name(), Font_.Points());
+  StreamIn(TargetSegmentEdit_, Marked.data(), Marked.size(), SF_RTF);
 }
 
 void TReviewWindow::SyncAccelerators() {
