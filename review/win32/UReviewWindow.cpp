@@ -1429,14 +1429,29 @@ void TReviewWindow::DrawSample(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds
     if (Sample.Length == 0) {
       DrawTextW(Dc, Text, static_cast<int>(Sample.Text.size()), &R, Flags | DT_END_ELLIPSIS);
     } else {
-      const int Before = Sample.Position - 1;
-      auto Width = [Dc](const wchar_t* Part, int Length) {
-        SIZE Size{};
-        if (Length > 0) GetTextExtentPoint32W(Dc, Part, Length, &Size);
-        return static_cast<int>(Size.cx);
+      // The three parts at the places the font's widths give them, each character where the
+      // measurement put it: drawn part by part, a renderer whose glyphs run narrower than their
+      // measured widths leaves gaps around the mark.
+      const int Count = static_cast<int>(Sample.Text.size());
+      std::vector<int> Ends(static_cast<std::size_t>(Count) + 1, 0);
+      SIZE Whole{};
+      GetTextExtentExPointW(Dc, Text, Count, 0, nullptr, Ends.data() + 1, &Whole);
+      std::vector<int> Advances(static_cast<std::size_t>(Count), 0);
+      for (int i = 0; i < Count; ++i)
+        Advances[static_cast<std::size_t>(i)] =
+            Ends[static_cast<std::size_t>(i) + 1] - Ends[static_cast<std::size_t>(i)];
+      TEXTMETRICW Metrics{};
+      GetTextMetricsW(Dc, &Metrics);
+      const int Y = R.top + (R.bottom - R.top - Metrics.tmHeight) / 2;
+      const int Before = std::clamp(Sample.Position - 1, 0, Count);
+      const int After = std::clamp(Before + Sample.Length, Before, Count);
+      const int Left = R.left;
+      auto DrawPart = [&](int From, int To) {
+        if (To > From)
+          ExtTextOutW(Dc, Left + Ends[static_cast<std::size_t>(From)], Y, ETO_CLIPPED, &R,
+                      Text + From, static_cast<UINT>(To - From), Advances.data() + From);
       };
-      DrawTextW(Dc, Text, Before, &R, Flags);
-      R.left += Width(Text, Before);
+      DrawPart(0, Before);
       // The word: mark colours and underlined.
       LOGFONTW Logical{};
       GetObjectW(Font_.Font(), sizeof(Logical), &Logical);
@@ -1446,16 +1461,16 @@ void TReviewWindow::DrawSample(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds
       SetTextColor(Dc, Resolve(Colors.MarkText));
       SetBkColor(Dc, Resolve(Colors.MarkBackground));
       SetBkMode(Dc, OPAQUE);
-      const int WordWidth = Width(Text + Before, Sample.Length);
-      DrawTextW(Dc, Text + Before, Sample.Length, &R, Flags);
-      D_.RecordWordRect(Row, TRect{R.left, R.top, R.right, R.bottom}, WordWidth);
-      R.left += WordWidth;
+      DrawPart(Before, After);
+      const int WordLeft = Left + Ends[static_cast<std::size_t>(Before)];
+      const int WordWidth =
+          Ends[static_cast<std::size_t>(After)] - Ends[static_cast<std::size_t>(Before)];
+      D_.RecordWordRect(Row, TRect{WordLeft, R.top, R.right, R.bottom}, WordWidth);
       SelectObject(Dc, Font_.Font());
       if (Underlined != nullptr) DeleteObject(Underlined);
       SetTextColor(Dc, Resolve(Colors.Text));
       SetBkColor(Dc, Resolve(Colors.Background));
-      const int After = Before + Sample.Length;
-      DrawTextW(Dc, Text + After, static_cast<int>(Sample.Text.size()) - After, &R, Flags);
+      DrawPart(After, Count);
     }
   }
   SelectObject(Dc, Old);

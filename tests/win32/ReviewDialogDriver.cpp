@@ -463,6 +463,9 @@ TResults ReviewDialog::RunJob(const std::function<void(HWND)>& User, bool& Shown
     HWND Form = WaitForDialog();
     Shown = Form != nullptr;
     if (Form == nullptr) return;
+    // Keys go to the window in front: the dialog comes there at its first idle moment, and its
+    // activation puts the focus into a list.
+    WaitUntil([Form] { return GetForegroundWindow() == Form && FocusedControl(Form) != nullptr; });
     User(Form);
     // Whatever happened, the dialog does not stay open.
     if (IsWindow(Form) && IsWindowVisible(Form)) {
