@@ -245,7 +245,7 @@ class TReviewWindow final : public Win::TWindow {
   void ReconcileFocus();
   void ReadLeftSelection();
   void ReadRightSelection();
-  void ExecuteAction(int Command);
+  void ExecuteAction(int Command, bool ByShortcut = false);
   void ShowPopup(const TPopupMenu& Menu, POINT Screen);
   HMENU BuildMenu(const std::vector<TPopupItem>& Items);
   int CommandOf(const TAction* Action) const;
@@ -1093,7 +1093,7 @@ void TReviewWindow::ReadRightSelection() {
 
 // ---- Actions and menus ---------------------------------------------------------------------
 
-void TReviewWindow::ExecuteAction(int Command) {
+void TReviewWindow::ExecuteAction(int Command, bool ByShortcut) {
   const int Index = Command - Ids::FirstAction;
   if (Index < 0 || Index >= static_cast<int>(Actions_.size())) return;
   if (Actions_[static_cast<std::size_t>(Index)] == nullptr) return;
@@ -1102,8 +1102,10 @@ void TReviewWindow::ExecuteAction(int Command) {
   // next idle moment finds the state of now, not of the last idle moment.
   ReconcileFocus();
   D_.MainActionListUpdate();
-  // Disabled and hidden actions do nothing, whichever way they are reached.
+  // Disabled and hidden actions do nothing, whichever way they are reached; a key that was a
+  // list's shortcut only until the focus just left the list is none any more.
   if (!Action.Enabled || !Action.Visible || !Action.Execute) return;
+  if (ByShortcut && Action.ShortCut == ShortCuts::None) return;
   Action.Execute();
   AfterOp();
 }
@@ -1209,6 +1211,8 @@ void TReviewWindow::ShowTip(bool Show) {
 LRESULT TReviewWindow::ListViewMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   // Timer numbers the list view does not use itself.
   constexpr UINT_PTR RestTimer = 0x4B01, HideTimer = 0x4B02;
+  // A message of our own: WM_APP and above are free in a control's class.
+  constexpr UINT KeepMinimumWidths = WM_APP + 0x4B;
   if (Msg == WM_MOUSEMOVE) {
     const std::int32_t X = GET_X_LPARAM(LParam), Y = GET_Y_LPARAM(LParam);
     const bool Moved = X != D_.LastMouseX || Y != D_.LastMouseY;
@@ -1233,6 +1237,18 @@ LRESULT TReviewWindow::ListViewMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARA
     return 0;
   } else if (Msg == WM_MOUSELEAVE || Msg == WM_KILLFOCUS) {
     if (TipShown_) ShowTip(false);
+  } else if (Msg == KeepMinimumWidths) {
+    // The two fixed columns keep their minimum widths; the Sample column takes the rest again.
+    const int Minimum[] = {60, 40};
+    bool Changed = false;
+    for (int Column = 0; Column < 2; ++Column) {
+      if (ListView_GetColumnWidth(Hwnd, Column) < Minimum[Column]) {
+        ListView_SetColumnWidth(Hwnd, Column, Minimum[Column]);
+        Changed = true;
+      }
+    }
+    if (Changed) D_.WordListViewHeaderNotify(static_cast<std::int32_t>(HDN_ENDTRACKW));
+    return 0;
   }
   const LRESULT Result = CallWindowProcW(ListViewDefault_, Hwnd, Msg, WParam, LParam);
   if (Msg == WM_NOTIFY) {
@@ -1240,15 +1256,12 @@ LRESULT TReviewWindow::ListViewMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARA
     HWND HeaderControl = reinterpret_cast<HWND>(SendMessageW(Hwnd, LVM_GETHEADER, 0, 0));
     if (Header != nullptr && Header->hwndFrom == HeaderControl) {
       const auto Code = static_cast<std::int32_t>(Header->code);
-      if (Code == static_cast<std::int32_t>(HDN_ENDTRACKW)) {
-        // The two fixed columns keep their minimum widths.
-        const int Minimum[] = {60, 40};
-        for (int Column = 0; Column < 2; ++Column) {
-          if (ListView_GetColumnWidth(Hwnd, Column) < Minimum[Column])
-            ListView_SetColumnWidth(Hwnd, Column, Minimum[Column]);
-        }
-      }
       D_.WordListViewHeaderNotify(Code);
+      // The header sets the dragged width only after telling of it: the minimum widths are
+      // kept once it has.
+      if (Code == static_cast<std::int32_t>(HDN_ENDTRACKW) ||
+          Code == static_cast<std::int32_t>(HDN_DIVIDERDBLCLICKW))
+        PostMessageW(Hwnd, KeepMinimumWidths, 0, 0);
     }
   }
   return Result;
@@ -1538,18 +1551,24 @@ LRESULT TReviewWindow::FormMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LP
         return 0;
       }
       if (From == CurrentSegmentEdit_ && Code == EN_CHANGE && !Mirroring_) {
-        BOOL Failed = FALSE;
-        const auto Position = static_cast<int>(SendMessageW(CurrentSegmentUpDown_, UDM_GETPOS32, 0,
-                                                            reinterpret_cast<LPARAM>(&Failed)));
-        if (!Failed) {
-          D_.CurrentSegmentUpDown.Position =
-              static_cast<std::int16_t>(std::clamp(Position, -32768, 32767));
+        // The number as typed, also beyond the selector's range: the refresh cuts it down to the
+        // word's instances (the up-down reports a number outside its range as an error).
+        wchar_t Typed[16] = {};
+        GetWindowTextW(CurrentSegmentEdit_, Typed, 16);
+        int Position = 0;
+        bool Digits = Typed[0] != 0;
+        for (const wchar_t* C = Typed; *C != 0 && Digits; ++C) {
+          Digits = *C >= L'0' && *C <= L'9';
+          if (Digits) Position = std::min(Position * 10 + (*C - L'0'), 32767);
+        }
+        if (Digits) {
+          D_.CurrentSegmentUpDown.Position = static_cast<std::int16_t>(Position);
           AfterOp();
         }
         return 0;
       }
       if (Id >= Ids::FirstAction && (From == nullptr || Code == BN_CLICKED)) {
-        ExecuteAction(Id);
+        ExecuteAction(Id, From == nullptr && Code == 1);  // 1: from the accelerator table
         return 0;
       }
       return 0;

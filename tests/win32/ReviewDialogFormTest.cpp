@@ -104,6 +104,8 @@ TEST_F(ReviewDialog, FormHoldsEveryControlWithItsCaptionSizeAndStyle) {
         // the focus, whole rows selected, no editing; Word, Instances (right-aligned) and Sample,
         // which takes the rest of the width.
         HWND List = FindControl(Form, Ids::WordListView);
+        // The form's face on Windows 6.0 and later (which Wine reports).
+        EXPECT_EQ(std::wstring(FontOf(List).lfFaceName), L"Segoe UI");
         const LONG ListStyle = Style(List);
         EXPECT_EQ(ListStyle & LVS_TYPEMASK, LVS_REPORT);
         EXPECT_NE(ListStyle & LVS_OWNERDATA, 0);
@@ -292,6 +294,17 @@ TEST_F(ReviewDialog, AcceleratorsKeysAndDoubleClicks) {
         EXPECT_EQ(Text(Edit), L"2") << "the last instance";
         Press(Form, VK_DOWN, true);
         EXPECT_TRUE(WaitUntil([&] { return Text(Edit) == L"1"; }));
+        // A number typed into the selector, cut down to the word's instances; the list shortcuts
+        // are none while the focus is outside the lists.
+        PressAlt(Form, 'I');
+        EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Form) == Edit; }));
+        Type(Form, L"7");
+        EXPECT_TRUE(WaitUntil([&] { return Text(Edit) == L"2"; })) << "17 is cut down to 2";
+        Press(Form, VK_RIGHT, true, true);
+        Sleep(200);
+        EXPECT_TRUE(RightWords(Form).empty());
+        PressAlt(Form, 'U');
+        EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Form) == List; }));
 
         Press(Form, VK_RIGHT, true, true);
         EXPECT_TRUE(WaitUntil([&] { return LeftWords(Form).empty(); }));

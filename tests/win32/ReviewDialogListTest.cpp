@@ -96,6 +96,47 @@ TEST_F(ReviewDialog, ColumnClicksSortAndKeepTheSelection) {
   ASSERT_TRUE(Shown);
 }
 
+// Dragging a column divider: the list view's header tells the wrapped list view, which keeps the
+// two fixed columns at their minimum widths, and the Sample column takes the rest again.
+TEST_F(ReviewDialog, ColumnsKeepTheirMinimumWidthsAndSampleTakesTheRest) {
+  bool Shown = false;
+  RunJob(
+      [&](HWND Form) {
+        HWND List = FindControl(Form, Ids::WordListView);
+        HWND Header = reinterpret_cast<HWND>(SendMessageW(List, LVM_GETHEADER, 0, 0));
+        auto ColumnWidth = [List](int Column) {
+          return static_cast<int>(SendMessageW(List, LVM_GETCOLUMNWIDTH, Column, 0));
+        };
+        RECT ListClient{};
+        GetClientRect(List, &ListClient);
+        // Drags the right edge of a column by Dx pixels.
+        auto Drag = [&](int Column, int Dx) {
+          RECT R{};
+          SendMessageW(Header, HDM_GETITEMRECT, static_cast<WPARAM>(Column),
+                       reinterpret_cast<LPARAM>(&R));
+          const int Y = (R.top + R.bottom) / 2;
+          SendMessageW(Header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(R.right - 1, Y));
+          SendMessageW(Header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(R.right - 1 + Dx / 2, Y));
+          SendMessageW(Header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(R.right - 1 + Dx, Y));
+          SendMessageW(Header, WM_LBUTTONUP, 0, MAKELPARAM(R.right - 1 + Dx, Y));
+        };
+        const struct {
+          int Column, Dx, Width;
+        } Drags[] = {{0, -90, 60}, {0, 40, 100}, {1, -60, 40}, {1, 30, 70}};
+        for (const auto& D : Drags) {
+          Drag(D.Column, D.Dx);
+          EXPECT_TRUE(WaitUntil([&] { return ColumnWidth(D.Column) == D.Width; }))
+              << D.Column << " " << D.Dx << ": " << ColumnWidth(D.Column);
+          EXPECT_TRUE(WaitUntil([&] {
+            return ColumnWidth(0) + ColumnWidth(1) + ColumnWidth(2) == ListClient.right;
+          })) << "the Sample column fills the list";
+        }
+        Click(Form, Ids::CancelButton);
+      },
+      Shown);
+  ASSERT_TRUE(Shown);
+}
+
 // Typed characters reach the list view, which asks the dialog for the row (LVN_ODFINDITEM).
 TEST_F(ReviewDialog, TypingFindsTheFirstMatchingRow) {
   WriteBytes(SettingsFile(), SettingsRecord(0, 7));
