@@ -300,6 +300,14 @@ TEST_F(ReviewDialog, AcceleratorsKeysAndDoubleClicks) {
         EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Form) == Edit; }));
         Type(Form, L"7");
         EXPECT_TRUE(WaitUntil([&] { return Text(Edit) == L"2"; })) << "17 is cut down to 2";
+        // The up-down's lower arrow, clicked.
+        HWND UpDown = FindControl(Form, Ids::CurrentSegmentUpDown);
+        RECT Arrows{};
+        GetClientRect(UpDown, &Arrows);
+        const LPARAM Lower = MAKELPARAM(Arrows.right / 2, Arrows.bottom * 3 / 4);
+        SendMessageW(UpDown, WM_LBUTTONDOWN, MK_LBUTTON, Lower);
+        SendMessageW(UpDown, WM_LBUTTONUP, 0, Lower);
+        EXPECT_TRUE(WaitUntil([&] { return Text(Edit) == L"1"; }));
         Press(Form, VK_RIGHT, true, true);
         Sleep(200);
         EXPECT_TRUE(RightWords(Form).empty());
