@@ -95,16 +95,17 @@ constexpr std::size_t SegmentsPerBlock = 4096;
 }  // namespace
 
 std::u16string_view TSegmentList::Store(const char16_t* text, std::size_t length) {
-  if (textSize_ - textUsed_ < length + 1) {
+  TStore& store = *store_;
+  if (store.textSize - store.textUsed < length + 1) {
     const std::size_t size = std::max(TextBlockUnits, length + 1);
-    textBlocks_.push_back(std::make_unique<char16_t[]>(size));
-    textUsed_ = 0;
-    textSize_ = size;
+    store.textBlocks.push_back(std::make_unique<char16_t[]>(size));
+    store.textUsed = 0;
+    store.textSize = size;
   }
-  char16_t* at = textBlocks_.back().get() + textUsed_;
+  char16_t* at = store.textBlocks.back().get() + store.textUsed;
   if (length != 0) std::copy(text, text + length, at);
   at[length] = 0;
-  textUsed_ += length + 1;
+  store.textUsed += length + 1;
   return {at, length};
 }
 
@@ -121,16 +122,18 @@ TSegmentData* TSegmentList::Append(const char* SourceText8, const char* TargetTe
                                    const char16_t* SourceText, const char16_t* TargetText,
                                    std::int32_t SegmentId) {
   if (!owns_) return nullptr;
-  if (segmentBlocks_.empty() || segmentsUsed_ == SegmentsPerBlock) {
-    segmentBlocks_.push_back(
+  if (!store_) store_ = std::make_unique<TStore>();
+  TStore& store = *store_;
+  if (store.segmentBlocks.empty() || store.segmentsUsed == SegmentsPerBlock) {
+    store.segmentBlocks.push_back(
         std::make_unique<unsigned char[]>(SegmentsPerBlock * sizeof(TSegmentData)));
-    segmentsUsed_ = 0;
+    store.segmentsUsed = 0;
   }
   const std::u16string_view source = StoreText(SourceText, SourceText8);
   const std::u16string_view target = StoreText(TargetText, TargetText8);
-  void* place = segmentBlocks_.back().get() + segmentsUsed_ * sizeof(TSegmentData);
+  void* place = store.segmentBlocks.back().get() + store.segmentsUsed * sizeof(TSegmentData);
   auto* segment = new (place) TSegmentData(TSegmentData::TInStore{}, SegmentId, source, target);
-  ++segmentsUsed_;
+  ++store.segmentsUsed;
   items_.push_back(segment);
   return segment;
 }
@@ -152,10 +155,7 @@ void TSegmentList::Clear() {
   }
   items_.clear();
   items_.shrink_to_fit();
-  textBlocks_.clear();
-  textUsed_ = textSize_ = 0;
-  segmentBlocks_.clear();
-  segmentsUsed_ = 0;
+  store_.reset();
 }
 
 TUnknownWord::TUnknownWord(std::u16string Text_) : Text(std::move(Text_)) {}
@@ -189,7 +189,7 @@ bool TUnknownWordList::TWords::Search(const std::u16string& key, std::int32_t& i
   }
   // A key above the last entry goes at the end after one comparison: a stored word file comes
   // back in list order, so loading a large one costs no search.
-  if (CompareLocale(blocks_.back().back().Text, key) < 0) {
+  if (CompareLocale(blocks_.back().back().Text(), key) < 0) {
     place = {blocks_.size() - 1, blocks_.back().size()};
     index = count_;
     return false;
@@ -199,7 +199,7 @@ bool TUnknownWordList::TWords::Search(const std::u16string& key, std::int32_t& i
   std::size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
-    const int c = CompareLocale(blocks_[mid].back().Text, key);
+    const int c = CompareLocale(blocks_[mid].back().Text(), key);
     if (c < 0) {
       lo = mid + 1;
     } else if (c > 0) {
@@ -220,7 +220,7 @@ bool TUnknownWordList::TWords::Search(const std::u16string& key, std::int32_t& i
   bool found = false;
   while (first < last) {
     const std::size_t mid = first + (last - first) / 2;
-    const int c = CompareLocale(block[mid].Text, key);
+    const int c = CompareLocale(block[mid].Text(), key);
     if (c < 0) {
       first = mid + 1;
     } else if (c > 0) {
@@ -242,7 +242,11 @@ bool TUnknownWordList::TWords::Find(const std::u16string& key, std::int32_t& ind
 }
 
 void TUnknownWordList::TWords::InsertAt(TPlace place, TEntry entry) {
-  byKey_.emplace(entry.Text, entry.Word);
+  if (entry.OwnText) {
+    byOwnText_.emplace(*entry.OwnText, entry.Word);
+  } else {
+    byKey_.Insert(entry.Word);
+  }
   if (blocks_.empty()) {
     blocks_.emplace_back();
     starts_.push_back(0);
@@ -269,7 +273,9 @@ std::int32_t TUnknownWordList::TWords::AddObject(const std::u16string& key, TUnk
   std::int32_t index = 0;
   TPlace place;
   if (Search(key, index, place)) return index;
-  InsertAt(place, TEntry{key, word});
+  // An entry shares its word's Key only once the Key is fixed.
+  const bool shared = !word->Key.empty() && word->Key == key;
+  InsertAt(place, TEntry{word, shared ? nullptr : std::make_unique<std::u16string>(key)});
   return index;
 }
 
@@ -278,7 +284,12 @@ TUnknownWord* TUnknownWordList::TWords::RemoveAt(std::int32_t index) {
   std::vector<TEntry>& block = blocks_[place.Block];
   const auto at = block.begin() + static_cast<std::ptrdiff_t>(place.Offset);
   TUnknownWord* word = at->Word;
-  byKey_.erase(at->Text);
+  if (at->OwnText) {
+    byOwnText_.erase(*at->OwnText);
+  } else {
+    byKey_.Erase(word);
+  }
+  byText_.Clear();
   if (!bySpelling_.empty()) bySpelling_.clear();
   block.erase(at);
   --count_;
@@ -311,34 +322,66 @@ void TUnknownWordList::TWords::Clear() {
   blocks_.clear();
   starts_.clear();
   count_ = 0;
-  byKey_.clear();
+  byKey_.Clear();
+  byOwnText_.clear();
+  byText_.Clear();
   bySpelling_.clear();
 }
 
-TUnknownWord* TUnknownWordList::Add(const std::u16string& Word, TSegmentData* Segment) {
-  TUnknownWord* word = nullptr;
-  if (const auto spelled = Words.bySpelling_.find(Word); spelled != Words.bySpelling_.end()) {
-    word = spelled->second;
+TUnknownWord* TUnknownWordList::TWords::FindKey(const std::u16string& key) const {
+  if (TUnknownWord* word = byKey_.Find(key)) return word;
+  if (byOwnText_.empty()) return nullptr;
+  const auto own = byOwnText_.find(key);
+  return own != byOwnText_.end() ? own->second : nullptr;
+}
+
+TUnknownWord* TUnknownWordList::TWords::FindSpelling(const std::u16string& spelling) const {
+  if (TUnknownWord* word = byText_.Find(spelling)) return word;
+  if (bySpelling_.empty()) return nullptr;
+  const auto spelled = bySpelling_.find(spelling);
+  return spelled != bySpelling_.end() ? spelled->second : nullptr;
+}
+
+void TUnknownWordList::TWords::RememberSpelling(const std::u16string& spelling,
+                                                TUnknownWord* word) {
+  if (spelling == word->Text && byText_.Find(spelling) == nullptr) {
+    byText_.Insert(word);
   } else {
+    bySpelling_.emplace(spelling, word);
+  }
+}
+
+void TUnknownWordList::TWords::ShowKey(TUnknownWord* word) {
+  // The index by Text must not hold the word under a text it no longer has.
+  if (byText_.Find(word->Text) == word) {
+    byText_.Erase(word);
+    bySpelling_.emplace(word->Text, word);
+  }
+  word->Text = word->GetKey();
+}
+
+TUnknownWord* TUnknownWordList::Add(const std::u16string& Word, TSegmentData* Segment) {
+  TUnknownWord* word = Words.FindSpelling(Word);
+  if (word == nullptr) {
     const std::u16string key = LookupKey(Word);
     // An exact hit is the entry the comparison would find too: keys are unique under it, and
     // equal texts compare equal. A miss may still be a text that compares equal to a key.
-    if (const auto keyed = Words.byKey_.find(key); keyed != Words.byKey_.end()) {
-      word = keyed->second;
-    } else {
+    word = Words.FindKey(key);
+    if (word == nullptr) {
       std::int32_t index = 0;
       TWords::TPlace place;
       if (Words.Search(key, index, place)) {
         word = Words.blocks_[place.Block][place.Offset].Word;
       } else {
         word = new TUnknownWord(Word);
-        Words.InsertAt(place, TEntry{word->GetKey(), word});
+        word->GetKey();
+        Words.InsertAt(place, TEntry{word, nullptr});
       }
     }
-    Words.bySpelling_.emplace(Word, word);
+    Words.RememberSpelling(Word, word);
   }
   // Once two spellings of one key have been seen, the word shows its key for good.
-  if (Word != word->Text) word->Text = word->GetKey();
+  if (Word != word->Text) Words.ShowKey(word);
   word->Instances.Add(Segment);
   return word;
 }

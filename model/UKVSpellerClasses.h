@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/USettings.h"
+#include "model/UWordIndex.h"
 
 // One segment as the host sent it. Its texts are views: into the owning list's text store for
 // the job's segments, or into one block of the segment's own for a segment made on its own.
@@ -71,11 +72,15 @@ class TSegmentList {
 
   bool owns_;
   std::vector<TSegmentData*> items_;
-  // Text blocks and segment pools of Append.
-  std::vector<std::unique_ptr<char16_t[]>> textBlocks_;
-  std::size_t textUsed_ = 0, textSize_ = 0;
-  std::vector<std::unique_ptr<unsigned char[]>> segmentBlocks_;
-  std::size_t segmentsUsed_ = 0;
+  // Text blocks and segment pools of Append, made on the first one: every word has a list of
+  // its instances, which never appends.
+  struct TStore {
+    std::vector<std::unique_ptr<char16_t[]>> textBlocks;
+    std::size_t textUsed = 0, textSize = 0;
+    std::vector<std::unique_ptr<unsigned char[]>> segmentBlocks;
+    std::size_t segmentsUsed = 0;
+  };
+  std::unique_ptr<TStore> store_;
 };
 
 // One word the dictionary did not know, with every occurrence. Instances refer to segments
@@ -97,8 +102,11 @@ class TUnknownWord {
 class TUnknownWordList {
  public:
   struct TEntry {
-    std::u16string Text;  // the entry text: always the word's key
     TUnknownWord* Word;
+    // The entry text when it is not the word's Key; an entry under its word's Key (every entry
+    // the system makes) keeps no copy of it.
+    std::unique_ptr<std::u16string> OwnText;
+    const std::u16string& Text() const noexcept { return OwnText ? *OwnText : Word->Key; }
   };
 
   // The sorted string list of (key, word) pairs that other parts use directly. The entries live
@@ -113,7 +121,7 @@ class TUnknownWordList {
 
     std::int32_t Count() const noexcept { return count_; }
     // Both throw std::out_of_range outside 0 .. Count-1.
-    const std::u16string& Strings(std::int32_t index) const { return At(index).Text; }
+    const std::u16string& Strings(std::int32_t index) const { return At(index).Text(); }
     TUnknownWord* Objects(std::int32_t index) const { return At(index).Word; }
     // Binary search under the list's comparison; true and the index when found, else false and
     // the insertion position.
@@ -140,13 +148,25 @@ class TUnknownWordList {
     // Removes the entry and returns its word without destroying it.
     TUnknownWord* RemoveAt(std::int32_t index);
 
+    static const std::u16string& KeyOf(const TUnknownWord* word) noexcept { return word->Key; }
+    static const std::u16string& TextOf(const TUnknownWord* word) noexcept { return word->Text; }
+
+    // Entry text -> word, for every entry: by the word's Key, else by the entry's own text.
+    TUnknownWord* FindKey(const std::u16string& key) const;
+    // Spelling passed to Add -> the word it was recorded on, or null. Valid while no entry is
+    // removed (a removal forgets it all); a spelling that is not here takes the full lookup.
+    TUnknownWord* FindSpelling(const std::u16string& spelling) const;
+    void RememberSpelling(const std::u16string& spelling, TUnknownWord* word);
+    // The word shows its key from now on.
+    void ShowKey(TUnknownWord* word);
+
     std::vector<std::vector<TEntry>> blocks_;
     std::vector<std::int32_t> starts_;  // index of the first entry of each block
     std::int32_t count_ = 0;
-    // Entry text -> word, for every entry.
-    std::unordered_map<std::u16string, TUnknownWord*> byKey_;
-    // Spelling passed to Add -> the word it was recorded on. Valid while no entry is removed
-    // (a removal forgets it all); a spelling that is not here takes the full lookup.
+    TTextIndex<TUnknownWord, &KeyOf> byKey_;
+    std::unordered_map<std::u16string, TUnknownWord*> byOwnText_;
+    // Most words are only ever added in the spelling they show: those are found by their Text.
+    TTextIndex<TUnknownWord, &TextOf> byText_;
     std::unordered_map<std::u16string, TUnknownWord*> bySpelling_;
   };
 

@@ -51,9 +51,16 @@ class TParallelCheck {
     std::int32_t Index = -1;  // chunk number; -1 while unused
     bool Done = false;
     std::vector<std::int32_t> Errors, Words;  // per segment
-    std::vector<std::uint32_t> SegmentEnds;   // per segment: end of its words in WordEnds
-    std::vector<std::uint32_t> WordEnds;      // per unknown occurrence: end of its text
-    std::u16string Texts;                     // the unknown occurrences, one after the other
+    std::vector<std::uint32_t> SegmentEnds;   // per segment: end of its occurrences
+    std::vector<std::uint32_t> Occurrences;   // per unknown occurrence: its spelling
+    // The chunk's distinct spellings, one after the other: the host's thread looks each up in
+    // the found words once per chunk, not once per occurrence.
+    std::vector<std::uint32_t> SpellingEnds;
+    std::u16string Spellings;
+    std::u16string_view Spelling(std::uint32_t k) const {
+      const std::uint32_t from = k == 0 ? 0 : SpellingEnds[k - 1];
+      return std::u16string_view(Spellings).substr(from, SpellingEnds[k] - from);
+    }
   };
 
   TParallelCheck(IKVSpeller& speller, const TSegmentList& segments, std::uint8_t options,
@@ -105,9 +112,17 @@ class TParallelCheck {
   class TSink final : public IKVUnknownSink {
    public:
     TChunk* chunk = nullptr;
+    std::unordered_map<std::u16string, std::uint32_t> ids;  // spelling -> its number in chunk
+    std::u16string key;
     void Unknown(std::u16string_view Word) override {
-      chunk->Texts.append(Word);
-      chunk->WordEnds.push_back(static_cast<std::uint32_t>(chunk->Texts.size()));
+      key.assign(Word);
+      const auto [it, fresh] =
+          ids.try_emplace(key, static_cast<std::uint32_t>(chunk->SpellingEnds.size()));
+      if (fresh) {
+        chunk->Spellings.append(Word);
+        chunk->SpellingEnds.push_back(static_cast<std::uint32_t>(chunk->Spellings.size()));
+      }
+      chunk->Occurrences.push_back(it->second);
     }
   };
 
@@ -146,9 +161,11 @@ class TParallelCheck {
     chunk.Errors.clear();
     chunk.Words.clear();
     chunk.SegmentEnds.clear();
-    chunk.WordEnds.clear();
-    chunk.Texts.clear();
+    chunk.Occurrences.clear();
+    chunk.SpellingEnds.clear();
+    chunk.Spellings.clear();
     sink.chunk = &chunk;
+    sink.ids.clear();
     const std::int32_t first = k * chunkSize_;
     const std::int32_t last = std::min(first + chunkSize_, segments_.Count());
     for (std::int32_t i = first; i < last; ++i) {
@@ -157,7 +174,7 @@ class TParallelCheck {
           speller_.CheckSegmentConcurrently(*segments_.Get(i), options_, words, sink);
       chunk.Errors.push_back(errors);
       chunk.Words.push_back(words);
-      chunk.SegmentEnds.push_back(static_cast<std::uint32_t>(chunk.WordEnds.size()));
+      chunk.SegmentEnds.push_back(static_cast<std::uint32_t>(chunk.Occurrences.size()));
     }
   }
 
@@ -189,39 +206,39 @@ std::int32_t ShowSpellerConfirmDialog(void* Owner, TSettings& Settings, TSegment
   auto dialog = std::make_unique<TSpellerConfirmDialog>(Context.Runner->Environment());
   dialog->Setup(Settings, &Segments, &ReportList, &DiscardedList, Speller, progress);
   if (!dialog->RunSpellCheck(false)) return 2;
-  dialog->ProgressDialog = nullptr;
+  dialog->ReleaseProgressDialog();
   if (Context.Progress != nullptr) Context.Progress->reset();
   const std::int32_t result = Context.Runner->RunModal(*dialog, Owner);
   if (result == 1) {
-    Settings = dialog->Settings;
+    Settings = dialog->Settings();
     dialog->CommitWords();
   }
   return result == 1 ? 1 : 2;
 }
 
-void TSpellerConfirmDialog::Setup(TSettings Settings_, TSegmentList* Segments_,
+void TSpellerConfirmDialog::Setup(TSettings Value, TSegmentList* Segments_,
                                   TUnknownWordList* ReportList_, TUnknownWordList* DiscardedList_,
                                   IKVSpellerRef Speller_, TProgressDialog* Progress_) {
-  SetSettings(Settings_);
+  SetSettings(Value);
   ProgressDialog = Progress_;
   Segments = Segments_;
   ReportList = ReportList_;
   DiscardedList = DiscardedList_;
   Speller = std::move(Speller_);
-  SortColumn = 2;
-  SortDescending = WorkingMode() != wmMisspellings;
+  ListView_.SetSpeller(Speller);
+  ListView_.SetSortOrder(2, WorkingMode() != wmMisspellings);
 }
 
 bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
   const bool ownBar = ProgressDialog == nullptr;
   if (ownBar) {
-    MainProgressBar.Left = MainStatusBar.Left + 1;
-    MainProgressBar.Top = MainStatusBar.Top + 2;
-    MainProgressBar.Width = MainStatusBar.Width * 2 / 3;
-    MainProgressBar.Height = MainStatusBar.Height - 2;
-    MainProgressBar.Position = 0;
-    MainProgressBar.Max = Segments != nullptr ? Segments->Count() : 0;
-    MainProgressBar.Visible = true;
+    MainProgressBar_.Left = MainStatusBar_.Left + 1;
+    MainProgressBar_.Top = MainStatusBar_.Top + 2;
+    MainProgressBar_.Width = MainStatusBar_.Width * 2 / 3;
+    MainProgressBar_.Height = MainStatusBar_.Height - 2;
+    MainProgressBar_.Position = 0;
+    MainProgressBar_.Max = Segments != nullptr ? Segments->Count() : 0;
+    MainProgressBar_.Visible = true;
     ProgressChanged();
   }
   // The dialog's own bar goes away however the run ends.
@@ -230,7 +247,7 @@ bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
     bool own;
     ~THideBar() {
       if (!own) return;
-      dialog.MainProgressBar.Visible = false;
+      dialog.MainProgressBar_.Visible = false;
       try {
         dialog.ProgressChanged();
       } catch (...) {
@@ -242,8 +259,8 @@ bool TSpellerConfirmDialog::RunSpellCheck(bool KeepDecisions) {
   const bool result = DoSpellCheck();
   RestoreDecisions();
   ShowCheckStatus();
-  UnknownWords->Sort();
-  RefitSampleColumn();
+  Lists_.Edit().UnknownWords->Sort();
+  ListView_.RefitSampleColumn();
   SelectFirstItems();
   return result;
 }
@@ -253,10 +270,16 @@ void TSpellerConfirmDialog::SaveDecisions() {
   if (DiscardedList != nullptr) DiscardedList->Words.Clear();
   TUnknownWordList* target = WorkingMode() == wmFalseAlarms ? DiscardedList : ReportList;
   if (target == nullptr) return;
-  for (const auto& entry : ExcludedListBox.Entries) target->Add(entry.Text, nullptr);
+  for (const auto& entry : Lists_.ExcludedListBox().Entries) target->Add(entry.Text, nullptr);
 }
 
 bool TSpellerConfirmDialog::DoSpellCheck() {
+  // The run refills the lists wholesale.
+  auto edit = Lists_.Edit();
+  TUnknownWordList* const FoundWords = edit.FoundWords;
+  TUnknownWordSortedList* const UnknownWords = edit.UnknownWords;
+  TWordListViewState& WordListView = edit.WordListView;
+  TExcludedListBox& ExcludedListBox = edit.ExcludedListBox;
   TSegmentData* current = nullptr;
   TUnknownWordList& found = *FoundWords;
   const IKVSpeller::TOnUnknownWord OnUnknownWord = [&found, &current](const std::u16string& Word) {
@@ -265,8 +288,8 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   TProgressDialog* progress = ProgressDialog;
   if (progress != nullptr) progress->BringToFront();
 
-  ElapsedTime = 0;
-  TotalWords = 0;
+  ElapsedTime_ = 0;
+  TotalWords_ = 0;
   WordListView.SetRowCount(0);
   UnknownWords->Clear();
   ExcludedListBox.Clear();
@@ -277,7 +300,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   struct TElapsed {
     TSpellerConfirmDialog& dialog;
     std::uint32_t start;
-    ~TElapsed() { dialog.ElapsedTime = dialog.Now() - start; }
+    ~TElapsed() { dialog.ElapsedTime_ = dialog.Now() - start; }
   } elapsed{*this, start};
 
   if (progress != nullptr) {
@@ -289,9 +312,9 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   const std::uint8_t options = Options();
   // What follows one segment's check: the figures, the progress and a cancellation.
   const auto checked = [&](std::int32_t i, std::int32_t errors, std::int32_t wordCount) {
-    TotalWords += wordCount;
+    TotalWords_ += wordCount;
     if (progress != nullptr) {
-      progress->SegmentChecked(errors > 0, TotalWords, FoundWords->Words.Count());
+      progress->SegmentChecked(errors > 0, TotalWords_, FoundWords->Words.Count());
       if (progress->Cancelled()) return false;
     } else if (i == 0) {
       nextTick = Now() + 1000;
@@ -299,7 +322,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
       const std::uint32_t t = Now();
       if (t > nextTick) {
         nextTick += 1000;
-        MainProgressBar.Position = i + 1;
+        MainProgressBar_.Position = i + 1;
         ProgressChanged();
       }
     }
@@ -313,18 +336,29 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   }
   if (parallel) {
     std::u16string word;
+    std::vector<TUnknownWord*> resolved;  // per spelling of the chunk, once added
     const std::int32_t chunkSize = parallel->ChunkSize();
-    for (std::int32_t i = 0; i < count; ++i) {
-      const auto& chunk = parallel->Take(i / chunkSize);
-      const auto at = static_cast<std::size_t>(i % chunkSize);
-      current = Segments->Get(i);
-      std::size_t w = at == 0 ? 0 : chunk.SegmentEnds[at - 1];
-      for (; w < chunk.SegmentEnds[at]; ++w) {
-        const std::size_t from = w == 0 ? 0 : chunk.WordEnds[w - 1];
-        word.assign(chunk.Texts, from, chunk.WordEnds[w] - from);
-        found.Add(word, current);
+    for (std::int32_t first = 0; first < count; first += chunkSize) {
+      const auto& chunk = parallel->Take(first / chunkSize);
+      resolved.assign(chunk.SpellingEnds.size(), nullptr);
+      const std::int32_t last = std::min(count, first + chunkSize);
+      std::size_t w = 0;
+      for (std::int32_t i = first; i < last; ++i) {
+        const auto at = static_cast<std::size_t>(i - first);
+        current = Segments->Get(i);
+        for (; w < chunk.SegmentEnds[at]; ++w) {
+          const std::uint32_t k = chunk.Occurrences[w];
+          // A spelling met again in the chunk is the same word: Add would find it by that
+          // spelling and change nothing but its instances.
+          if (resolved[k] != nullptr) {
+            resolved[k]->Instances.Add(current);
+            continue;
+          }
+          word.assign(chunk.Spelling(k));
+          resolved[k] = found.Add(word, current);
+        }
+        if (!checked(i, chunk.Errors[at], chunk.Words[at])) return false;
       }
-      if (!checked(i, chunk.Errors[at], chunk.Words[at])) return false;
     }
   } else {
     for (std::int32_t i = 0; i < count; ++i) {
@@ -340,7 +374,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
     UnknownWords->Add(FoundWords->Words.Objects(i));
   }
   WordListView.SetRowCount(UnknownWords->Count());
-  ElapsedTime = Now() - start;
+  ElapsedTime_ = Now() - start;
   if (progress != nullptr) {
     progress->UpdateDisplay();
     Norvik::Platform::SleepMs(10);
@@ -352,12 +386,17 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
 void TSpellerConfirmDialog::RestoreDecisions() {
   TUnknownWordList* remembered = WorkingMode() == wmFalseAlarms ? DiscardedList : ReportList;
   if (remembered == nullptr) return;
-  if (!ExcludedListBox.Entries.empty()) {
+  if (!Lists_.ExcludedListBox().Entries.empty()) {
     for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
-      DiscardWord(remembered->Words.Objects(i)->Text);
+      Lists_.DiscardWord(remembered->Words.Objects(i)->Text);
     }
     return;
   }
+  // The run refills the lists wholesale.
+  auto edit = Lists_.Edit();
+  TUnknownWordSortedList* const UnknownWords = edit.UnknownWords;
+  TWordListViewState& WordListView = edit.WordListView;
+  TExcludedListBox& ExcludedListBox = edit.ExcludedListBox;
   // Into an empty right-hand list, in one pass: one DiscardWord per remembered word searches
   // the whole word list and shifts both lists each time, minutes for a hundred thousand words.
   // The outcome is that of DiscardWord for each remembered word in list order.
@@ -402,32 +441,32 @@ void TSpellerConfirmDialog::RestoreDecisions() {
   WordListView.SetRowCount(UnknownWords->Count());
 }
 
-void TSpellerConfirmDialog::ShowCheckStatus() {
-  std::u16string text = ElapsedTime < 10000
-                            ? u"Elapsed Time " + Decimal(ElapsedTime) + u"ms"
-                            : u"Elapsed Time: " + Decimal(ElapsedTime / 1000) + u"s";
+std::u16string TSpellerConfirmDialog::CheckStatusText(std::uint32_t Elapsed, std::int32_t Words) {
+  std::u16string text = Elapsed < 10000 ? u"Elapsed Time " + Decimal(Elapsed) + u"ms"
+                                        : u"Elapsed Time: " + Decimal(Elapsed / 1000) + u"s";
   text += u"    Total Words: " +
-          LeftAligned(Norvik::Platform::FormatThousands(static_cast<double>(TotalWords)), 10);
-  if (ElapsedTime > 0) {
-    const double rate = static_cast<double>(TotalWords) / ElapsedTime * 1000.0;
+          LeftAligned(Norvik::Platform::FormatThousands(static_cast<double>(Words)), 10);
+  if (Elapsed > 0) {
+    const double rate = static_cast<double>(Words) / Elapsed * 1000.0;
     text += u"   (" + Norvik::Platform::FormatThousands(rate) + u" word/s)";
   }
-  MainStatusBar.Panel0 = text;
+  return text;
 }
 
-void TSpellerConfirmDialog::SelectFirstItems() {
-  WordListView.ClearSelection();
-  if (WordListView.RowCount > 0) {
-    WordListView.FocusedRow = 0;
-    WordListView.Select(0, true);
-    WordListView.ScrolledTo = 0;
-  }
-  ExcludedListBox.ClearSelection();
-  if (ExcludedListBox.Count() > 0) ExcludedListBox.Entries[0].Selected = true;
+void TSpellerConfirmDialog::ShowCheckStatus() {
+  MainStatusBar_.Panel0 = CheckStatusText(ElapsedTime_, TotalWords_);
+  Changes_.Captions = true;
 }
+
+void TSpellerConfirmDialog::SelectFirstItems() { Lists_.SelectFirstItems(); }
 
 void TSpellerConfirmDialog::CommitWords() {
   if (ReportList == nullptr || DiscardedList == nullptr) return;
+  // The commit takes the found words out of the lists.
+  auto edit = Lists_.Edit();
+  TUnknownWordList* const FoundWords = edit.FoundWords;
+  const TUnknownWordSortedList* const UnknownWords = edit.UnknownWords;
+  const TExcludedListBox& ExcludedListBox = edit.ExcludedListBox;
   ReportList->Words.Clear();
   DiscardedList->Words.Clear();
   // Which words the user left where, looked up once instead of once per word.
@@ -467,9 +506,5 @@ void TSpellerConfirmDialog::CommitWords() {
 }
 
 void TSpellerConfirmDialog::ProgressChanged() {
-  if (OnCheckProgress) OnCheckProgress(MainProgressBar);
-}
-
-std::uint32_t TSpellerConfirmDialog::Now() const {
-  return Clock ? Clock() : Norvik::Platform::GetTickCount32();
+  if (View_ != nullptr) View_->CheckProgress(MainProgressBar_);
 }

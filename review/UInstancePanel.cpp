@@ -1,6 +1,4 @@
-// The instance panel: which instance of the current word is shown, its source and target with
-// the word marked in the target, stepping through the instances, the dialog's font size and the
-// layout that follows it.
+#include "review/UInstancePanel.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,12 +6,10 @@
 
 #include "platform/Text.h"
 #include "platform/UnicodeCategory.h"
-#include "review/USpellerConfirmDialog.h"
+#include "review/USpellerConfirmOptionsFrame.h"
 
 namespace {
 
-constexpr std::int32_t MinFontSize = 8;
-constexpr std::int32_t MaxFontSize = 14;
 constexpr std::int32_t MaxSelectable = std::numeric_limits<std::int16_t>::max();
 
 std::u16string Decimal(std::int64_t Value) {
@@ -33,24 +29,43 @@ std::int32_t CharHeight(std::int32_t Points) noexcept { return (Points * 96 + 36
 
 }  // namespace
 
-TInstanceRef TSpellerConfirmDialog::GetCurrentInstance() {
+TInstancePanel::TInstancePanel(const TReviewWordLists& Lists, const TFocus& ActiveList,
+                               const TFocus& Focus, TReviewChanges& Changes,
+                               ITextMeasurer& Measurer)
+    : Lists_(Lists),
+      ActiveList_(ActiveList),
+      Focus_(Focus),
+      Changes_(Changes),
+      Measurer_(Measurer) {}
+
+TInstanceRef TInstancePanel::GetCurrentInstance() {
   TInstanceRef Current;
-  if (ActiveList == TFocus::WordListView) {
-    const std::int32_t Row = WordListView.FocusedRow;
-    if (UnknownWords && Row >= 0 && Row < UnknownWords->Count()) {
-      Current.Word = UnknownWords->Items(Row);
+  if (ActiveList_ == TFocus::WordListView) {
+    const std::int32_t Row = Lists_.WordListView().FocusedRow;
+    if (true && Row >= 0 && Row < Lists_.UnknownWords().Count()) {
+      Current.Word = Lists_.UnknownWords().Items(Row);
       Current.Text = Current.Word->Text;
     }
-  } else if (ActiveList == TFocus::ExcludedListBox) {
-    const std::int32_t Index = ExcludedListBox.ItemIndex;
-    if (Index >= 0 && Index < ExcludedListBox.Count()) {
-      const auto& Entry = ExcludedListBox.Entries[static_cast<std::size_t>(Index)];
+  } else if (ActiveList_ == TFocus::ExcludedListBox) {
+    const std::int32_t Index = Lists_.ExcludedListBox().ItemIndex;
+    if (Index >= 0 && Index < Lists_.ExcludedListBox().Count()) {
+      const auto& Entry = Lists_.ExcludedListBox().Entries[static_cast<std::size_t>(Index)];
       Current.Word = Entry.Word;
       Current.Text = Entry.Text;
     }
   }
 
-  TUpDownState& Selector = CurrentSegmentUpDown;
+  TUpDownState& Selector = CurrentSegmentUpDown_;
+  const TUpDownState Before = Selector;
+  // The selector's range and position follow the word.
+  struct TNotice {
+    const TUpDownState& Now;
+    const TUpDownState& Before;
+    TReviewChanges& Changes;
+    ~TNotice() {
+      if (!(Now == Before)) Changes.Instance = true;
+    }
+  } Notice{Selector, Before, Changes_};
   // The selector reaches 32767 instances at most; a word without instances shows none.
   const std::int32_t M =
       Current.Word != nullptr ? std::min(Current.Word->Instances.Count(), MaxSelectable) : 0;
@@ -84,61 +99,58 @@ TInstanceRef TSpellerConfirmDialog::GetCurrentInstance() {
   return Current;
 }
 
-void TSpellerConfirmDialog::RefreshInstancePanel() {
+void TInstancePanel::RefreshInstancePanel() {
   const TInstanceRef Current = GetCurrentInstance();
-  if (Current == LastShown) return;
-  if (Current.Number != LastShown.Number && Focus == TFocus::WordListView) {
-    RepaintRequested = true;
+  if (Current == LastShown_) return;
+  if (Current.Number != LastShown_.Number && Focus_ == TFocus::WordListView) {
+    Changes_.LeftRepaint = true;
   }
-  LastShown = Current;
+  LastShown_ = Current;
   ShowInstance(Current);
 }
 
-void TSpellerConfirmDialog::ShowInstance(const TInstanceRef& Instance) {
-  TargetMarks.clear();
-  SourceSegmentText.clear();
-  TargetSegmentText.clear();
+void TInstancePanel::ShowInstance(const TInstanceRef& Instance) {
+  Changes_.Instance = true;
+  TargetMarks_.clear();
+  SourceSegmentText_.clear();
+  TargetSegmentText_.clear();
   const std::int32_t Count = Instance.Word != nullptr ? Instance.Word->Instances.Count() : 0;
   if (Instance.Word == nullptr || Instance.Number < 1 || Instance.Number > Count) {
-    SegmentCountLabel = u"of 0";
+    SegmentCountLabel_ = u"of 0";
     return;
   }
-  SegmentCountLabel = u"of " + Decimal(Count);
+  SegmentCountLabel_ = u"of " + Decimal(Count);
   const TSegmentData* Segment = Instance.Word->Instances.Get(Instance.Number - 1);
   if (Segment == nullptr) return;
-  SourceSegmentText = Segment->Source;
-  TargetSegmentText = Segment->Target;
+  SourceSegmentText_ = Segment->Source;
+  TargetSegmentText_ = Segment->Target;
   if (Instance.Text.empty()) return;
 
   // Every occurrence ignoring case; only letters bar it, so abc counts in abc1.
   const std::u16string Needle = Norvik::Platform::LowerCase(Instance.Text);
-  const std::u16string Target = Norvik::Platform::LowerCase(TargetSegmentText);
+  const std::u16string Target = Norvik::Platform::LowerCase(TargetSegmentText_);
   for (std::size_t At = Norvik::Platform::FindWholeWordFrom(Needle, Target);
        At != std::u16string::npos;
        At = Norvik::Platform::FindWholeWordFrom(Needle, Target, At + 1)) {
-    TargetMarks.emplace_back(static_cast<std::int32_t>(At),
-                             static_cast<std::int32_t>(Needle.size()));
+    TargetMarks_.emplace_back(static_cast<std::int32_t>(At),
+                              static_cast<std::int32_t>(Needle.size()));
   }
 }
 
-void TSpellerConfirmDialog::ChangeFontSize(std::int32_t Size) {
-  FontSize = Size;
-  TGeometry& G = Geometry;
-  if (OnFontSizeChange) {
-    OnFontSizeChange(Size);
-  } else {
-    // The real font's line height where the measurer knows it, else the model's.
-    ITextMeasurer& M = Measurer();
-    M.SetFont(FontName, Size);
-    const std::int32_t Line = M.LineHeight();
-    G.Label1Height = Line > 0 ? Line : CharHeight(Size) + 2;
-    G.CurrentSegmentEditHeight = G.Label1Height + 8;
-    G.Label3Width = ListTextWidth(u"Instance");
-  }
+void TInstancePanel::LayOutForFont(std::u16string_view FontName, std::int32_t Size,
+                                   TSpellerConfirmOptionsFrame& Frame) {
+  FontSize_ = Size;
+  TGeometry& G = Geometry_;
+  // The real font's line height where the measurer knows it, else the model's.
+  Measurer_.SetFont(FontName, Size);
+  const std::int32_t Line = Measurer_.LineHeight();
+  G.Label1Height = Line > 0 ? Line : CharHeight(Size) + 2;
+  G.CurrentSegmentEditHeight = G.Label1Height + 8;
+  G.Label3Width = Measurer_.TextWidth(u"Instance");
 
-  OptionsFrame.UpdateLayout(G.Label1Height);
+  Frame.UpdateLayout(G.Label1Height);
 
-  G.Label1Top = G.OptionsFrameTop + OptionsFrame.Height + 8;
+  G.Label1Top = G.OptionsFrameTop + Frame.Height + 8;
   G.ExcludedLabelTop = G.Label1Top;
 
   const std::int32_t D = G.Label1Top + G.Label1Height + 3 - G.WordListViewTop;
@@ -153,13 +165,12 @@ void TSpellerConfirmDialog::ChangeFontSize(std::int32_t Size) {
   G.CurrentSegmentEditLeft = G.Label3Left + G.Label3Width + 8;
   G.SegmentCountLabelLeft =
       G.CurrentSegmentEditLeft + G.CurrentSegmentEditWidth + G.UpDownWidth + 8;
-
-  UpdateListCaption();
-  SegmentPanelResize();
+  Changes_.Layout = true;
+  Changes_.Frame = true;
 }
 
-void TSpellerConfirmDialog::SegmentPanelResize() {
-  TGeometry& G = Geometry;
+void TInstancePanel::SegmentPanelResize() {
+  TGeometry& G = Geometry_;
   const std::int32_t Y = G.CurrentSegmentEditTop + G.CurrentSegmentEditHeight + 6;
   const std::int32_t H = (G.SegmentPanelHeight - Y) / 2 - 10;
   G.SourceSegmentEditTop = Y;
@@ -168,23 +179,42 @@ void TSpellerConfirmDialog::SegmentPanelResize() {
   G.TargetSegmentEditHeight = H;
 }
 
-void TSpellerConfirmDialog::ActionInstancePreviousExecute() {
-  CurrentSegmentUpDown.Position = ToSelector(CurrentSegmentUpDown.Position - 1);
+void TInstancePanel::ActionInstancePreviousExecute() {
+  SetSelectorPosition(CurrentSegmentUpDown_.Position - 1);
+  Changes_.Instance = true;
 }
 
-void TSpellerConfirmDialog::ActionInstanceNextExecute() {
-  CurrentSegmentUpDown.Position = ToSelector(CurrentSegmentUpDown.Position + 1);
+void TInstancePanel::ActionInstanceNextExecute() {
+  SetSelectorPosition(CurrentSegmentUpDown_.Position + 1);
+  Changes_.Instance = true;
 }
 
-void TSpellerConfirmDialog::ActionLayoutIncFontSizeExecute() {
-  if (FontSize < MaxFontSize) ChangeFontSize(FontSize + 1);
+void TInstancePanel::SetSelectorPosition(std::int32_t Position) {
+  const std::int16_t Value = ToSelector(Position);
+  if (Value == CurrentSegmentUpDown_.Position) return;
+  CurrentSegmentUpDown_.Position = Value;
 }
 
-void TSpellerConfirmDialog::ActionLayoutDecFontSizeExecute() {
-  if (FontSize > MinFontSize) ChangeFontSize(FontSize - 1);
+void TInstancePanel::SetSelector(const TUpDownState& Selector) { CurrentSegmentUpDown_ = Selector; }
+
+void TInstancePanel::SetSegmentPanelHeight(std::int32_t Height) {
+  Geometry_.SegmentPanelHeight = Height;
 }
 
-void TSpellerConfirmDialog::UpdateFontActions() {
-  ActionLayoutIncFontSize.Enabled = FontSize < MaxFontSize;
-  ActionLayoutDecFontSize.Enabled = FontSize > MinFontSize;
+void TInstancePanel::SetSelectorRow(std::int32_t Top, std::int32_t Height) {
+  Geometry_.CurrentSegmentEditTop = Top;
+  Geometry_.CurrentSegmentEditHeight = Height;
+}
+
+void TInstancePanel::SetExcludedListBoxWidth(std::int32_t Width) {
+  Geometry_.ExcludedListBoxWidth = Width;
+}
+
+void TInstancePanel::SetExcludedLabelWidth(std::int32_t Width) {
+  Geometry_.ExcludedLabelWidth = Width;
+}
+
+void TInstancePanel::SetFormSize(std::int32_t Width, std::int32_t Height) {
+  Geometry_.FormWidth = Width;
+  Geometry_.FormHeight = Height;
 }

@@ -143,4 +143,58 @@ struct TProgressBarState {
 // The instance selector (an up-down with a signed 16-bit range).
 struct TUpDownState {
   std::int16_t Min = 0, Max = 0, Position = 0;
+  bool operator==(const TUpDownState&) const = default;
+};
+
+enum class TExportList { Left, Right };
+enum class TExportTarget { Clipboard, Word, Excel };
+
+// A run of rows, from First to Last; empty while Last < First.
+struct TRowRange {
+  std::int32_t First = 0, Last = -1;
+  bool Empty() const noexcept { return Last < First; }
+  void Add(std::int32_t From, std::int32_t To) noexcept {
+    if (To < From) return;
+    if (Empty()) {
+      First = From;
+      Last = To;
+      return;
+    }
+    if (From < First) First = From;
+    if (To > Last) Last = To;
+  }
+  void Add(std::int32_t Row) noexcept { Add(Row, Row); }
+};
+
+// What changed in the dialog's state since its window last mirrored it. The logic records every
+// change as it makes it; the window takes the record after each event and updates only those
+// controls, so that an idle moment or a click on one row costs nothing for a list of 100k words.
+struct TReviewChanges {
+  bool LeftRows = false;        // the left list's words, their order or their number
+  TRowRange LeftSelection;      // rows whose selection may differ
+  bool LeftFocus = false;       // the focused row, or a row to scroll into view
+  bool LeftRepaint = false;     // rows are drawn differently (sort key, instance number)
+  bool RightEntries = false;    // entries came, went or changed places
+  bool RightSelection = false;  // the selection or the current entry of the right list
+  bool Captions = false;        // the right list's label and the status line
+  bool Actions = false;         // enabled and visible states of actions and menu entries
+  bool ShortCuts = false;       // the shortcuts of the actions
+  bool Instance = false;        // the instance panel: selector, count, texts and marks
+  bool Layout = false;          // the geometry that follows the font
+  bool Focus = false;           // the logic moved the keyboard focus
+  bool Refit = false;           // the Sample column takes the rest of the width again
+  bool Frame = false;           // the options frame's state
+
+  // Everything: what a window shows first, and what a check run leaves.
+  static TReviewChanges All() {
+    TReviewChanges C;
+    C.LeftRows = C.LeftFocus = C.LeftRepaint = C.RightEntries = C.RightSelection = C.Captions =
+        C.Actions = C.ShortCuts = C.Instance = C.Layout = C.Focus = C.Refit = C.Frame = true;
+    return C;
+  }
+  bool Any() const noexcept {
+    return LeftRows || !LeftSelection.Empty() || LeftFocus || LeftRepaint || RightEntries ||
+           RightSelection || Captions || Actions || ShortCuts || Instance || Layout || Focus ||
+           Refit || Frame;
+  }
 };

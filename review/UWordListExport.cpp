@@ -22,9 +22,9 @@ void AppendLine(std::u16string& Text, const std::u16string& Word, const TUnknown
 std::u16string TSpellerConfirmDialog::ExportText(TExportList List, TExportTarget Target) const {
   std::u16string Text;
   if (List == TExportList::Left) {
-    for (TUnknownWord* Word : *UnknownWords) AppendLine(Text, Word->Text, Word, Target);
+    for (TUnknownWord* Word : Lists_.UnknownWords()) AppendLine(Text, Word->Text, Word, Target);
   } else {
-    for (const auto& Entry : ExcludedListBox.Entries) {
+    for (const auto& Entry : Lists_.ExcludedListBox().Entries) {
       AppendLine(Text, Entry.Text, Entry.Word, Target);
     }
   }
@@ -35,7 +35,7 @@ std::u16string TSpellerConfirmDialog::ExportWords(TExportList List, TExportTarge
   std::u16string Text = ExportText(List, Target);
   // An empty list leaves the clipboard alone and starts no application.
   if (Text.empty()) return Text;
-  if (OnExport) OnExport(Text, Target);
+  if (View_ != nullptr) View_->Export(Text, Target);
   return Text;
 }
 

@@ -1,6 +1,4 @@
-// The unknown-word list view: row data, ordering, column clicks, the colour choice per row, the
-// sample cut to fit its column, the suggestion tip, type-ahead search and the Sample column's
-// refit. Drawing itself belongs to the binding; it asks these operations what to draw.
+#include "review/UWordListView.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +7,6 @@
 
 #include "platform/Text.h"
 #include "platform/UnicodeCategory.h"
-#include "review/USpellerConfirmDialog.h"
 
 namespace {
 
@@ -72,71 +69,58 @@ void GrowWindow(std::u16string_view Sample, std::size_t At, std::int32_t Budget,
 
 }  // namespace
 
-ITextMeasurer& TSpellerConfirmDialog::Measurer() const {
-  return Environment_.Measurer != nullptr ? *Environment_.Measurer : DefaultMeasurer_;
+TWordListViewModel::TWordListViewModel(TReviewWordLists& Lists, const TUpDownState& Selector,
+                                       TReviewChanges& Changes, ITextMeasurer& Measurer,
+                                       std::function<std::uint32_t()> Now)
+    : Lists_(Lists),
+      Selector_(Selector),
+      Changes_(Changes),
+      Measurer_(Measurer),
+      Now_(std::move(Now)) {}
+
+std::int32_t TWordListViewModel::ListTextWidth(std::u16string_view Text) const {
+  return Measurer_.TextWidth(Text);
 }
 
-std::int32_t TSpellerConfirmDialog::ListTextWidth(std::u16string_view Text) const {
-  return Measurer().TextWidth(Text);
+void TWordListViewModel::SetSortOrder(std::uint8_t Column, bool Descending) {
+  SortColumn_ = Column;
+  SortDescending_ = Descending;
+  Changes_.LeftRepaint = true;
 }
 
-TSpellerConfirmDialog::TRowData TSpellerConfirmDialog::WordListViewData(std::int32_t Item) const {
+TWordListViewModel::TRowData TWordListViewModel::WordListViewData(std::int32_t Item) const {
   TRowData Row;
-  if (!UnknownWords || Item < 0 || Item >= UnknownWords->Count()) return Row;
-  TUnknownWord* Word = UnknownWords->Items(Item);
+  if (Item < 0 || Item >= Lists_.UnknownWords().Count()) return Row;
+  TUnknownWord* Word = Lists_.UnknownWords().Items(Item);
   Row.Caption = Word->Text;
   Row.Instances = Decimal(Word->Instances.Count());
   Row.Data = Word;
   return Row;
 }
 
-int TSpellerConfirmDialog::CompareWords(TUnknownWord* A, TUnknownWord* B) const {
+int TWordListViewModel::CompareWords(TUnknownWord* A, TUnknownWord* B) const {
   int Result;
-  if (SortColumn == 1) {
+  if (SortColumn_ == 1) {
     Result = Norvik::Platform::CompareLocale(A->Text, B->Text);
   } else {
     Result = A->Instances.Count() - B->Instances.Count();
   }
-  return SortDescending ? -Result : Result;
+  return SortDescending_ ? -Result : Result;
 }
 
-void TSpellerConfirmDialog::WordListViewColumnClick(std::int32_t Column) {
-  const std::int32_t Count = UnknownWords->Count();
-  std::u16string FocusedText;
-  bool HasFocused = false;
-  if (WordListView.FocusedRow >= 0 && WordListView.FocusedRow < Count) {
-    FocusedText = UnknownWords->Items(WordListView.FocusedRow)->Text;
-    HasFocused = true;
-  }
-  std::vector<std::u16string> SelectedTexts;
-  for (std::int32_t Row = 0; Row < Count; ++Row) {
-    if (WordListView.IsSelected(Row)) SelectedTexts.push_back(UnknownWords->Items(Row)->Text);
-  }
-
+void TWordListViewModel::WordListViewColumnClick(std::int32_t Column) {
   if (Column == 0 || Column == 1) {
     const std::uint8_t Key = Column == 0 ? 1 : 2;
-    SortDescending = SortColumn == Key ? !SortDescending : false;
-    SortColumn = Key;
+    SortDescending_ = SortColumn_ == Key ? !SortDescending_ : false;
+    SortColumn_ = Key;
   }
-
-  UnknownWords->Sort();
-  WordListView.ClearSelection();
-  for (const std::u16string& Text : SelectedTexts) {
-    const std::int32_t Row = UnknownWords->IndexOfWord(Text);
-    if (Row >= 0) WordListView.Select(Row, true);
-  }
-  if (HasFocused) {
-    const std::int32_t Row = UnknownWords->IndexOfWord(FocusedText);
-    if (Row >= 0) {
-      WordListView.FocusedRow = Row;
-      WordListView.MakeVisible(Row);
-    }
-  }
+  // A click on "Sample" only sorts again by the current key.
+  Lists_.SortKeepingSelection();
+  Changes_.LeftRepaint = true;
 }
 
-TRowColors TSpellerConfirmDialog::RowColors(std::int32_t Row, bool Selected,
-                                            bool ListHasFocus) const {
-  if (!Selected && Row != WordListView.FocusedRow) {
+TRowColors TWordListViewModel::RowColors(std::int32_t Row, bool Selected, bool ListHasFocus) const {
+  if (!Selected && Row != Lists_.WordListView().FocusedRow) {
     return {TColor::clWindow, TColor::clWindowText, TColor::clInfoBk, TColor::clRed};
   }
   if (ListHasFocus) {
@@ -146,53 +130,53 @@ TRowColors TSpellerConfirmDialog::RowColors(std::int32_t Row, bool Selected,
   return {TColor::clBtnFace, TColor::clWindowText, TColor::clInactiveCaption, TColor::clWindowText};
 }
 
-TRowColors TSpellerConfirmDialog::WordColumnColors(std::int32_t Row, bool Selected,
-                                                   bool ListHasFocus) const {
+TRowColors TWordListViewModel::WordColumnColors(std::int32_t Row, bool Selected,
+                                                bool ListHasFocus) const {
   const TRowColors Scheme = RowColors(Row, Selected, ListHasFocus);
   TRowColors Colors = Scheme;
-  if (SortColumn == 1) {
+  if (SortColumn_ == 1) {
     Colors.Background = TColor::clInfoBk;
-    if (ColorDepth < 15) Colors.Text = TColor::clBlue;
+    if (ColorDepth_ < 15) Colors.Text = TColor::clBlue;
   }
   // The focused row keeps its own colours even in the sorted column.
-  if (Row == WordListView.FocusedRow) {
+  if (Row == Lists_.WordListView().FocusedRow) {
     Colors.Background = Scheme.Background;
     Colors.Text = Scheme.Text;
   }
   return Colors;
 }
 
-TColor TSpellerConfirmDialog::SubItemBackground(std::int32_t SubItem) const {
-  if (SubItem == 1) return SortColumn == 2 ? TColor::clInfoBk : TColor::clWindow;
-  if (SubItem == 2) return SortColumn == 3 ? TColor::clInfoBk : TColor::clWindow;
+TColor TWordListViewModel::SubItemBackground(std::int32_t SubItem) const {
+  if (SubItem == 1) return SortColumn_ == 2 ? TColor::clInfoBk : TColor::clWindow;
+  if (SubItem == 2) return SortColumn_ == 3 ? TColor::clInfoBk : TColor::clWindow;
   return TColor::clWindow;
 }
 
-bool TSpellerConfirmDialog::SubItemTextBlue(std::int32_t SubItem) const {
-  return SubItemBackground(SubItem) == TColor::clInfoBk && ColorDepth < 15;
+bool TWordListViewModel::SubItemTextBlue(std::int32_t SubItem) const {
+  return SubItemBackground(SubItem) == TColor::clInfoBk && ColorDepth_ < 15;
 }
 
-std::u16string TSpellerConfirmDialog::InstancesCellText(std::int32_t Row) const {
-  if (!UnknownWords || Row < 0 || Row >= UnknownWords->Count()) return {};
-  const std::int32_t Count = UnknownWords->Items(Row)->Instances.Count();
-  if (Row != WordListView.FocusedRow) return Decimal(Count);
-  return Decimal(CurrentSegmentUpDown.Position) + u" of " + Decimal(Count);
+std::u16string TWordListViewModel::InstancesCellText(std::int32_t Row) const {
+  if (Row < 0 || Row >= Lists_.UnknownWords().Count()) return {};
+  const std::int32_t Count = Lists_.UnknownWords().Items(Row)->Instances.Count();
+  if (Row != Lists_.WordListView().FocusedRow) return Decimal(Count);
+  return Decimal(Selector_.Position) + u" of " + Decimal(Count);
 }
 
-const TSegmentData* TSpellerConfirmDialog::SampleInstance(std::int32_t Row) const {
-  if (!UnknownWords || Row < 0 || Row >= UnknownWords->Count()) return nullptr;
-  const TSegmentList& Instances = UnknownWords->Items(Row)->Instances;
+const TSegmentData* TWordListViewModel::SampleInstance(std::int32_t Row) const {
+  if (Row < 0 || Row >= Lists_.UnknownWords().Count()) return nullptr;
+  const TSegmentList& Instances = Lists_.UnknownWords().Items(Row)->Instances;
   if (Instances.Count() == 0) return nullptr;
-  const std::int32_t N = CurrentSegmentUpDown.Position;
-  if (Row == WordListView.FocusedRow && N >= 1 && N <= Instances.Count()) {
+  const std::int32_t N = Selector_.Position;
+  if (Row == Lists_.WordListView().FocusedRow && N >= 1 && N <= Instances.Count()) {
     return Instances.Get(N - 1);
   }
   return Instances.Get(0);
 }
 
-TShortSample TSpellerConfirmDialog::ShortenSample(const std::u16string& Sample,
-                                                  const std::u16string& Word,
-                                                  const TRect& Rect) const {
+TShortSample TWordListViewModel::ShortenSample(const std::u16string& Sample,
+                                               const std::u16string& Word,
+                                               const TRect& Rect) const {
   TShortSample Result{Sample, 0, 0};
   if (Word.empty()) return Result;
 
@@ -242,57 +226,57 @@ TShortSample TSpellerConfirmDialog::ShortenSample(const std::u16string& Sample,
   return Result;
 }
 
-void TSpellerConfirmDialog::RecordWordRect(std::int32_t Row, const TRect& Rect,
-                                           std::int32_t Width) {
-  const std::int32_t K = Row - WordListView.TopRow;
-  if (K < 0 || K >= WordListView.VisibleRows || K >= static_cast<std::int32_t>(WordRects.size())) {
+void TWordListViewModel::RecordWordRect(std::int32_t Row, const TRect& Rect, std::int32_t Width) {
+  const std::int32_t K = Row - Lists_.WordListView().TopRow;
+  if (K < 0 || K >= Lists_.WordListView().VisibleRows ||
+      K >= static_cast<std::int32_t>(WordRects_.size())) {
     return;
   }
-  WordRects[static_cast<std::size_t>(K)] = {Row, Rect.Left, Rect.Top, Rect.Left + Width + 1,
-                                            Rect.Bottom};
+  WordRects_[static_cast<std::size_t>(K)] = {Row, Rect.Left, Rect.Top, Rect.Left + Width + 1,
+                                             Rect.Bottom};
 }
 
-void TSpellerConfirmDialog::WordListViewMouseMove(std::int32_t X, std::int32_t Y) {
-  if (X == LastMouseX && Y == LastMouseY) return;
-  LastMouseX = X;
-  LastMouseY = Y;
-  std::int32_t Entries = WordListView.VisibleRows;
-  if (Entries > static_cast<std::int32_t>(WordRects.size())) {
-    Entries = static_cast<std::int32_t>(WordRects.size());
+void TWordListViewModel::WordListViewMouseMove(std::int32_t X, std::int32_t Y) {
+  if (X == LastMouseX_ && Y == LastMouseY_) return;
+  LastMouseX_ = X;
+  LastMouseY_ = Y;
+  std::int32_t Entries = Lists_.WordListView().VisibleRows;
+  if (Entries > static_cast<std::int32_t>(WordRects_.size())) {
+    Entries = static_cast<std::int32_t>(WordRects_.size());
   }
   for (std::int32_t K = 0; K < Entries; ++K) {
-    const TWordRect& R = WordRects[static_cast<std::size_t>(K)];
+    const TWordRect& R = WordRects_[static_cast<std::size_t>(K)];
     // An entry counts only for the row now shown at its place: a slot never drawn, or left over
     // from a row scrolled away, is no mark.
-    if (R.Row < 0 || R.Row != WordListView.TopRow + K) continue;
+    if (R.Row < 0 || R.Row != Lists_.WordListView().TopRow + K) continue;
     if (R.Left <= X && X <= R.Right && R.Top <= Y && Y <= R.Bottom) {
-      TipState = TTipState::Armed;
+      TipState_ = TTipState::Armed;
       return;
     }
   }
-  TipState = TTipState::None;
+  TipState_ = TTipState::None;
 }
 
-std::u16string TSpellerConfirmDialog::WordListViewInfoTip(std::int32_t Item) {
-  const std::uint32_t T = Now();
-  if (TipState == TTipState::None) return {};
+std::u16string TWordListViewModel::WordListViewInfoTip(std::int32_t Item) {
+  const std::uint32_t T = Now_ ? Now_() : 0;
+  if (TipState_ == TTipState::None) return {};
 
   const std::u16string RowCaption = WordListViewData(Item).Caption;
-  if (TipState == TTipState::Armed || RowCaption != TipWord) {
-    if (TipState != TTipState::Armed) {
-      TipState = TTipState::None;
+  if (TipState_ == TTipState::Armed || RowCaption != TipWord_) {
+    if (TipState_ != TTipState::Armed) {
+      TipState_ = TTipState::None;
       return {};
     }
-    TipWord = RowCaption;
-    TipText.clear();
-    TipDeadline = T;
-    TipState = TTipState::Fetching;
+    TipWord_ = RowCaption;
+    TipText_.clear();
+    TipDeadline_ = T;
+    TipState_ = TTipState::Fetching;
   }
 
-  if (TipState == TTipState::Fetching) {
-    if (T >= TipDeadline) {
+  if (TipState_ == TTipState::Fetching) {
+    if (T >= TipDeadline_) {
       TStringArray Suggestions;
-      if (Speller) Speller->GetSuggestions(TipWord, Suggestions);
+      if (Speller_) Speller_->GetSuggestions(TipWord_, Suggestions);
       std::u16string Lines;
       for (const std::u16string& Suggestion : Suggestions) {
         if (Suggestion.find(u' ') != std::u16string::npos) continue;
@@ -300,49 +284,52 @@ std::u16string TSpellerConfirmDialog::WordListViewInfoTip(std::int32_t Item) {
         Lines += Suggestion;
       }
       if (!Lines.empty()) {
-        TipText = u"Suggestions for \"" + TipWord + u"\":" + Lines;
+        TipText_ = u"Suggestions for \"" + TipWord_ + u"\":" + Lines;
       } else {
-        TipText = u"No suggestions for \"" + TipWord + u"\"";
+        TipText_ = u"No suggestions for \"" + TipWord_ + u"\"";
       }
-      TipState = TTipState::Showing;
-      TipDeadline = T + TipDuration;
+      TipState_ = TTipState::Showing;
+      TipDeadline_ = T + TipDuration;
     }
-  } else if (TipState == TTipState::Showing && T >= TipDeadline) {
-    TipText.clear();
-    TipState = TTipState::None;
+  } else if (TipState_ == TTipState::Showing && T >= TipDeadline_) {
+    TipText_.clear();
+    TipState_ = TTipState::None;
   }
-  return TipText;
+  return TipText_;
 }
 
-std::int32_t TSpellerConfirmDialog::WordListViewDataFind(TSearchDirection Direction,
-                                                         const std::u16string& Text) const {
+std::int32_t TWordListViewModel::WordListViewDataFind(TSearchDirection Direction,
+                                                      const std::u16string& Text) const {
   if (Direction != TSearchDirection::Right && Direction != TSearchDirection::Below &&
       Direction != TSearchDirection::All) {
     return -1;
   }
-  const std::int32_t Count = UnknownWords->Count();
+  const std::int32_t Count = Lists_.UnknownWords().Count();
   for (std::int32_t Row = 0; Row < Count; ++Row) {
-    TUnknownWord* Word = UnknownWords->Items(Row);
+    TUnknownWord* Word = Lists_.UnknownWords().Items(Row);
     const std::u16string Key =
-        SortColumn == 2 ? Decimal(Word->Instances.Count()) : Word->Text.substr(0, Text.size());
+        SortColumn_ == 2 ? Decimal(Word->Instances.Count()) : Word->Text.substr(0, Text.size());
     if (SameIgnoringAsciiCase(Key, Text)) return Row;
   }
   return -1;
 }
 
-void TSpellerConfirmDialog::RefitSampleColumn() { ++RefitCount; }
-
-void TSpellerConfirmDialog::WordListViewHeaderNotify(std::int32_t Code) {
-  if (Code == HDN_ENDTRACKW || Code == HDN_DIVIDERDBLCLICKW) RefitPending = true;
+void TWordListViewModel::RefitSampleColumn() {
+  ++RefitCount_;
+  Changes_.Refit = true;
 }
 
-void TSpellerConfirmDialog::RefitIfNeeded() {
-  if (WordListView.ClientWidth != LastClientWidth) {
-    LastClientWidth = WordListView.ClientWidth;
-    RefitPending = true;
+void TWordListViewModel::WordListViewHeaderNotify(std::int32_t Code) {
+  if (Code == HDN_ENDTRACKW || Code == HDN_DIVIDERDBLCLICKW) RefitPending_ = true;
+}
+
+void TWordListViewModel::RefitIfNeeded() {
+  if (Lists_.WordListView().ClientWidth != LastClientWidth_) {
+    LastClientWidth_ = Lists_.WordListView().ClientWidth;
+    RefitPending_ = true;
   }
-  if (RefitPending) {
-    RefitPending = false;
+  if (RefitPending_) {
+    RefitPending_ = false;
     RefitSampleColumn();
   }
 }

@@ -33,34 +33,47 @@ const char16_t* ReadLettersOrDecimals(const char16_t* P, const char16_t* Last) n
 }
 
 // Character classes of URLs (RFC 3986), each also taking a percent-encoded octet.
-enum class TUrlClass { Host, Path, Query };
-
-bool IsHostChar(char16_t U) noexcept {
-  if (IsAsciiLetter(U) || IsAsciiDigit(U)) return true;
-  return std::u16string_view(u"-._~!$&'()*+,;=").find(U) != std::u16string_view::npos;
-}
-
-bool InUrlClass(char16_t U, TUrlClass Class) noexcept {
-  if (IsHostChar(U)) return true;
-  if (Class == TUrlClass::Host) return false;
-  if (U == u':' || U == u'@') return true;
-  return Class == TUrlClass::Query && (U == u'/' || U == u'?');
-}
+using TUrlRun = TNvLRunCache::TUrlRun;
 
 // One character of the class or one percent-encoded octet; P when neither.
-const char16_t* UrlChar(const char16_t* P, const char16_t* Last, TUrlClass Class) noexcept {
+const char16_t* UrlChar(const char16_t* P, const char16_t* Last, TUrlRun Class) noexcept {
   if (P >= Last) return P;
   if (*P == u'%' && Last - P >= 3 && IsHexDigit(P[1]) && IsHexDigit(P[2])) return P + 3;
-  if (InUrlClass(*P, Class)) return P + 1;
+  if (InUrlRun(*P, Class)) return P + 1;
   return P;
 }
 
-const char16_t* UrlRun(const char16_t* P, const char16_t* Last, TUrlClass Class) noexcept {
+// Every start inside a long run may be asked for the same run again (an e-mail address is tried
+// from every cut in front of its "@"), so over a run with summaries the run's end is looked up.
+const char16_t* UrlRun(const char16_t* P, const char16_t* Last, TUrlRun Class,
+                       const TNvLRunCache* Run) noexcept {
+  if (P >= Last) return P;
+  if (Run != nullptr && Run->Covers(P, Last)) return Run->UrlRunEnd(Class, P, Last);
   for (;;) {
     const char16_t* N = UrlChar(P, Last, Class);
     if (N == P) return P;
     P = N;
   }
+}
+
+// The path behind an authority: "/" and a segment, as long as a "/" follows. Null when a segment
+// is empty before Last ("//", or a "/" in front of a character that no path holds).
+const char16_t* AuthorityPath(const char16_t* P, const char16_t* Last,
+                              const TNvLRunCache* Run) noexcept {
+  if (Run != nullptr && Run->Covers(P, Last)) {
+    const char16_t* End = Run->UrlRunEnd(TNvLRunCache::UrlPathSlash, P, Last);
+    const char16_t* Double =
+        Run->Begin + Run->Url(TNvLRunCache::DoubleSlash)[static_cast<std::size_t>(Run->At(P))];
+    if (Double + 1 < End) return nullptr;
+    if (End[-1] == u'/' && End < Last) return nullptr;
+    return End;
+  }
+  while (P < Last && *P == u'/') {
+    const char16_t* S = P + 1;
+    P = UrlRun(S, Last, TNvLRunCache::UrlPath, nullptr);
+    if (P == S && P < Last) return nullptr;
+  }
+  return P;
 }
 
 bool StartsWith(const char16_t* First, const char16_t* Last, std::u16string_view Text) noexcept {
@@ -208,12 +221,7 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
     Authority = true;
     if (P < Last && *P != u'[') {
       const char16_t* Saved = P;
-      for (;;) {
-        const char16_t* N = UrlChar(P, Last, TUrlClass::Host);
-        if (N == P && P < Last && *P == u':') N = P + 1;
-        if (N == P) break;
-        P = N;
-      }
+      P = UrlRun(P, Last, TNvLRunCache::UrlUser, W.Run);
       if (P < Last && *P == u'@') {
         ++P;
       } else {
@@ -222,18 +230,22 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
     }
     if (P < Last && *P == u'[') {
       ++P;
-      while (P < Last && (IsHexDigit(*P) || *P == u':')) ++P;
+      P = UrlRun(P, Last, TNvLRunCache::HexColon, W.Run);
       if (P >= Last || *P != u']') return First;
       ++P;
     } else {
-      const char16_t* H = UrlRun(P, Last, TUrlClass::Host);
+      const char16_t* H = UrlRun(P, Last, TNvLRunCache::UrlHost, W.Run);
       if (H == P) return First;
       P = H;
     }
     if (P < Last && *P == u':') {
       ++P;
       if (P >= Last || !IsAsciiDigit(*P)) return First;
-      P = ReadDigits(P, Last);
+      if (W.Run != nullptr && W.Run->Covers(P, Last)) {
+        P = W.Run->Begin + TNvLRunCache::Within(W.Run->NextNonDigit, W.Run->At(P), W.Run->At(Last));
+      } else {
+        P = ReadDigits(P, Last);
+      }
     }
   }
   bool Path = false;
@@ -243,26 +255,20 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
       if (P + 1 == Last) {
         P = Last;
       } else {
-        while (P < Last && *P == u'/') {
-          const char16_t* S = P + 1;
-          P = UrlRun(S, Last, TUrlClass::Path);
-          if (P == S && P < Last) return First;
-        }
+        P = AuthorityPath(P, Last, W.Run);
+        if (P == nullptr) return First;
       }
     } else {
       const char16_t* S = P;
-      do {
-        if (P < Last && *P == u'/') ++P;
-        P = UrlRun(P, Last, TUrlClass::Path);
-      } while (P < Last && *P == u'/');
+      P = UrlRun(P, Last, TNvLRunCache::UrlPathSlash, W.Run);
       Path = P > S;
     }
   }
   if (!Authority && !Path) return First;
   W.WKind = wkSpecial;
   W.WFlags = scURL;
-  if (P < Last && *P == u'?') P = UrlRun(P + 1, Last, TUrlClass::Query);
-  if (P < Last && *P == u'#') P = UrlRun(P + 1, Last, TUrlClass::Query);
+  if (P < Last && *P == u'?') P = UrlRun(P + 1, Last, TNvLRunCache::UrlQuery, W.Run);
+  if (P < Last && *P == u'#') P = UrlRun(P + 1, Last, TNvLRunCache::UrlQuery, W.Run);
   return P;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "segment/URecognizeSpecial.h"
+#include "segment/URefineState.h"
 #include "segment/URunCache.h"
 #include "segment/USegment.h"
 
@@ -150,10 +151,11 @@ std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
 // stack, so a long run of break characters cannot exhaust the (host's) thread stack.
 //
 // The entries being refined are held in a linked list, so a part is inserted in constant time
-// wherever it goes. A pass does nothing to an entry that is not splittable, and such an entry
-// never becomes splittable again (only the entry being cut changes); the passes step only over
-// the splittable entries, the others being skipped along pointers that are shortened as they are
-// followed.
+// wherever it goes. What a pass does to an entry depends on the entry's text alone, so once a
+// pass has found nothing to do on an entry, it is not asked again until the entry is cut: every
+// pass keeps the set of entries it may still act on, and a pass steps from one to the next of
+// its set. Each entry is asked at most five times for every time it is cut, however deeply the
+// refinements that sweep over it are nested.
 void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
   // A long run gets its summaries for the time it is refined.
   struct TRunScope {
@@ -172,98 +174,102 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   }
 
   FLeadingMemo.clear();
+  if (!FRefine) FRefine = std::make_unique<TNvLRefineState>();
+  TNvLRefineState& R = *FRefine;
+  using TNode = TNvLRefineState::TNode;
   constexpr std::int32_t None = -1;
-  std::vector<TRefineNode>& Nodes = FRefineNodes;
+  std::vector<TNode>& Nodes = R.Nodes;
   Nodes.clear();
+  std::int32_t Keys = 0;
   for (auto I = static_cast<std::size_t>(N); I < Words.size(); ++I) {
     const auto Id = static_cast<std::int32_t>(Nodes.size());
-    const std::int32_t Next = I + 1 < Words.size() ? Id + 1 : None;
-    Nodes.push_back({Words[I], Next, Next, Splittable(Words[I])});
+    Nodes.push_back({Words[I], I + 1 < Words.size() ? Id + 1 : None, Keys});
+    Keys += Words[I].Length;
   }
-  // The first splittable node at or after Id (None: the end of the list).
-  auto FindSplittable = [&Nodes](std::int32_t Id) {
-    std::int32_t Found = Id;
-    while (Found != None && !Nodes[static_cast<std::size_t>(Found)].Split) {
-      Found = Nodes[static_cast<std::size_t>(Found)].Skip;
+  R.NodeAt.assign(static_cast<std::size_t>(Keys), None);
+  for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
+  // A node's entry is new or has just been cut: every pass may act on it again, if any can.
+  auto Renew = [&R](const TNode& Node) {
+    const auto Key = static_cast<std::size_t>(Node.Key);
+    if (Splittable(Node.W)) {
+      for (auto& Set : R.Pending) Set.Insert(Key);
+    } else {
+      for (auto& Set : R.Pending) Set.Erase(Key);
     }
-    while (Id != Found) {
-      TRefineNode& Node = Nodes[static_cast<std::size_t>(Id)];
-      const std::int32_t Following = Node.Skip;
-      Node.Skip = Found;
-      Id = Following;
-    }
-    return Found;
   };
-  auto Unsplittable = [&Nodes](std::int32_t Id) {
-    TRefineNode& Node = Nodes[static_cast<std::size_t>(Id)];
-    Node.Split = false;
-    Node.Skip = Node.Next;
-  };
-  std::vector<TRefineFrame>& Stack = FRefineStack;
+  for (std::size_t Id = 0; Id < Nodes.size(); ++Id) {
+    R.NodeAt[static_cast<std::size_t>(Nodes[Id].Key)] = static_cast<std::int32_t>(Id);
+    Renew(Nodes[Id]);
+  }
+  std::vector<TNvLRefineState::TFrame>& Stack = R.Stack;
   Stack.clear();
-  // Inserts Entry behind node After and refines it; returns the new node.
+  // Inserts Entry (a part of node After's entry as it was) behind After and refines it; returns
+  // the new node.
   auto Nest = [&](TNvLWord Entry, std::int32_t After) {
     std::int32_t RecognizedEnd = 0;
     ClassifyEntry(Entry, Text, RecognizedEnd);
     const auto Id = static_cast<std::int32_t>(Nodes.size());
-    const bool Split = Splittable(Entry);
-    const std::int32_t Next = Nodes[static_cast<std::size_t>(After)].Next;
-    Nodes.push_back({Entry, Next, Next, Split});
-    TRefineNode& Prev = Nodes[static_cast<std::size_t>(After)];
-    Prev.Next = Id;
-    if (!Prev.Split) Prev.Skip = Id;
-    if (Split) Stack.push_back({Id, 1, Id, 0, 0, RecognizedEnd});
+    TNode& Prev = Nodes[static_cast<std::size_t>(After)];
+    const std::int32_t Key = Prev.Key + (Entry.Start - Prev.W.Start);
+    Nodes.push_back({Entry, Prev.Next, Key});
+    Nodes[static_cast<std::size_t>(After)].Next = Id;
+    R.NodeAt[static_cast<std::size_t>(Key)] = Id;
+    Renew(Nodes.back());
+    if (Splittable(Entry)) Stack.push_back({Id, 1, Key, None, 0, 0, RecognizedEnd});
     return Id;
   };
-  Stack.push_back({0, 1, 0, 0, 0, FirstEnd});
+  Stack.push_back({0, 1, Nodes[0].Key, None, 0, 0, FirstEnd});
   while (!Stack.empty()) {
-    TRefineFrame& F = Stack.back();
+    TNvLRefineState::TFrame& F = Stack.back();
     if (F.MiddleLength > 0) {
       const TNvLWord Middle{this, F.MiddleStart, F.MiddleLength, wkWord, 0, 0};
       F.MiddleLength = 0;
       const std::size_t Frame = Stack.size() - 1;
-      const std::int32_t Id = Nest(Middle, F.I);  // may grow Stack
-      Stack[Frame].I = Id;
+      const std::int32_t Id = Nest(Middle, F.Open);  // may grow Stack
+      Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Id)].Key;
       continue;
     }
-    // The next splittable entry at or after F.I, or the end of the pass.
-    const std::int32_t Next = F.I == None ? None : FindSplittable(F.I);
-    if (Next == None) {
+    // The next node at or after the cursor that the pass may act on, or the end of the pass.
+    TNvLKeySet& Pending = R.Pending[static_cast<std::size_t>(F.Pass - 1)];
+    const std::int64_t Key =
+        F.Cursor == None ? None : Pending.Next(static_cast<std::size_t>(F.Cursor));
+    if (Key == None) {
       if (++F.Pass > 5) {
         Stack.pop_back();
       } else {
-        F.I = F.N;
+        F.Cursor = Nodes[static_cast<std::size_t>(F.N)].Key;
       }
       continue;
     }
-    F.I = Next;
-    TNvLWord& E = Nodes[static_cast<std::size_t>(F.I)].W;
+    const std::int32_t Id = R.NodeAt[static_cast<std::size_t>(Key)];
+    TNvLWord& E = Nodes[static_cast<std::size_t>(Id)].W;
     // Pass 1 at the frame's own entry asks what its classification has just asked.
-    const std::int32_t Known = (F.Pass == 1 && F.I == F.N) ? F.FirstEnd : -1;
+    const std::int32_t Known = (F.Pass == 1 && Id == F.N) ? F.FirstEnd : -1;
     const TPassAction A = RunPass(F.Pass, E, Text, Known, FLeadingMemo);
     const std::int32_t Start = E.Start;
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {
       case TPassAction::None:
-        F.I = Nodes[static_cast<std::size_t>(F.I)].Next;
+        Pending.Erase(static_cast<std::size_t>(Key));
+        F.Cursor = Key + 1;
         break;
       case TPassAction::Cut: {
         E.Length = A.At - Start;
         Classify(E, Text);
-        if (!Splittable(E)) Unsplittable(F.I);
+        Renew(Nodes[static_cast<std::size_t>(Id)]);
         const std::size_t Frame = Stack.size() - 1;
-        const std::int32_t Right = Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, F.I);
-        Stack[Frame].I = Right;
+        const std::int32_t Right = Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, Id);
+        Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Right)].Key;
         break;
       }
       case TPassAction::Enclose: {
         E.Length = A.At;
         Classify(E, Text);
-        if (!Splittable(E)) Unsplittable(F.I);
+        Renew(Nodes[static_cast<std::size_t>(Id)]);
+        F.Open = Id;
         F.MiddleStart = Start + A.At;
         F.MiddleLength = End - Start - 2 * A.At;
-        const std::int32_t Open = F.I;
-        Nest(TNvLWord{this, End - A.At, A.At, wkWord, 0, 0}, Open);
+        Nest(TNvLWord{this, End - A.At, A.At, wkWord, 0, 0}, Id);
         break;
       }
     }

@@ -1,5 +1,7 @@
 #include "segment/URunCache.h"
 
+#include <string_view>
+
 #include "platform/UnicodeCategory.h"
 #include "segment/UCharClass.h"
 
@@ -10,6 +12,61 @@ bool IsSchemeChar(char16_t U) noexcept {
          U == u'.';
 }
 
+bool InUrlRun(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
+  using R = TNvLRunCache;
+  if (Kind == R::HexColon) return CharClass::IsHexDigit(U) || U == u':';
+  if (CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U)) return true;
+  if (std::u16string_view(u"-._~!$&'()*+,;=").find(U) != std::u16string_view::npos) return true;
+  switch (Kind) {
+    case R::UrlUser:
+      return U == u':';
+    case R::UrlPath:
+      return U == u':' || U == u'@';
+    case R::UrlPathSlash:
+      return U == u':' || U == u'@' || U == u'/';
+    case R::UrlQuery:
+      return U == u':' || U == u'@' || U == u'/' || U == u'?';
+    default:
+      return false;
+  }
+}
+
+const std::vector<std::int32_t>& TNvLRunCache::Url(TUrlRun Kind) const {
+  std::vector<std::int32_t>& Next = FUrl[Kind];
+  if (FUrlBuilt[Kind]) return Next;
+  const auto N = static_cast<std::int32_t>(End - Begin);
+  Next.assign(static_cast<std::size_t>(N) + 1, N);
+  for (std::int32_t I = N; I-- > 0;) {
+    const auto At = static_cast<std::size_t>(I);
+    const char16_t U = Begin[I];
+    if (Kind == DoubleSlash) {
+      Next[At] = (U == u'/' && I + 1 < N && Begin[I + 1] == u'/') ? I : Next[At + 1];
+    } else if (InUrlRun(U, Kind)) {
+      Next[At] = Next[At + 1];
+    } else if (Kind != HexColon && U == u'%' && N - I >= 3 && CharClass::IsHexDigit(Begin[I + 1]) &&
+               CharClass::IsHexDigit(Begin[I + 2])) {
+      Next[At] = Next[At + 3];
+    } else {
+      Next[At] = I;
+    }
+  }
+  FUrlBuilt[Kind] = true;
+  return Next;
+}
+
+const char16_t* TNvLRunCache::UrlRunEnd(TUrlRun Kind, const char16_t* P,
+                                        const char16_t* Last) const noexcept {
+  const char16_t* Stop = Begin + Url(Kind)[static_cast<std::size_t>(At(P))];
+  if (Stop <= Last) return Stop;
+  // The run goes on past Last: it stops at Last, or at an octet's "%" that Last cuts off (a "%"
+  // inside a run always begins an octet).
+  if (Kind != HexColon) {
+    if (Last - 1 >= P && Last[-1] == u'%') return Last - 1;
+    if (Last - 2 >= P && Last[-2] == u'%') return Last - 2;
+  }
+  return Last;
+}
+
 const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept {
   return Owner != nullptr ? Owner->FRunCache : nullptr;
 }
@@ -17,6 +74,7 @@ const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept {
 void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Begin = First;
   End = Last;
+  FUrlBuilt = {};
   const auto N = static_cast<std::int32_t>(Last - First);
   const auto Size = static_cast<std::size_t>(N) + 1;
   for (auto& Next : NextClass) Next.assign(Size, N);

@@ -34,6 +34,24 @@ struct TNvLRunCache {
 
   void Build(const char16_t* First, const char16_t* Last);
 
+  // Runs of the URL grammar, each built when first asked for: for each offset, where the run of
+  // that kind starting there stops when nothing bounds it but the end of the summarized run.
+  enum TUrlRun : std::uint8_t {
+    UrlHost,       // host characters and percent-encoded octets
+    UrlUser,       // the same and ":" (user information)
+    UrlPath,       // path characters (a segment) and percent-encoded octets
+    UrlPathSlash,  // path characters, "/" and percent-encoded octets
+    UrlQuery,      // query characters and percent-encoded octets
+    HexColon,      // hexadecimal digits and ":" (an IPv6 address)
+    DoubleSlash,   // not a run: the first offset at or after this one where "//" begins
+    UrlRuns
+  };
+  const std::vector<std::int32_t>& Url(TUrlRun Kind) const;
+
+  // Where the run of Kind that starts at P stops before Last (P < Last, both covered): a
+  // percent-encoded octet that Last would cut ends the run in front of it.
+  const char16_t* UrlRunEnd(TUrlRun Kind, const char16_t* P, const char16_t* Last) const noexcept;
+
   // Whether it answers for [First, Last).
   bool Covers(const char16_t* First, const char16_t* Last) const noexcept {
     return First >= Begin && Last <= End && First < Last;
@@ -54,6 +72,10 @@ struct TNvLRunCache {
     const std::int32_t P = Next[static_cast<std::size_t>(I)];
     return P < L ? P : L;
   }
+
+ private:
+  mutable std::array<std::vector<std::int32_t>, UrlRuns> FUrl;
+  mutable std::array<bool, UrlRuns> FUrlBuilt{};
 };
 
 // Runs shorter than this are cheap enough to walk.
@@ -66,5 +88,8 @@ const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept;
 std::uint16_t UnitClassFlag(char16_t U) noexcept;
 
 bool IsSchemeChar(char16_t U) noexcept;
+
+// A code unit that stands for itself in a run of Kind (UrlHost .. HexColon).
+bool InUrlRun(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept;
 
 }  // namespace Norvik::Lang

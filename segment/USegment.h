@@ -17,6 +17,7 @@ namespace Norvik::Lang {
 class TNvLWordList;
 class TNvLSpecialWordList;
 struct TNvLRunCache;
+struct TNvLRefineState;
 
 // What an entry is. The value 0 is never produced.
 enum TNvLWordKind : std::uint8_t {
@@ -174,23 +175,8 @@ class TNvLWordList {
   // The working copy of the text while it is scanned (after escape replacement).
   std::u16string_view FScan;
 
-  // Refinement's work lists, kept between runs to spare allocations.
-  struct TRefineFrame {
-    std::int32_t N;  // the frame's own entry, a node of FRefineNodes
-    int Pass;
-    std::int32_t I;             // the node the pass has reached, -1 at the end
-    std::int32_t MiddleStart;   // an enclosed middle part waiting to be inserted
-    std::int32_t MiddleLength;  // after the closing delimiter has been refined
-    std::int32_t FirstEnd;      // the dispatcher's end over the entry at N as classified
-  };
-  std::vector<TRefineFrame> FRefineStack;
-  struct TRefineNode {
-    TNvLWord W;
-    std::int32_t Next;  // the following node, -1 at the end
-    std::int32_t Skip;  // not splittable: no splittable node lies between it and this one
-    bool Split;         // splittable
-  };
-  std::vector<TRefineNode> FRefineNodes;
+  // Refinement's work lists (see URefineState.h), kept between runs to spare allocations.
+  std::unique_ptr<TNvLRefineState> FRefine;
 
  public:
   // Pass 3's findings by entry end: positions where no special token starts (Lo > Hi: none).

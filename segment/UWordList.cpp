@@ -2,6 +2,7 @@
 
 #include "platform/UnicodeCategory.h"
 #include "segment/UCharClass.h"
+#include "segment/URefineState.h"
 #include "segment/URunCache.h"
 #include "segment/USegment.h"
 #include "segment/USpecialWords.h"

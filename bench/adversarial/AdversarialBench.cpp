@@ -31,6 +31,7 @@ const char16_t* const Prose =
 struct TPattern {
   std::string Name;
   std::u16string Unit;
+  std::u16string Tail;  // after the repetitions: what makes a long candidate token fail at last
 };
 
 // Every unit is repeated without separators, so the whole text is one run for the scanner.
@@ -39,7 +40,7 @@ std::vector<TPattern> Patterns() {
   const char16_t* Breaks =
       u".,;:!?'\"-_()[]{}/\\*&#%@+=<>|~^$`\u00AB\u00BB\u2019\u2013\u00B7\u2026";
   for (const char16_t* C = Breaks; *C != 0; ++C) {
-    P.push_back({"a+U" + std::to_string(static_cast<unsigned>(*C)), std::u16string(u"a") + *C});
+    P.push_back({"a+U" + std::to_string(static_cast<unsigned>(*C)), std::u16string(u"a") + *C, {}});
   }
   const std::pair<const char*, const char16_t*> Named[] = {
       {"only-dots", u"."},
@@ -92,15 +93,47 @@ std::vector<TPattern> Patterns() {
       {"upper-dot", u"A."},
       {"nbsp-dot", u".\u00A0"},
   };
-  for (const auto& [Name, Unit] : Named) P.push_back({Name, Unit});
+  for (const auto& [Name, Unit] : Named) P.push_back({Name, Unit, {}});
+  // Entries that no pass cuts once they stand alone, and candidate tokens that reach over the
+  // rest of the run before they fail.
+  struct TFailing {
+    const char* Name;
+    const char16_t* Unit;
+    const char16_t* Tail;
+  };
+  const TFailing Failing[] = {
+      {"mark-comma", u"a\u0301,", u""},
+      {"soft-hyphen-comma", u"a\u00AD,", u""},
+      {"underscore-comma", u"a_,", u""},
+      {"x-underscore-comma", u"x_,", u""},
+      {"mail-user-hash", u"a,", u"@b.c#"},
+      {"mail-user-quote", u"a,", u"@b.c\""},
+      {"mail-ipv6", u"a,", u"@[1:2:3"},
+      {"mail-host-path", u"a@b.c/d,", u"\""},
+      {"host-www-fail", u"www.a,", u"\""},
+      {"host-www-path", u"www.a/b", u"/\""},
+      {"scheme-path-fail", u"a:", u"\u010D"},
+      {"scheme-dots-path", u"a.", u"a:b/c\u010D"},
+      {"scheme-authority", u"a.", u"a://b,c,d/e?f#g\u010D"},
+      {"groups-comma", u",000", u",00"},
+      {"groups-dot", u".000", u".00"},
+      {"version-chain", u"1.", u"1a"},
+      {"version-paren", u"1.2.", u"3(1111111111111111111111"},
+      {"digits-long", u"1", u"a"},
+      {"letters-dot", u".aaaaaaaa", u"_"},
+      {"entity-names", u"&a", u""},
+      {"percent-path", u"a:%41", u"%4"},
+  };
+  for (const auto& [Name, Unit, Tail] : Failing) P.push_back({Name, Unit, Tail});
   return P;
 }
 
-std::u16string Repeat(const std::u16string& Unit, std::size_t Units) {
+std::u16string Repeat(const std::u16string& Unit, std::size_t Units,
+                      const std::u16string& Tail = {}) {
   std::u16string T;
-  T.reserve(Units + Unit.size());
-  while (T.size() < Units) T += Unit;
-  return T;
+  T.reserve(Units + Unit.size() + Tail.size());
+  while (T.size() + Tail.size() < Units) T += Unit;
+  return T + Tail;
 }
 
 void Tokenize(benchmark::State& State, std::u16string Text) {
@@ -134,7 +167,7 @@ int main(int argc, char** argv) {
       ->Arg(woUnescape)
       ->Unit(benchmark::kMillisecond);
   for (const TPattern& P : Patterns()) {
-    benchmark::RegisterBenchmark(P.Name.c_str(), Tokenize, Repeat(P.Unit, TextUnits))
+    benchmark::RegisterBenchmark(P.Name.c_str(), Tokenize, Repeat(P.Unit, TextUnits, P.Tail))
         ->Arg(woUnescapeAuto | woApostrophe)
         ->Arg(woUnescape)
         ->Unit(benchmark::kMillisecond);

@@ -6,8 +6,5 @@
 #include "review/USpellerConfirmDialog.h"
 
 std::int32_t THeadlessReview::RunModal(TSpellerConfirmDialog& Dialog, void* /*Owner*/) {
-  // In working mode 1 the right-hand list holds the words to report: all of them.
-  if (Dialog.WorkingMode() == wmMisspellings) Dialog.MoveAllRight();
-  Dialog.ModalResult = 1;
-  return 1;
+  return Dialog.ConfirmUnreviewed();
 }

@@ -200,7 +200,7 @@ constexpr int SplitterHeight = 4;
 constexpr int SplitterMinimum = 120;
 constexpr int ExcludedListBoxWidth = 140;
 
-class TReviewWindow final : public Win::TWindow {
+class TReviewWindow final : public Win::TWindow, public IReviewView {
  public:
   TReviewWindow(TSpellerConfirmDialog& Dialog, TFormFont& Font) : D_(Dialog), Font_(Font) {}
   ~TReviewWindow() override { Teardown(); }
@@ -217,6 +217,12 @@ class TReviewWindow final : public Win::TWindow {
   // Ends the modal loop with Cancel when something inside went wrong: nothing is reported as
   // confirmed that the user did not confirm.
   void Fail() noexcept { EndModal(2); }
+
+  // What the logic asks of its window.
+  void Popup(const TPopupMenu& Menu) override;
+  void ShowAbout() override { Norvik::Common::ShowAbout(Form_, 0, u""); }
+  void Export(const std::u16string& Text, TExportTarget Target) override;
+  void CheckProgress(const TProgressBarState& Bar) override { ShowProgress(Bar); }
 
  protected:
   LRESULT HandleMessage(UINT Msg, WPARAM WParam, LPARAM LParam) override {
@@ -235,11 +241,12 @@ class TReviewWindow final : public Win::TWindow {
   void LayoutFrame();
   void Idle();
   void AfterOp();
-  void SyncLeft();
-  void SyncRight();
+  void SyncLeft(const TReviewChanges& Changes);
+  void SyncRight(const TReviewChanges& Changes);
   void SyncInstance();
   void SyncFrame();
   void SyncCaptions();
+  void SyncButtons();
   void SyncAccelerators();
   void SyncFocus();
   void ReconcileFocus();
@@ -260,7 +267,7 @@ class TReviewWindow final : public Win::TWindow {
 
   TSpellerConfirmDialog& D_;
   TFormFont& Font_;
-  std::vector<TAction*> Actions_;
+  std::vector<const TAction*> Actions_;
   HWND Form_ = nullptr, RightPanel_ = nullptr, CloseButton_ = nullptr, CancelButton_ = nullptr,
        AboutButton_ = nullptr, MainPanel_ = nullptr, WordListPanel_ = nullptr, Frame_ = nullptr,
        Label1_ = nullptr, ExcludedLabel_ = nullptr, WordListView_ = nullptr,
@@ -295,9 +302,6 @@ class TReviewWindow final : public Win::TWindow {
   int ShownRows_ = -1;
   std::vector<bool> ShownSelection_;
   int ShownFocused_ = -1;
-  std::vector<TUnknownWord*> ShownWords_;
-  std::uint8_t ShownSortColumn_ = 0;
-  bool ShownSortDescending_ = false;
   std::int16_t ShownPosition_ = -1;
   std::int32_t ShownRefits_ = -1;
   std::vector<std::u16string> ShownRight_;
@@ -382,10 +386,10 @@ bool TReviewWindow::Build(HWND Owner) {
     std::wstring Path = std::wstring(System) + L"\\riched20.dll";
     RichEdit_ = LoadLibraryW(Path.c_str());
   }
-  const auto& G = D_.Geometry;
+  const auto& G = D_.InstancePanel().Geometry();
   if (!Create(
           Win::TWindowClassInfo{Ids::FormClass, CS_DBLCLKS},
-          {W(D_.Caption),
+          {W(D_.Caption()),
            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN,
            WS_EX_CONTROLPARENT, CW_USEDEFAULT, CW_USEDEFAULT, G.FormWidth, G.FormHeight, Owner})) {
     return false;
@@ -396,8 +400,8 @@ bool TReviewWindow::Build(HWND Owner) {
                       WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE);
   CloseButton_ = Child(RightPanel_, WC_BUTTONW, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
   CancelButton_ = Child(RightPanel_, WC_BUTTONW, L"Cancel", WS_TABSTOP, IDCANCEL);
-  AboutButton_ = Child(RightPanel_, WC_BUTTONW, W(D_.ActionHelpAbout.Caption), WS_TABSTOP,
-                       CommandOf(&D_.ActionHelpAbout));
+  AboutButton_ = Child(RightPanel_, WC_BUTTONW, W(D_.MainActionList().ActionHelpAbout.Caption),
+                       WS_TABSTOP, CommandOf(&D_.MainActionList().ActionHelpAbout));
 
   MainPanel_ = Panel(Form_, TChildWindow::TRole::Panel, Ids::PanelClass, Ids::MainPanel,
                      WS_EX_CONTROLPARENT);
@@ -443,16 +447,16 @@ bool TReviewWindow::Build(HWND Owner) {
   ListViewDefault_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(WordListView_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListViewProc)));
 
-  DiscardButton_ =
-      Child(WordListPanel_, WC_BUTTONW, L"\u25BA", 0, CommandOf(&D_.ActionDiscardSelection));
-  DiscardMenuButton_ =
-      Child(WordListPanel_, WC_BUTTONW, L"\u25BC", 0, CommandOf(&D_.ActionDiscardMenu));
-  AcceptButton_ =
-      Child(WordListPanel_, WC_BUTTONW, L"\u25C4", 0, CommandOf(&D_.ActionAcceptSelection));
-  AcceptMenuButton_ =
-      Child(WordListPanel_, WC_BUTTONW, L"\u25BC", 0, CommandOf(&D_.ActionAcceptMenu));
+  DiscardButton_ = Child(WordListPanel_, WC_BUTTONW, L"\u25BA", 0,
+                         CommandOf(&D_.MainActionList().ActionDiscardSelection));
+  DiscardMenuButton_ = Child(WordListPanel_, WC_BUTTONW, L"\u25BC", 0,
+                             CommandOf(&D_.MainActionList().ActionDiscardMenu));
+  AcceptButton_ = Child(WordListPanel_, WC_BUTTONW, L"\u25C4", 0,
+                        CommandOf(&D_.MainActionList().ActionAcceptSelection));
+  AcceptMenuButton_ = Child(WordListPanel_, WC_BUTTONW, L"\u25BC", 0,
+                            CommandOf(&D_.MainActionList().ActionAcceptMenu));
   ExcludedLabel_ =
-      Child(WordListPanel_, WC_STATICW, W(D_.ExcludedLabel), SS_LEFT, Ids::ExcludedLabel);
+      Child(WordListPanel_, WC_STATICW, W(D_.ExcludedLabel()), SS_LEFT, Ids::ExcludedLabel);
   ExcludedListBox_ = Child(WordListPanel_, WC_LISTBOXW, L"",
                            WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_EXTENDEDSEL |
                                LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
@@ -498,46 +502,48 @@ bool TReviewWindow::Build(HWND Owner) {
   for (HWND Button : {DiscardMenuButton_, AcceptMenuButton_})
     SendMessageW(Button, WM_SETFONT, reinterpret_cast<WPARAM>(MenuArrowFont_), FALSE);
 
-  D_.OnPopup = [this](const TPopupMenu& Menu) {
-    // The buttons open theirs just below them; the other menus at the mouse.
-    POINT At{};
-    HWND Button = &Menu == &D_.DiscardPopup  ? DiscardButton_
-                  : &Menu == &D_.AcceptPopup ? AcceptButton_
-                                             : nullptr;
-    if (Button != nullptr) {
-      RECT R{};
-      GetWindowRect(Button, &R);
-      MapWindowPoints(HWND_DESKTOP, WordListPanel_, reinterpret_cast<POINT*>(&R), 2);
-      At = {R.left + 1, R.bottom + 1};
-      ClientToScreen(WordListPanel_, &At);
-    } else {
-      GetCursorPos(&At);
-    }
-    ShowPopup(Menu, At);
-  };
-  D_.OnCheckProgress = [this](const TProgressBarState& Bar) { ShowProgress(Bar); };
-  D_.OnExport = [this](const std::u16string& Text, TExportTarget Target) {
-    namespace Export = Norvik::Review::Win32;
-    switch (Target) {
-      case TExportTarget::Clipboard:
-        Export::ExportWordsToClipboard(Form_, Text);
-        break;
-      case TExportTarget::Word:
-        Export::ExportWordsToWord(Form_, D_.Caption, Text);
-        break;
-      case TExportTarget::Excel:
-        Export::ExportWordsToExcel(Form_, D_.Caption, Text);
-        break;
-    }
-  };
-  D_.OnAbout = [this] { Norvik::Common::ShowAbout(Form_, 0, u""); };
+  D_.SetView(this);
   return true;
+}
+
+void TReviewWindow::Popup(const TPopupMenu& Menu) {
+  // The buttons open theirs just below them; the other menus at the mouse.
+  POINT At{};
+  const TReviewActions& List = D_.MainActionList();
+  HWND Button = &Menu == &List.DiscardPopup  ? DiscardButton_
+                : &Menu == &List.AcceptPopup ? AcceptButton_
+                                             : nullptr;
+  if (Button != nullptr) {
+    RECT R{};
+    GetWindowRect(Button, &R);
+    MapWindowPoints(HWND_DESKTOP, WordListPanel_, reinterpret_cast<POINT*>(&R), 2);
+    At = {R.left + 1, R.bottom + 1};
+    ClientToScreen(WordListPanel_, &At);
+  } else {
+    GetCursorPos(&At);
+  }
+  ShowPopup(Menu, At);
+}
+
+void TReviewWindow::Export(const std::u16string& Text, TExportTarget Target) {
+  namespace Export = Norvik::Review::Win32;
+  switch (Target) {
+    case TExportTarget::Clipboard:
+      Export::ExportWordsToClipboard(Form_, Text);
+      break;
+    case TExportTarget::Word:
+      Export::ExportWordsToWord(Form_, D_.Caption(), Text);
+      break;
+    case TExportTarget::Excel:
+      Export::ExportWordsToExcel(Form_, D_.Caption(), Text);
+      break;
+  }
 }
 
 void TReviewWindow::CreateFrame() {
   Frame_ = Panel(WordListPanel_, TChildWindow::TRole::Frame, Ids::FrameClass, Ids::OptionsFrame,
                  WS_EX_CONTROLPARENT);
-  const auto& F = D_.OptionsFrame;
+  const auto& F = D_.OptionsFrame();
   TopPanel_ = Panel(Frame_, TChildWindow::TRole::Panel, Ids::PanelClass, Ids::TopPanel,
                     WS_EX_CONTROLPARENT);
   ExpandButton_ = Child(TopPanel_, WC_BUTTONW, W(F.ActionSettings.Caption), 0, Ids::ExpandButton);
@@ -569,10 +575,7 @@ void TReviewWindow::Teardown() {
     Destroy();
   }
   Children_.clear();
-  D_.OnPopup = nullptr;
-  D_.OnCheckProgress = nullptr;
-  D_.OnExport = nullptr;
-  D_.OnAbout = nullptr;
+  D_.SetView(nullptr);
   if (Accel_ != nullptr) DestroyAcceleratorTable(Accel_);
   Accel_ = nullptr;
   if (ArrowFont_ != nullptr) DeleteObject(ArrowFont_);
@@ -626,10 +629,7 @@ void TReviewWindow::Layout() {
   RECT Bar{};
   GetWindowRect(MainStatusBar_, &Bar);
   const int BarHeight = Bar.bottom - Bar.top;
-  D_.MainStatusBar.Left = 0;
-  D_.MainStatusBar.Top = Ch - BarHeight;
-  D_.MainStatusBar.Width = Cw;
-  D_.MainStatusBar.Height = BarHeight;
+  D_.SetStatusBarBounds(0, Ch - BarHeight, Cw, BarHeight);
 
   const int Mh = std::max(0, Ch - BarHeight);
   const int Mw = std::max(0, Cw - RightPanelWidth);
@@ -649,7 +649,7 @@ void TReviewWindow::Layout() {
   MoveWindow(MainSplitter_, 0, ListHeight, Mw, SplitterHeight, TRUE);
   MoveWindow(SegmentPanel_, 0, ListHeight + SplitterHeight, Mw, SegmentHeight, TRUE);
 
-  auto& G = D_.Geometry;
+  const auto& G = D_.InstancePanel().Geometry();
   const int Pw = Mw;
   const int ListBoxLeft = Pw - 6 - ExcludedListBoxWidth;
   const int MenuButtonLeft = ListBoxLeft - 6 - 17;
@@ -666,12 +666,12 @@ void TReviewWindow::Layout() {
   MoveWindow(AcceptMenuButton_, MenuButtonLeft, G.AcceptButtonTop, 17, 25, TRUE);
   MoveWindow(ExcludedListBox_, ListBoxLeft, G.ExcludedListBoxTop, ExcludedListBoxWidth,
              Bottom - G.ExcludedListBoxTop, TRUE);
-  G.ExcludedListBoxWidth = ExcludedListBoxWidth;
+  D_.InstancePanel().SetExcludedListBoxWidth(ExcludedListBoxWidth);
   LayoutFrame();
 
   // The instance panel.
-  G.SegmentPanelHeight = SegmentHeight;
-  D_.SegmentPanelResize();
+  D_.InstancePanel().SetSegmentPanelHeight(SegmentHeight);
+  D_.InstancePanel().SegmentPanelResize();
   MoveWindow(Label3_, G.Label3Left, 8, G.Label3Width + 2, G.Label1Height, TRUE);
   MoveWindow(CurrentSegmentEdit_, G.CurrentSegmentEditLeft, G.CurrentSegmentEditTop,
              G.CurrentSegmentEditWidth, G.CurrentSegmentEditHeight, TRUE);
@@ -685,17 +685,17 @@ void TReviewWindow::Layout() {
 
   RECT ListClient{};
   GetClientRect(WordListView_, &ListClient);
-  D_.WordListView.ClientWidth = ListClient.right;
+  D_.Lists().SetClientWidth(ListClient.right);
 }
 
 void TReviewWindow::LayoutFrame() {
-  auto& F = D_.OptionsFrame;
+  auto& F = D_.OptionsFrame();
   RECT Panel{};
   GetClientRect(WordListPanel_, &Panel);
   // Folded, the frame is anchored left and right; unfolded it has the width of its own layout.
   if (!F.Expanded) F.Width = std::max(100, static_cast<int>(Panel.right) - 5 - 6);
   const int Fw = F.Width, Fh = F.Height;
-  SetWindowPos(Frame_, HWND_TOP, 5, D_.Geometry.OptionsFrameTop, Fw, Fh, 0);
+  SetWindowPos(Frame_, HWND_TOP, 5, D_.InstancePanel().Geometry().OptionsFrameTop, Fw, Fh, 0);
   MoveWindow(TopPanel_, 0, 0, Fw, F.TopPanel.Height, TRUE);
   MoveWindow(ExpandButton_, F.ExpandButton.Left, F.ExpandButton.Top, F.ExpandButton.Width,
              F.ExpandButton.Height, TRUE);
@@ -729,44 +729,53 @@ void TReviewWindow::AfterOp() {
     bool& Flag;
     ~TReset() { Flag = false; }
   } Reset{Mirroring_};
+  // Only what the logic changed since the last time is mirrored.
+  const TReviewChanges Changes = D_.TakeChanges();
   if (Font_.Generation != FontGeneration_) {
     ApplyFont();
     Layout();
+  } else if (Changes.Layout) {
+    Layout();
   }
-  SyncCaptions();
+  if (Changes.Captions) SyncCaptions();
+  if (Changes.Actions) SyncButtons();
   SyncFrame();
-  SyncLeft();
-  SyncRight();
-  SyncInstance();
-  SyncAccelerators();
-  SyncFocus();
+  SyncLeft(Changes);
+  SyncRight(Changes);
+  if (Changes.Instance || Rechecked_ || !InstanceShown_) SyncInstance();
+  if (Changes.ShortCuts) SyncAccelerators();
+  if (Changes.Focus) SyncFocus();
   Rechecked_ = false;
 }
 
 void TReviewWindow::SyncCaptions() {
-  if (D_.ExcludedLabel != ShownExcludedLabel_) {
-    ShownExcludedLabel_ = D_.ExcludedLabel;
-    SetWindowTextW(ExcludedLabel_, W(D_.ExcludedLabel));
+  if (D_.ExcludedLabel() != ShownExcludedLabel_) {
+    ShownExcludedLabel_ = D_.ExcludedLabel();
+    SetWindowTextW(ExcludedLabel_, W(ShownExcludedLabel_));
     Layout();
   }
-  if (D_.MainStatusBar.Panel0 != ShownStatus_) {
-    ShownStatus_ = D_.MainStatusBar.Panel0;
+  if (D_.MainStatusBar().Panel0 != ShownStatus_) {
+    ShownStatus_ = D_.MainStatusBar().Panel0;
     SendMessageW(MainStatusBar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(W(ShownStatus_)));
   }
+}
+
+void TReviewWindow::SyncButtons() {
   auto Enable = [](HWND Hwnd, const TAction& Action) {
     if ((IsWindowEnabled(Hwnd) != FALSE) != Action.Enabled) EnableWindow(Hwnd, Action.Enabled);
     if ((IsWindowVisible(Hwnd) != FALSE) != Action.Visible)
       ShowWindow(Hwnd, Action.Visible ? SW_SHOWNA : SW_HIDE);
   };
-  Enable(DiscardButton_, D_.ActionDiscardSelection);
-  Enable(DiscardMenuButton_, D_.ActionDiscardMenu);
-  Enable(AcceptButton_, D_.ActionAcceptSelection);
-  Enable(AcceptMenuButton_, D_.ActionAcceptMenu);
-  Enable(AboutButton_, D_.ActionHelpAbout);
+  const TReviewActions& List = D_.MainActionList();
+  Enable(DiscardButton_, List.ActionDiscardSelection);
+  Enable(DiscardMenuButton_, List.ActionDiscardMenu);
+  Enable(AcceptButton_, List.ActionAcceptSelection);
+  Enable(AcceptMenuButton_, List.ActionAcceptMenu);
+  Enable(AboutButton_, List.ActionHelpAbout);
 }
 
 void TReviewWindow::SyncFrame() {
-  auto& F = D_.OptionsFrame;
+  auto& F = D_.OptionsFrame();
   std::vector<std::u16string> Texts{F.ActionSettings.Caption,
                                     F.SettingsLabel.Caption,
                                     F.Expanded ? u"1" : u"0",
@@ -804,33 +813,35 @@ void TReviewWindow::SyncFrame() {
   }
 }
 
-void TReviewWindow::SyncLeft() {
-  auto& V = D_.WordListView;
-  bool Repaint = false;
+void TReviewWindow::SyncLeft(const TReviewChanges& Changes) {
+  const auto& V = D_.Lists().WordListView();
+  bool Repaint = Changes.LeftRows || Changes.LeftRepaint;
   bool FullSelection = false;
-  if (V.RowCount != ShownRows_ || Rechecked_) {
-    ShownRows_ = V.RowCount;
-    SendMessageW(WordListView_, LVM_SETITEMCOUNT, static_cast<WPARAM>(V.RowCount), LVSICF_NOSCROLL);
+  if (V.RowCount != ShownRows_ || Rechecked_ || Changes.LeftRows) {
+    if (V.RowCount != ShownRows_ || Rechecked_) {
+      ShownRows_ = V.RowCount;
+      SendMessageW(WordListView_, LVM_SETITEMCOUNT, static_cast<WPARAM>(V.RowCount),
+                   LVSICF_NOSCROLL);
+    }
     FullSelection = true;
     Repaint = true;
   }
-  // The words behind the rows: compared by reference, no copy of a row's data.
-  const auto& Words = *D_.UnknownWords;
-  if (ShownWords_.size() != static_cast<std::size_t>(Words.Count()) ||
-      !std::equal(ShownWords_.begin(), ShownWords_.end(), Words.begin())) {
-    ShownWords_.assign(Words.begin(), Words.end());
-    Repaint = true;
-  }
+  // The selection: every row after the rows changed, else only the rows the logic touched.
+  std::size_t From = 0, To = 0;
   if (FullSelection) {
     LVITEMW Clear{};
     Clear.stateMask = LVIS_SELECTED;
     SendMessageW(WordListView_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
                  reinterpret_cast<LPARAM>(&Clear));
     ShownSelection_.assign(static_cast<std::size_t>(V.RowCount), false);
+    To = V.Selected.size();
+  } else if (!Changes.LeftSelection.Empty()) {
+    From = static_cast<std::size_t>(std::max(Changes.LeftSelection.First, 0));
+    To = static_cast<std::size_t>(Changes.LeftSelection.Last) + 1;
   }
   ShownSelection_.resize(static_cast<std::size_t>(V.RowCount), false);
-  const std::size_t Rows = std::min(V.Selected.size(), ShownSelection_.size());
-  for (std::size_t Row = 0; Row < Rows; ++Row) {
+  To = std::min({To, V.Selected.size(), ShownSelection_.size()});
+  for (std::size_t Row = From; Row < To; ++Row) {
     if (V.Selected[Row] == ShownSelection_[Row]) continue;
     LVITEMW Item{};
     Item.stateMask = LVIS_SELECTED;
@@ -858,37 +869,34 @@ void TReviewWindow::SyncLeft() {
     ShownFocused_ = V.FocusedRow;
     Repaint = true;
   }
-  if (V.ScrolledTo >= 0) {
-    if (V.ScrolledTo < V.RowCount)
-      SendMessageW(WordListView_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(V.ScrolledTo), FALSE);
-    V.ScrolledTo = -1;
-  }
-  if (D_.SortColumn != ShownSortColumn_ || D_.SortDescending != ShownSortDescending_ ||
-      D_.CurrentSegmentUpDown.Position != ShownPosition_ || D_.RepaintRequested) {
-    ShownSortColumn_ = D_.SortColumn;
-    ShownSortDescending_ = D_.SortDescending;
-    ShownPosition_ = D_.CurrentSegmentUpDown.Position;
-    D_.RepaintRequested = false;
+  const std::int32_t ScrollTo = D_.Lists().TakeScrollRequest();
+  if (ScrollTo >= 0)
+    SendMessageW(WordListView_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(ScrollTo), FALSE);
+  // The focused row shows the instance number in its Instances cell.
+  const std::int16_t Position = D_.InstancePanel().CurrentSegmentUpDown().Position;
+  if (Position != ShownPosition_) {
+    ShownPosition_ = Position;
     Repaint = true;
   }
-  if (D_.RefitCount != ShownRefits_) {
-    ShownRefits_ = D_.RefitCount;
+  if (Changes.Refit || D_.ListView().RefitCount() != ShownRefits_) {
+    ShownRefits_ = D_.ListView().RefitCount();
     // The last column takes the rest of the client width.
     SendMessageW(WordListView_, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
   }
   if (Repaint) InvalidateRect(WordListView_, nullptr, FALSE);
-  V.TopRow = static_cast<std::int32_t>(SendMessageW(WordListView_, LVM_GETTOPINDEX, 0, 0));
-  V.VisibleRows =
-      static_cast<std::int32_t>(SendMessageW(WordListView_, LVM_GETCOUNTPERPAGE, 0, 0)) + 1;
+  D_.Lists().SetViewport(
+      static_cast<std::int32_t>(SendMessageW(WordListView_, LVM_GETTOPINDEX, 0, 0)),
+      static_cast<std::int32_t>(SendMessageW(WordListView_, LVM_GETCOUNTPERPAGE, 0, 0)) + 1);
 }
 
-void TReviewWindow::SyncRight() {
-  auto& Box = D_.ExcludedListBox;
+void TReviewWindow::SyncRight(const TReviewChanges& Changes) {
+  const auto& Box = D_.Lists().ExcludedListBox();
   const auto& Entries = Box.Entries;
   // Entries are told apart by their texts, which the list keeps unique: a word of a new check
   // run may sit at the address of a freed word of the last one.
+  const bool Compare = Changes.RightEntries || Rechecked_ || Entries.size() != ShownRight_.size();
   bool Same = !Rechecked_ && Entries.size() == ShownRight_.size();
-  for (std::size_t k = 0; Same && k < Entries.size(); ++k) {
+  for (std::size_t k = 0; Compare && Same && k < Entries.size(); ++k) {
     Same = Entries[k].Text == ShownRight_[k] && Entries[k].Word == ShownRightWords_[k];
   }
   if (!Same) {
@@ -937,6 +945,7 @@ void TReviewWindow::SyncRight() {
     SendMessageW(ExcludedListBox_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(ExcludedListBox_, nullptr, TRUE);
   }
+  if (!Changes.RightSelection && Same) return;
   // Changed selection in runs: one message per run of entries, not one per entry (a Discard All
   // of a hundred thousand words selects them all).
   const std::size_t Shown = std::min(Entries.size(), ShownRightSelection_.size());
@@ -965,7 +974,8 @@ void TReviewWindow::SyncRight() {
 }
 
 void TReviewWindow::SyncInstance() {
-  const auto& U = D_.CurrentSegmentUpDown;
+  const TInstancePanel& Panel = D_.InstancePanel();
+  const auto& U = Panel.CurrentSegmentUpDown();
   if (U.Min != ShownUpDown_.Min || U.Max != ShownUpDown_.Max) {
     SendMessageW(CurrentSegmentUpDown_, UDM_SETRANGE32, static_cast<WPARAM>(U.Min), U.Max);
   }
@@ -974,18 +984,18 @@ void TReviewWindow::SyncInstance() {
     SendMessageW(CurrentSegmentUpDown_, UDM_SETPOS32, 0, U.Position);
     ShownUpDown_ = U;
   }
-  if (D_.SegmentCountLabel != ShownCount_) {
-    ShownCount_ = D_.SegmentCountLabel;
+  if (Panel.SegmentCountLabel() != ShownCount_) {
+    ShownCount_ = Panel.SegmentCountLabel();
     SetWindowTextW(SegmentCountLabel_, W(ShownCount_));
   }
-  if (InstanceShown_ && D_.SourceSegmentText == ShownSource_ &&
-      D_.TargetSegmentText == ShownTarget_ && D_.TargetMarks == ShownMarks_) {
+  if (InstanceShown_ && Panel.SourceSegmentText() == ShownSource_ &&
+      Panel.TargetSegmentText() == ShownTarget_ && Panel.TargetMarks() == ShownMarks_) {
     return;
   }
   InstanceShown_ = true;
-  ShownSource_ = D_.SourceSegmentText;
-  ShownTarget_ = D_.TargetSegmentText;
-  ShownMarks_ = D_.TargetMarks;
+  ShownSource_ = Panel.SourceSegmentText();
+  ShownTarget_ = Panel.TargetSegmentText();
+  ShownMarks_ = Panel.TargetMarks();
   // A very long segment as an excerpt around its first occurrence.
   namespace Excerpts = Norvik::Review::Win32;
   SetRichText(SourceSegmentEdit_, Excerpts::InstanceExcerpt(ShownSource_, {}).Text);
@@ -1033,11 +1043,11 @@ TFocus TReviewWindow::FocusOf(HWND Control) const {
 
 void TReviewWindow::SyncFocus() {
   // A focus the logic asked for.
-  if (D_.Focus == Focus_) return;
-  Focus_ = D_.Focus;
-  HWND Target = D_.Focus == TFocus::WordListView      ? WordListView_
-                : D_.Focus == TFocus::ExcludedListBox ? ExcludedListBox_
-                                                      : nullptr;
+  if (D_.Focus() == Focus_) return;
+  Focus_ = D_.Focus();
+  HWND Target = Focus_ == TFocus::WordListView      ? WordListView_
+                : Focus_ == TFocus::ExcludedListBox ? ExcludedListBox_
+                                                    : nullptr;
   if (Target != nullptr && IsWindowVisible(Target) && GetFocus() != Target) SetFocus(Target);
 }
 
@@ -1046,48 +1056,43 @@ void TReviewWindow::ReconcileFocus() {
   // An inactive dialog keeps its active control.
   if (Focused == nullptr || (Focused != Form_ && !IsChild(Form_, Focused))) return;
   const TFocus Now = FocusOf(Focused);
-  if (Now == Focus_ && Now == D_.Focus) return;
-  if (D_.Focus == TFocus::WordListView && Now != TFocus::WordListView) D_.WordListViewExit();
-  if (D_.Focus == TFocus::ExcludedListBox && Now != TFocus::ExcludedListBox)
-    D_.ExcludedListBoxExit();
-  D_.Focus = Now;
-  if (Now == TFocus::WordListView) {
-    D_.WordListViewEnter();
-  } else if (Now == TFocus::ExcludedListBox) {
-    ReadRightSelection();
-    D_.ExcludedListBoxEnter();
-  }
+  if (Now == Focus_ && Now == D_.Focus()) return;
+  // The right list's current entry is the one the instance panel shows once it is entered.
+  if (Now == TFocus::ExcludedListBox) ReadRightSelection();
+  D_.ControlFocused(Now);
   Focus_ = Now;
   AfterOp();
 }
 
 void TReviewWindow::ReadLeftSelection() {
-  auto& V = D_.WordListView;
-  std::fill(V.Selected.begin(), V.Selected.end(), false);
+  const auto& V = D_.Lists().WordListView();
+  std::vector<std::int32_t> Rows;
   for (int Row = static_cast<int>(
            SendMessageW(WordListView_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
        Row >= 0; Row = static_cast<int>(SendMessageW(WordListView_, LVM_GETNEXTITEM,
                                                      static_cast<WPARAM>(Row), LVNI_SELECTED))) {
-    if (Row < V.RowCount) V.Select(Row, true);
+    if (Row < V.RowCount) Rows.push_back(Row);
   }
-  V.FocusedRow = static_cast<std::int32_t>(
-      SendMessageW(WordListView_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  D_.Lists().SetLeftSelection(
+      Rows, static_cast<std::int32_t>(SendMessageW(WordListView_, LVM_GETNEXTITEM,
+                                                   static_cast<WPARAM>(-1), LVNI_FOCUSED)));
   ShownSelection_ = V.Selected;
   ShownFocused_ = V.FocusedRow;
 }
 
 void TReviewWindow::ReadRightSelection() {
-  auto& Box = D_.ExcludedListBox;
+  const auto& Box = D_.Lists().ExcludedListBox();
   const int Count = static_cast<int>(SendMessageW(ExcludedListBox_, LB_GETCOUNT, 0, 0));
   if (Count != Box.Count()) return;  // not yet mirrored
+  std::vector<bool> Selected(static_cast<std::size_t>(Count), false);
   for (int k = 0; k < Count; ++k) {
-    const bool Selected = SendMessageW(ExcludedListBox_, LB_GETSEL, static_cast<WPARAM>(k), 0) > 0;
-    Box.Entries[static_cast<std::size_t>(k)].Selected = Selected;
-    ShownRightSelection_[static_cast<std::size_t>(k)] = Selected;
+    Selected[static_cast<std::size_t>(k)] =
+        SendMessageW(ExcludedListBox_, LB_GETSEL, static_cast<WPARAM>(k), 0) > 0;
   }
-  Box.ItemIndex =
-      Count > 0 ? static_cast<std::int32_t>(SendMessageW(ExcludedListBox_, LB_GETCARETINDEX, 0, 0))
-                : -1;
+  ShownRightSelection_ = Selected;
+  D_.Lists().SetRightSelection(Selected, Count > 0 ? static_cast<std::int32_t>(SendMessageW(
+                                                         ExcludedListBox_, LB_GETCARETINDEX, 0, 0))
+                                                   : -1);
   ShownCaret_ = Box.ItemIndex;
 }
 
@@ -1097,7 +1102,7 @@ void TReviewWindow::ExecuteAction(int Command, bool ByShortcut) {
   const int Index = Command - Ids::FirstAction;
   if (Index < 0 || Index >= static_cast<int>(Actions_.size())) return;
   if (Actions_[static_cast<std::size_t>(Index)] == nullptr) return;
-  TAction& Action = *Actions_[static_cast<std::size_t>(Index)];
+  const TAction& Action = *Actions_[static_cast<std::size_t>(Index)];
   // An action brings its state up to date before it runs: a command that arrives before the
   // next idle moment finds the state of now, not of the last idle moment.
   ReconcileFocus();
@@ -1171,8 +1176,11 @@ void TReviewWindow::ShowProgress(const TProgressBarState& Bar) {
                SWP_SHOWWINDOW);
   SendMessageW(MainProgressBar_, PBM_SETRANGE32, 0, std::max(1, Bar.Max));
   SendMessageW(MainProgressBar_, PBM_SETPOS, static_cast<WPARAM>(Bar.Position), 0);
-  // A repeated run takes no input: only the bar is painted.
+  // A repeated run takes no input: the bar is painted, and so is whatever the run leaves
+  // uncovered meanwhile (paint messages only).
   UpdateWindow(MainProgressBar_);
+  MSG Msg;
+  while (PeekMessageW(&Msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&Msg);
 }
 
 // ---- The list view -------------------------------------------------------------------------
@@ -1190,12 +1198,12 @@ void TReviewWindow::ShowTip(bool Show) {
   }
   // Where the mouse rests, as the list last saw it.
   LVHITTESTINFO Hit{};
-  Hit.pt = {D_.LastMouseX, D_.LastMouseY};
+  Hit.pt = {D_.ListView().LastMouseX(), D_.ListView().LastMouseY()};
   POINT At = Hit.pt;
   ClientToScreen(WordListView_, &At);
   const int Row =
       static_cast<int>(SendMessageW(WordListView_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit)));
-  const std::u16string Text = Row >= 0 ? D_.WordListViewInfoTip(Row) : std::u16string();
+  const std::u16string Text = Row >= 0 ? D_.ListView().WordListViewInfoTip(Row) : std::u16string();
   if (Text.empty()) {
     ShowTip(false);
     return;
@@ -1215,12 +1223,12 @@ LRESULT TReviewWindow::ListViewMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARA
   constexpr UINT KeepMinimumWidths = WM_APP + 0x4B;
   if (Msg == WM_MOUSEMOVE) {
     const std::int32_t X = GET_X_LPARAM(LParam), Y = GET_Y_LPARAM(LParam);
-    const bool Moved = X != D_.LastMouseX || Y != D_.LastMouseY;
-    D_.WordListViewMouseMove(X, Y);
+    const bool Moved = X != D_.ListView().LastMouseX() || Y != D_.ListView().LastMouseY();
+    D_.ListView().WordListViewMouseMove(X, Y);
     if (Moved) {
       // The tip waits until the mouse rests on a mark.
       KillTimer(Hwnd, RestTimer);
-      if (D_.TipState == TTipState::Armed) {
+      if (D_.ListView().TipState() == TTipState::Armed) {
         SetTimer(Hwnd, RestTimer, 500, nullptr);
       } else if (TipShown_) {
         ShowTip(false);
@@ -1247,7 +1255,7 @@ LRESULT TReviewWindow::ListViewMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARA
         Changed = true;
       }
     }
-    if (Changed) D_.WordListViewHeaderNotify(static_cast<std::int32_t>(HDN_ENDTRACKW));
+    if (Changed) D_.ListView().WordListViewHeaderNotify(static_cast<std::int32_t>(HDN_ENDTRACKW));
     return 0;
   }
   const LRESULT Result = CallWindowProcW(ListViewDefault_, Hwnd, Msg, WParam, LParam);
@@ -1256,7 +1264,7 @@ LRESULT TReviewWindow::ListViewMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARA
     HWND HeaderControl = reinterpret_cast<HWND>(SendMessageW(Hwnd, LVM_GETHEADER, 0, 0));
     if (Header != nullptr && Header->hwndFrom == HeaderControl) {
       const auto Code = static_cast<std::int32_t>(Header->code);
-      D_.WordListViewHeaderNotify(Code);
+      D_.ListView().WordListViewHeaderNotify(Code);
       // The header sets the dragged width only after telling of it: the minimum widths are
       // kept once it has.
       if (Code == static_cast<std::int32_t>(HDN_ENDTRACKW) ||
@@ -1273,7 +1281,7 @@ LRESULT TReviewWindow::ListViewNotify(NMHDR* Header) {
       auto* Info = reinterpret_cast<NMLVDISPINFOW*>(Header);
       LVITEMW& Item = Info->item;
       if ((Item.mask & LVIF_TEXT) == 0 || Item.pszText == nullptr || Item.cchTextMax <= 0) return 0;
-      const auto& Words = *D_.UnknownWords;
+      const auto& Words = D_.Lists().UnknownWords();
       if (Item.iItem < 0 || Item.iItem >= Words.Count()) {
         Item.pszText[0] = 0;
         return 0;
@@ -1313,15 +1321,21 @@ LRESULT TReviewWindow::ListViewNotify(NMHDR* Header) {
             break;
         }
       }
-      return D_.WordListViewDataFind(Direction, U(Find->lvfi.psz));
+      return D_.ListView().WordListViewDataFind(Direction, U(Find->lvfi.psz));
     }
     case LVN_GETINFOTIPW: {
       auto* Tip = reinterpret_cast<NMLVGETINFOTIPW*>(Header);
-      const std::u16string Text = D_.WordListViewInfoTip(Tip->iItem);
+      const std::u16string Text = D_.ListView().WordListViewInfoTip(Tip->iItem);
       if (Tip->pszText != nullptr && Tip->cchTextMax > 0)
         lstrcpynW(Tip->pszText, W(Text), Tip->cchTextMax);
       return 0;
     }
+    case NM_SETFOCUS:
+    case NM_KILLFOCUS:
+      // Entering and leaving a list take effect at once: its shortcuts follow the focus before
+      // the next key arrives, not at the next idle moment.
+      if (!Mirroring_) ReconcileFocus();
+      return 0;
     case LVN_ITEMCHANGED:
     case LVN_ODSTATECHANGED:
       if (!Mirroring_) {
@@ -1330,7 +1344,7 @@ LRESULT TReviewWindow::ListViewNotify(NMHDR* Header) {
       }
       return 0;
     case LVN_COLUMNCLICK:
-      D_.WordListViewColumnClick(reinterpret_cast<NMLISTVIEW*>(Header)->iSubItem);
+      D_.ListView().WordListViewColumnClick(reinterpret_cast<NMLISTVIEW*>(Header)->iSubItem);
       AfterOp();
       return 0;
     case NM_DBLCLK:
@@ -1363,14 +1377,15 @@ LRESULT TReviewWindow::CustomDraw(NMLVCUSTOMDRAW* Draw) {
       SendMessageW(WordListView_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(Row),
                    reinterpret_cast<LPARAM>(&Bounds));
       if (Draw->iSubItem == 0) {
-        const TRowColors Colors = D_.WordColumnColors(Row, Selected, HasFocus);
+        const TRowColors Colors = D_.ListView().WordColumnColors(Row, Selected, HasFocus);
         Draw->clrText = Resolve(Colors.Text);
         Draw->clrTextBk = Resolve(Colors.Background);
         return CDRF_NEWFONT;
       }
-      if (Draw->iSubItem == 1 && Row != D_.WordListView.FocusedRow) {
-        Draw->clrTextBk = Resolve(D_.SubItemBackground(1));
-        Draw->clrText = Resolve(D_.SubItemTextBlue(1) ? TColor::clBlue : TColor::clWindowText);
+      if (Draw->iSubItem == 1 && Row != D_.Lists().WordListView().FocusedRow) {
+        Draw->clrTextBk = Resolve(D_.ListView().SubItemBackground(1));
+        Draw->clrText =
+            Resolve(D_.ListView().SubItemTextBlue(1) ? TColor::clBlue : TColor::clWindowText);
         return CDRF_NEWFONT;
       }
       if (Draw->iSubItem == 1) {
@@ -1390,14 +1405,14 @@ void TReviewWindow::DrawInstances(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bou
   const bool Selected =
       (SendMessageW(WordListView_, LVM_GETITEMSTATE, static_cast<WPARAM>(Row), LVIS_SELECTED) &
        LVIS_SELECTED) != 0;
-  const TRowColors Colors = D_.RowColors(Row, Selected, GetFocus() == WordListView_);
+  const TRowColors Colors = D_.ListView().RowColors(Row, Selected, GetFocus() == WordListView_);
   RECT R = Bounds;
   HBRUSH Brush = CreateSolidBrush(Resolve(Colors.Background));
   FillRect(Dc, &R, Brush);
   DeleteObject(Brush);
   SetBkColor(Dc, Resolve(Colors.Background));
   SetTextColor(Dc, Resolve(Colors.Text));
-  const std::u16string Text = D_.InstancesCellText(Row);
+  const std::u16string Text = D_.ListView().InstancesCellText(Row);
   R.right -= 6;
   HFONT Old = static_cast<HFONT>(SelectObject(Dc, Font_.Font()));
   SIZE Size{};
@@ -1422,7 +1437,7 @@ void TReviewWindow::DrawSample(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds
   const bool Selected =
       (SendMessageW(WordListView_, LVM_GETITEMSTATE, static_cast<WPARAM>(Row), LVIS_SELECTED) &
        LVIS_SELECTED) != 0;
-  const TRowColors Colors = D_.RowColors(Row, Selected, GetFocus() == WordListView_);
+  const TRowColors Colors = D_.ListView().RowColors(Row, Selected, GetFocus() == WordListView_);
   RECT R = Bounds;
   HBRUSH Brush = CreateSolidBrush(Resolve(Colors.Background));
   FillRect(Dc, &R, Brush);
@@ -1431,12 +1446,12 @@ void TReviewWindow::DrawSample(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds
   SetTextColor(Dc, Resolve(Colors.Text));
   R.left += 2;
   HFONT Old = static_cast<HFONT>(SelectObject(Dc, Font_.Font()));
-  const TSegmentData* Instance = D_.SampleInstance(Row);
-  const auto& Words = *D_.UnknownWords;
+  const TSegmentData* Instance = D_.ListView().SampleInstance(Row);
+  const auto& Words = D_.Lists().UnknownWords();
   if (Instance != nullptr && Row >= 0 && Row < Words.Count()) {
     const TShortSample Sample =
-        D_.ShortenSample(std::u16string(Instance->Target), Words.Items(Row)->Text,
-                         TRect{R.left, R.top, R.right, R.bottom});
+        D_.ListView().ShortenSample(std::u16string(Instance->Target), Words.Items(Row)->Text,
+                                    TRect{R.left, R.top, R.right, R.bottom});
     const UINT Flags = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER;
     const wchar_t* Text = W(Sample.Text);
     if (Sample.Length == 0) {
@@ -1478,7 +1493,7 @@ void TReviewWindow::DrawSample(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds
       const int WordLeft = Left + Ends[static_cast<std::size_t>(Before)];
       const int WordWidth =
           Ends[static_cast<std::size_t>(After)] - Ends[static_cast<std::size_t>(Before)];
-      D_.RecordWordRect(Row, TRect{WordLeft, R.top, R.right, R.bottom}, WordWidth);
+      D_.ListView().RecordWordRect(Row, TRect{WordLeft, R.top, R.right, R.bottom}, WordWidth);
       SelectObject(Dc, Font_.Font());
       if (Underlined != nullptr) DeleteObject(Underlined);
       SetTextColor(Dc, Resolve(Colors.Text));
@@ -1547,6 +1562,8 @@ LRESULT TReviewWindow::FormMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LP
           ReadRightSelection();
           D_.ExcludedListBoxDblClick();
           AfterOp();
+        } else if ((Code == LBN_SETFOCUS || Code == LBN_KILLFOCUS) && !Mirroring_) {
+          ReconcileFocus();
         }
         return 0;
       }
@@ -1562,7 +1579,7 @@ LRESULT TReviewWindow::FormMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LP
           if (Digits) Position = std::min(Position * 10 + (*C - L'0'), 32767);
         }
         if (Digits) {
-          D_.CurrentSegmentUpDown.Position = static_cast<std::int16_t>(Position);
+          D_.InstancePanel().SetSelectorPosition(Position);
           AfterOp();
         }
         return 0;
@@ -1575,7 +1592,7 @@ LRESULT TReviewWindow::FormMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LP
     }
     case WM_VSCROLL:
       if (reinterpret_cast<HWND>(LParam) == CurrentSegmentUpDown_ && !Mirroring_) {
-        D_.CurrentSegmentUpDown.Position = static_cast<std::int16_t>(
+        D_.InstancePanel().SetSelectorPosition(
             std::clamp(static_cast<int>(SendMessageW(CurrentSegmentUpDown_, UDM_GETPOS32, 0, 0)),
                        -32768, 32767));
         AfterOp();
@@ -1594,9 +1611,10 @@ LRESULT TReviewWindow::FormMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LP
         GetWindowRect(From, &R);
         At = {R.left + 8, R.top + 8};
       }
-      const TPopupMenu& Menu = From == WordListView_      ? D_.WordListPopup
-                               : From == ExcludedListBox_ ? D_.ExcludedPopup
-                                                          : D_.MainPopup;
+      const TReviewActions& List = D_.MainActionList();
+      const TPopupMenu& Menu = From == WordListView_      ? List.WordListPopup
+                               : From == ExcludedListBox_ ? List.ExcludedPopup
+                                                          : List.MainPopup;
       ShowPopup(Menu, At);
       return 0;
     }
@@ -1611,7 +1629,7 @@ LRESULT TReviewWindow::FrameMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM L
       return DefWindowProcW(Hwnd, Msg, WParam, LParam);
     return DefWindowProcW(Hwnd, Msg, WParam, LParam);
   }
-  auto& F = D_.OptionsFrame;
+  auto& F = D_.OptionsFrame();
   const int Id = LOWORD(WParam);
   if (HIWORD(WParam) != BN_CLICKED) return 0;
   if (Id == Ids::ExpandButton) {
@@ -1673,7 +1691,7 @@ void TReviewWindow::Idle() {
   }
   ReconcileFocus();
   D_.MainActionListUpdate();
-  D_.OptionsFrame.FrameActionListUpdate();
+  D_.OptionsFrame().FrameActionListUpdate();
   AfterOp();
 }
 
@@ -1689,9 +1707,9 @@ BOOL CALLBACK DisableOther(HWND Hwnd, LPARAM LParam) {
 
 std::int32_t TReviewWindow::RunModal(HWND Owner) {
   // Each action under the command its name has in the table the tests share.
-  const std::vector<TAction*> All = D_.Actions();
+  const std::vector<const TAction*> All = D_.MainActionList().Actions();
   Actions_.assign(Ids::ActionCount, nullptr);
-  for (TAction* Action : All) {
+  for (const TAction* Action : All) {
     const int Command = Ids::Command(W(Action->Name));
     if (Command != 0) Actions_[static_cast<std::size_t>(Command - Ids::FirstAction)] = Action;
   }
@@ -1702,7 +1720,7 @@ std::int32_t TReviewWindow::RunModal(HWND Owner) {
   }
   ApplyFont();
   Layout();
-  D_.RefitSampleColumn();
+  D_.ListView().RefitSampleColumn();
   AfterOp();
 
   // Centred on the owner, or on the screen's work area without one.
@@ -1734,7 +1752,7 @@ std::int32_t TReviewWindow::RunModal(HWND Owner) {
     if (IsWindow(Hwnd)) EnableWindow(Hwnd, TRUE);
   }
   Teardown();
-  D_.ModalResult = Result;
+  D_.SetModalResult(Result);
   return Result;
 }
 

@@ -9,7 +9,7 @@
 class TConfirmingReview final : public IReviewRunner {
  public:
   std::int32_t RunModal(TSpellerConfirmDialog& Dialog, void* /*Owner*/) override {
-    Dialog.ModalResult = 1;
+    Dialog.SetModalResult(1);
     return 1;
   }
   bool StoresDecisions() const override { return true; }

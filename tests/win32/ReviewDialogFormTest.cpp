@@ -173,9 +173,11 @@ TEST_F(ReviewDialog, FormHoldsEveryControlWithItsCaptionSizeAndStyle) {
         HWND Expand = FindControl(Form, Ids::ExpandButton);
         EXPECT_EQ(Text(Expand), L"Exclusions \u25BC");
         EXPECT_EQ(Style(Expand) & WS_TABSTOP, 0);
-        EXPECT_EQ(Text(FindControl(Form, Ids::SettingsLabel)),
-                  L"Currently Excluding: Words with numbers, Mixed case words in source, "
-                  L"Segments with source=target");
+        EXPECT_TRUE(WaitUntil([&] {
+          return Text(FindControl(Form, Ids::SettingsLabel)) ==
+                 L"Currently Excluding: Words with numbers, Mixed case words in source, "
+                 L"Segments with source=target";
+        }));
         EXPECT_EQ(Text(FindControl(Form, Ids::ExcludeGroupBox)), L"Exclude");
         const wchar_t* Boxes[] = {L"Words with numbers",
                                   L"Words in mixed case with a match in source text",

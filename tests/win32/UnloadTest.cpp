@@ -33,8 +33,25 @@ T Entry(HMODULE module, const char* name) {
   return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+// A host is a windowed program: its thread has a window, and the system libraries the plug-in
+// imports are loaded, long before it loads a plug-in. A bare test program would have the loader
+// start them, and the display driver, under the loader lock inside its first LoadLibrary, where
+// Wine's own start-up threads can deadlock against it.
+void BehaveAsAHost() {
+  static const bool ready = [] {
+    HWND window = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    for (const wchar_t* name : {L"comctl32.dll", L"ole32.dll", L"oleaut32.dll", L"shell32.dll"}) {
+      LoadLibraryW(name);
+    }
+    return window != nullptr;
+  }();
+  (void)ready;
+}
+
 // Begins a job of a few segments in a freshly loaded plug-in; null when it cannot be loaded.
 HMODULE LoadAndBeginJob() {
+  BehaveAsAHost();
   HMODULE module = LoadLibraryW(WinePath(KORVO_PLUGIN_DLL).c_str());
   if (module == nullptr) return nullptr;
   auto begin = Entry<TProcessBegin>(module, "ProcessBegin");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "tools/host/TextEncoding.h"
@@ -78,6 +79,21 @@ bool TsvPlaces(THostSegment& s, const TFileText& f, std::size_t line) {
   for (int tabs = 0; tabs < 2 && p < t.size() && t[p] != '\n'; ++p) {
     if (t[p] == '\t') ++tabs;
     at.Advance(t[p]);
+  }
+  std::size_t end = p;
+  while (end < t.size() && t[end] != '\n' &&
+         !(t[end] == '\r' && (end + 1 == t.size() || t[end + 1] == '\n'))) {
+    ++end;
+  }
+  if (std::memchr(t.data() + p, '\\', end - p) == nullptr) {
+    // No escape: the field is the text byte for byte, in one stretch from its first column.
+    thread_local std::string raw;
+    thread_local std::u16string decoded;
+    raw.assign(t, p, end - p);
+    if (!DecodeUtf8Strict(raw, decoded) || decoded != s.Target) return false;
+    s.TargetPlaces.clear();
+    if (!decoded.empty()) s.TargetPlaces.push_back({0, at.Line, at.Column});
+    return true;
   }
   std::vector<TByte> bytes;
   while (p < t.size() && t[p] != '\n' &&
@@ -506,9 +522,17 @@ TFileText::TFileText(std::string text, TFormat format) : text_(std::move(text)),
   }
 #endif
   starts_.push_back(0);
-  for (std::size_t i = 0; i < text_.size(); ++i) {
-    if (text_[i] == '\n' && i + 1 < text_.size()) starts_.push_back(i + 1);
+  const char* const begin = text_.data();
+  const char* const end = begin + text_.size();
+  for (const char* p = begin; p < end;) {
+    const auto* nl =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (nl == nullptr || nl + 1 >= end) break;
+    starts_.push_back(static_cast<std::size_t>(nl + 1 - begin));
+    p = nl + 1;
   }
+  // Read from many threads at once: everything is indexed here.
+  if (format_ == TFormat::Xliff) IndexUnits();
 }
 
 std::size_t TFileText::LineOf(std::size_t offset) const {
@@ -516,23 +540,23 @@ std::size_t TFileText::LineOf(std::size_t offset) const {
                                   starts_.begin());
 }
 
-std::size_t TFileText::UnitAt(const std::string& id) const {
-  if (!unitsIndexed_) {
-    unitsIndexed_ = true;
-    for (std::size_t q = text_.find('<'); q != std::string::npos; q = text_.find('<', q + 1)) {
-      if (q + 1 >= text_.size() || text_[q + 1] == '/' || text_[q + 1] == '!' ||
-          text_[q + 1] == '?') {
-        continue;
-      }
-      const std::string name = ElementName(text_, q);
-      if (name != "trans-unit" && name != "unit") continue;
-      const std::size_t end = text_.find('>', q);
-      if (end == std::string::npos) break;
-      if (std::optional<std::string> unit = AttributeOf(text_, q, end, "id")) {
-        units_.emplace(*unit, q);
-      }
+void TFileText::IndexUnits() {
+  for (std::size_t q = text_.find('<'); q != std::string::npos; q = text_.find('<', q + 1)) {
+    if (q + 1 >= text_.size() || text_[q + 1] == '/' || text_[q + 1] == '!' ||
+        text_[q + 1] == '?') {
+      continue;
+    }
+    const std::string name = ElementName(text_, q);
+    if (name != "trans-unit" && name != "unit") continue;
+    const std::size_t end = text_.find('>', q);
+    if (end == std::string::npos) break;
+    if (std::optional<std::string> unit = AttributeOf(text_, q, end, "id")) {
+      units_.emplace(*unit, q);
     }
   }
+}
+
+std::size_t TFileText::UnitAt(const std::string& id) const {
   auto it = units_.find(id);
   return it == units_.end() ? std::string::npos : it->second;
 }

@@ -12,6 +12,7 @@
 
 namespace KorvoHost {
 
+// Only read once made, so that many threads can place segments in one file at once.
 class TFileText {
  public:
   TFileText(std::string text, TFormat format);
@@ -26,11 +27,12 @@ class TFileText {
   std::size_t UnitAt(const std::string& id) const;
 
  private:
+  void IndexUnits();
+
   std::string text_;
   TFormat format_;
   std::vector<std::size_t> starts_;
-  mutable bool unitsIndexed_ = false;
-  mutable std::unordered_map<std::string, std::size_t> units_;
+  std::unordered_map<std::string, std::size_t> units_;
 };
 
 // Fills Segment.TargetPlaces with one place per UTF-16 unit of the target; true when found.

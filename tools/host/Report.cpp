@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/Text.h"
+#include "tools/host/TextEncoding.h"
 
 namespace KorvoHost {
 namespace {
@@ -11,16 +12,45 @@ namespace {
 using json = nlohmann::ordered_json;
 using Norvik::Platform::Utf16ToUtf8;
 
+void AppendEscapedByte(char ch, std::string& out) {
+  const auto c = static_cast<unsigned char>(ch);
+  if (c == '\t') {
+    out += "\\t";
+  } else if (c == '\n') {
+    out += "\\n";
+  } else if (c == '\r') {
+    out += "\\r";
+  } else if (c < 0x20 || c == 0x7F) {
+    static const char Hex[] = "0123456789abcdef";
+    out += "\\x";
+    out += Hex[c >> 4];
+    out += Hex[c & 15];
+  } else {
+    out += ch;
+  }
+}
+
+void AppendEscapedBytes(std::string_view text, std::string& out) {
+  for (char c : text) AppendEscapedByte(c, out);
+}
+
 std::string FileOf(const TFinding& f, const std::vector<THostSegment>& segments) {
   const THostSegment& s = segments[f.Segment];
   return s.File.empty() ? OriginFile(s.Origin) : s.File;
 }
 
-std::string Shown(const TFinding& f) { return Utf16ToUtf8(f.Located ? f.Written : f.Word); }
+std::string Shown(const TFinding& f, const std::vector<THostSegment>& segments) {
+  return Utf16ToUtf8(WrittenForm(f, segments[f.Segment]));
+}
+
+bool HasSuggestions(const TFinding& f) {
+  return f.Suggestions != nullptr && !f.Suggestions->empty();
+}
 
 std::string SuggestionText(const TFinding& f) {
   std::string s;
-  for (const std::u16string& w : f.Suggestions) s += (s.empty() ? "" : ", ") + Utf16ToUtf8(w);
+  if (f.Suggestions == nullptr) return s;
+  for (const std::u16string& w : *f.Suggestions) s += (s.empty() ? "" : ", ") + Utf16ToUtf8(w);
   return s;
 }
 
@@ -70,10 +100,39 @@ std::string AnnotationEscape(const std::string& s, bool property) {
   return out;
 }
 
-std::string Message(const TFinding& f) {
-  std::string m = "Unknown word: " + Shown(f);
-  if (!f.Suggestions.empty()) m += " (suggestions: " + SuggestionText(f) + ")";
+std::string Message(const TFinding& f, const std::vector<THostSegment>& segments) {
+  std::string m = "Unknown word: " + Shown(f, segments);
+  if (HasSuggestions(f)) m += " (suggestions: " + SuggestionText(f) + ")";
   return m;
+}
+
+// Appends Text as UTF-8 with its control characters escaped.
+void AppendEscaped(std::u16string_view text, std::string& out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;  // as the conversion writes a lone surrogate
+    }
+    if (cp < 0x80) {
+      const char c = static_cast<char>(cp);
+      AppendEscapedByte(c, out);
+    } else {
+      AppendUtf8(cp, out);
+    }
+  }
+}
+
+void AppendNumber(std::uint32_t value, std::string& out) {
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) out += digits[--n];
 }
 
 std::string TextReport(const std::vector<TFinding>& findings,
@@ -82,16 +141,27 @@ std::string TextReport(const std::vector<TFinding>& findings,
   for (const TFinding& f : findings) {
     const THostSegment& s = segments[f.Segment];
     if (tsv) {
-      out += EscapeField(Utf16ToUtf8(f.Word)) + "\t" + EscapeField(s.Id) + "\t" +
-             EscapeField(s.Origin) + "\n";
+      AppendEscaped(f.Word, out);
+      out += '\t';
+      AppendEscapedBytes(s.Id, out);
+      out += '\t';
+      AppendEscapedBytes(s.Origin, out);
+      out += '\n';
       continue;
     }
-    out += EscapeField(FileOf(f, segments));
-    if (f.Line > 0) out += ":" + std::to_string(f.Line);
-    if (f.Line > 0 && f.Column > 0) out += ":" + std::to_string(f.Column);
-    out += ": " + EscapeField(Shown(f));
-    if (!f.Suggestions.empty()) out += " -> " + EscapeField(SuggestionText(f));
-    out += "\n";
+    AppendEscapedBytes(s.File.empty() ? OriginFile(s.Origin) : s.File, out);
+    if (f.Line > 0) {
+      out += ':';
+      AppendNumber(f.Line, out);
+    }
+    if (f.Line > 0 && f.Column > 0) {
+      out += ':';
+      AppendNumber(f.Column, out);
+    }
+    out += ": ";
+    AppendEscaped(WrittenForm(f, s), out);
+    if (HasSuggestions(f)) out += " -> " + EscapeField(SuggestionText(f));
+    out += '\n';
   }
   return out;
 }
@@ -102,9 +172,9 @@ std::string JsonReport(const std::vector<TFinding>& findings,
   std::set<std::u16string> words;
   for (const TFinding& f : findings) {
     const THostSegment& s = segments[f.Segment];
-    words.insert(f.Word);
+    words.insert(std::u16string(f.Word));
     json j = {{"file", FileOf(f, segments)},
-              {"word", Shown(f)},
+              {"word", Shown(f, segments)},
               {"key", Utf16ToUtf8(f.Word)},
               {"kind", RuleOf(f)},
               {"segment", s.Id},
@@ -119,7 +189,9 @@ std::string JsonReport(const std::vector<TFinding>& findings,
     if (s.Fuzzy) j["fuzzy"] = true;
     if (info.Suggestions) {
       json sug = json::array();
-      for (const std::u16string& w : f.Suggestions) sug.push_back(Utf16ToUtf8(w));
+      if (f.Suggestions != nullptr) {
+        for (const std::u16string& w : *f.Suggestions) sug.push_back(Utf16ToUtf8(w));
+      }
       j["suggestions"] = sug;
     }
     list.push_back(std::move(j));
@@ -166,13 +238,13 @@ std::string SarifReport(const std::vector<TFinding>& findings,
       json region = {{"startLine", f.Line}};
       if (f.Column > 0) region["startColumn"] = f.Column;
       if (f.Column > 0 && f.Located && f.EndColumn > f.Column) region["endColumn"] = f.EndColumn;
-      region["snippet"] = {{"text", Shown(f)}};
+      region["snippet"] = {{"text", Shown(f, segments)}};
       physical["region"] = region;
     }
     results.push_back({{"ruleId", rule},
                        {"ruleIndex", index},
                        {"level", "warning"},
-                       {"message", {{"text", Message(f)}}},
+                       {"message", {{"text", Message(f, segments)}}},
                        {"locations", json::array({{{"physicalLocation", physical}}})}});
   }
   json run = {
@@ -199,7 +271,7 @@ std::string GithubReport(const std::vector<TFinding>& findings,
       }
     }
     out += ",title=" + AnnotationEscape("Unknown word", true) +
-           "::" + AnnotationEscape(Message(f), false) + "\n";
+           "::" + AnnotationEscape(Message(f, segments), false) + "\n";
   }
   return out;
 }
@@ -214,22 +286,7 @@ const char* RuleOf(const TFinding& f) {
 
 std::string EscapeField(const std::string& text) {
   std::string out;
-  for (unsigned char c : text) {
-    if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c < 0x20 || c == 0x7F) {
-      static const char Hex[] = "0123456789abcdef";
-      out += "\\x";
-      out += Hex[c >> 4];
-      out += Hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
+  AppendEscapedBytes(text, out);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -27,6 +28,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <malloc.h>
+#endif
 
 #include "platform/System.h"
 #include "platform/Text.h"
@@ -38,6 +42,7 @@
 #include "tools/host/HostOutput.h"
 #include "tools/host/JobSettings.h"
 #include "tools/host/Markup.h"
+#include "tools/host/ParallelChunks.h"
 #include "tools/host/Places.h"
 #include "tools/host/PluginFolder.h"
 #include "tools/host/PluginLibrary.h"
@@ -77,6 +82,14 @@ std::int32_t BlockValue(const std::uint8_t* block, std::size_t offset) {
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | block[offset + i];
   return static_cast<std::int32_t>(v);
+}
+
+// The plug-in's job is over: what it freed goes back to the system before the report is made,
+// so that the report's memory comes on top of the host's alone.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 // Writes everything and says on standard error when it did not arrive.
@@ -384,7 +397,11 @@ int Run(const std::vector<std::string>& args) {
   std::unordered_set<std::u16string> allowed;
   for (const std::u16string& w : projectWords) allowed.insert(WordKey(w));
 
-  std::vector<TFinding> findings;
+  // Each word's key once: the results of one word come one after the other, with the same text.
+  std::deque<std::u16string> keys;
+  // While the plug-in still holds the job, each result is kept as two numbers: its key and its
+  // segment.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> results;
   const TResultRecord* first = nullptr;
   {
 #ifndef _WIN32
@@ -393,34 +410,86 @@ int Run(const std::vector<std::string>& args) {
     first = plugin.GetFirstResult(fn);
   }
   const char16_t* lastWord = nullptr;
-  std::u16string word;
+  bool reportedWord = false;
   for (const TResultRecord* r = first; r != nullptr; r = plugin.GetNextResult(fn)) {
     if (r->SegmentId < 1 || static_cast<std::size_t>(r->SegmentId) > count) continue;
-    // The results of one word come one after the other, with the same text.
-    if (r->Word != lastWord) {
+    if (r->Word != lastWord || keys.empty()) {
       lastWord = r->Word;
-      word = r->Word != nullptr ? std::u16string(r->Word) : std::u16string();
+      keys.emplace_back(r->Word != nullptr ? r->Word : u"");
+      reportedWord = allowed.count(keys.back()) == 0;
     }
-    if (allowed.count(word) != 0) continue;
-    TFinding f;
-    f.Word = word;
-    f.Segment = static_cast<std::size_t>(r->SegmentId) - 1;
-    findings.push_back(std::move(f));
+    if (!reportedWord) continue;
+    results.emplace_back(static_cast<std::uint32_t>(keys.size() - 1),
+                         static_cast<std::uint32_t>(r->SegmentId - 1));
   }
   plugin.ProcessEnd(fn);
   progress.Done();
+  ReturnFreedMemory();
+  std::vector<TFinding> findings(results.size());
+  for (std::size_t n = 0; n < results.size(); ++n) {
+    findings[n].Word = keys[results[n].first];
+    findings[n].Segment = results[n].second;
+  }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(results);
 
-  // The segments that have findings, in file order, with what the report needs of them.
+  // The segments that have findings, in file order; each finding refers to its place among them.
   std::vector<std::size_t> used;
   used.reserve(findings.size());
   for (const TFinding& f : findings) used.push_back(f.Segment);
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());
-  std::vector<THostSegment> reported(used.size());
+  for (TFinding& f : findings) {
+    f.Segment = static_cast<std::size_t>(std::lower_bound(used.begin(), used.end(), f.Segment) -
+                                         used.begin());
+  }
+  // The findings of each of them, in result order.
+  std::vector<std::uint32_t> starts(used.size() + 1, 0), bySegment(findings.size());
+  for (const TFinding& f : findings) ++starts[f.Segment + 1];
+  for (std::size_t k = 0; k < used.size(); ++k) starts[k + 1] += starts[k];
+  {
+    std::vector<std::uint32_t> fill(starts.begin(), starts.end() - 1);
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+      bySegment[fill[findings[i].Segment]++] = static_cast<std::uint32_t>(i);
+    }
+  }
+
+  // Where each word stands: every file with findings is read again (standard input was kept).
+  std::map<std::string, std::optional<TFileText>> files;
+  for (std::size_t i : used) {
+    const std::string& name = facts.FileOf(i);
+    auto [it, fresh] = files.try_emplace(name);
+    if (!fresh) continue;
+    if (name == "-") {
+      if (facts.StandardInputFormat)
+        it->second.emplace(std::move(facts.StandardInput), *facts.StandardInputFormat);
+    } else if (const std::optional<TFormat> format =
+                   options.Format ? options.Format : FormatFromExtension(name)) {
+      std::string text;
+      TInputError ignored;
+      if (ReadWholeFile(name, text, ignored, TNulBytes::AllowedInWideText)) {
+        it->second.emplace(std::move(text), *format);
+      }
+    }
+  }
+
+  // The segments rebuilt for the report, their findings located and placed, chunk by chunk on
+  // every processor. Lines that need nothing of the other findings are written chunk by chunk
+  // as they are done; the other reports are made whole at the end.
+  const bool streamed =
+      options.Sort == TSortOrder::File && !settings.Suggestions &&
+      (options.Output == TOutputFormat::Text || options.Output == TOutputFormat::Tsv ||
+       options.Output == TOutputFormat::Github);
   const bool withSource = options.Output == TOutputFormat::Json;
-  for (std::size_t k = 0; k < used.size(); ++k) {
+  TReportInfo info;
+  info.HostVersion = HostVersion();
+  info.Files = options.Files.size();
+  info.Segments = count;
+  info.Suggestions = settings.Suggestions.has_value();
+  std::vector<THostSegment> reported(streamed ? 0 : used.size());
+  const unsigned threads = std::max(1u, Norvik::Platform::ProcessorCount());
+  std::vector<std::string> lines(streamed ? WindowSlots(threads) : 0);
+  const auto describe = [&](std::size_t k, THostSegment& s, TLocateScratch& scratch) {
     const std::size_t i = used[k];
-    THostSegment& s = reported[k];
     s.Id = std::string(segments.Id(i));
     s.Origin = segments.Origin(i);
     s.Line = segments.Line(i);
@@ -429,43 +498,68 @@ int Run(const std::vector<std::string>& args) {
     if (auto it = facts.States.find(i); it != facts.States.end()) s.State = it->second;
     if (withSource) segments.SourceUtf16(i, s.Source);
     segments.TargetUtf16(i, s.Target);
-  }
-  for (TFinding& f : findings) {
-    f.Segment = static_cast<std::size_t>(std::lower_bound(used.begin(), used.end(), f.Segment) -
-                                         used.begin());
-  }
-  LocateFindings(findings, reported, [&](std::size_t k) {
-    return MaskMarkup(reported[k].Target, accelerator, KindsOf(settings, facts, used[k]));
-  });
-
-  // Where each word stands: every file with findings is read again (standard input was kept).
-  std::map<std::string, std::optional<TFileText>> files;
-  for (THostSegment& s : reported) {
-    auto [it, fresh] = files.try_emplace(s.File);
-    if (fresh) {
-      if (s.File == "-") {
-        if (facts.StandardInputFormat)
-          it->second.emplace(facts.StandardInput, *facts.StandardInputFormat);
-      } else if (const std::optional<TFormat> format =
-                     options.Format ? options.Format : FormatFromExtension(s.File)) {
-        std::string text;
-        TInputError ignored;
-        if (ReadWholeFile(s.File, text, ignored, TNulBytes::AllowedInWideText)) {
-          it->second.emplace(std::move(text), *format);
-        }
-      }
+    const std::uint8_t kinds = KindsOf(settings, facts, i);
+    if (accelerator != 0 || kinds != 0) {
+      LocateInSegment(findings, bySegment.data() + starts[k], starts[k + 1] - starts[k], s,
+                      MaskMarkup(s.Target, accelerator, kinds), scratch);
+    } else {
+      TMaskedText plain;
+      plain.Text = s.Target;
+      LocateInSegment(findings, bySegment.data() + starts[k], starts[k + 1] - starts[k], s, plain,
+                      scratch);
     }
-    if (it->second) FindTargetPlaces(s, *it->second);
+    if (const auto it = files.find(s.File); it != files.end() && it->second) {
+      FindTargetPlaces(s, *it->second);
+    }
+    for (std::uint32_t n = starts[k]; n < starts[k + 1]; ++n)
+      PlaceFinding(findings[bySegment[n]], s);
+  };
+  TOutput output(stdout);
+  ParallelChunks(
+      used.size(), 256, threads,
+      [&](std::size_t chunk, std::size_t from, std::size_t to) {
+        thread_local TLocateScratch scratch;
+        if (!streamed) {
+          for (std::size_t k = from; k < to; ++k) describe(k, reported[k], scratch);
+          return;
+        }
+        std::vector<THostSegment> local(to - from);
+        std::vector<TFinding> sorted;
+        for (std::size_t k = from; k < to; ++k) {
+          describe(k, local[k - from], scratch);
+          const std::size_t at = sorted.size();
+          for (std::uint32_t n = starts[k]; n < starts[k + 1]; ++n) {
+            sorted.push_back(findings[bySegment[n]]);
+            sorted.back().Segment = k - from;
+          }
+          std::stable_sort(
+              sorted.begin() + static_cast<std::ptrdiff_t>(at), sorted.end(),
+              [](const TFinding& a, const TFinding& b) { return a.Offset < b.Offset; });
+        }
+        lines[chunk % lines.size()] = FormatReport(options.Output, sorted, local, info);
+      },
+      [&](std::size_t chunk, std::size_t, std::size_t) {
+        if (!streamed) return;
+        std::string& text = lines[chunk % lines.size()];
+        output.Write(text);
+        std::string().swap(text);
+      });
+  if (streamed) {
+    if (!output.Flush()) {
+      std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
+      return 2;
+    }
+    return findings.empty() ? 0 : 1;
   }
-  PlaceFindings(findings, reported);
 
+  std::deque<std::vector<std::u16string>> suggestions;
   if (settings.Suggestions) {
     const std::u16string folder = Norvik::Platform::ExtractFilePath(pluginPath);
     TSpellerSpanish speller(PluginLanguage(pluginPath), folder,
                             folder + DefaultHunspellLibraryName);
-    std::unordered_map<std::u16string, std::vector<std::u16string>> known;
+    std::unordered_map<std::u16string, const std::vector<std::u16string>*> known;
     for (TFinding& f : findings) {
-      const std::u16string& form = f.Located ? f.Written : f.Word;
+      const std::u16string form(WrittenForm(f, reported[f.Segment]));
       auto it = known.find(form);
       if (it == known.end()) {
         TStringArray list;
@@ -473,7 +567,8 @@ int Run(const std::vector<std::string>& args) {
         if (list.size() > static_cast<std::size_t>(*settings.Suggestions)) {
           list.resize(static_cast<std::size_t>(*settings.Suggestions));
         }
-        it = known.emplace(form, std::move(list)).first;
+        suggestions.push_back(std::move(list));
+        it = known.emplace(form, &suggestions.back()).first;
       }
       f.Suggestions = it->second;
     }
@@ -485,11 +580,6 @@ int Run(const std::vector<std::string>& args) {
     });
   }
 
-  TReportInfo info;
-  info.HostVersion = HostVersion();
-  info.Files = options.Files.size();
-  info.Segments = count;
-  info.Suggestions = settings.Suggestions.has_value();
   if (!WriteOut(FormatReport(options.Output, findings, reported, info))) return 2;
   return findings.empty() ? 0 : 1;
 }

@@ -40,16 +40,16 @@ class TOneThread : public IKVSpeller {
 };
 
 std::string Dump(TSpellerConfirmDialog& d) {
-  std::u16string out = u"total " + Platform::Utf8ToUtf16(std::to_string(d.TotalWords)) + u"\n";
-  for (std::int32_t i = 0; i < d.FoundWords->Words.Count(); ++i) {
-    TUnknownWord* w = d.FoundWords->Words.Objects(i);
-    out += d.FoundWords->Words.Strings(i) + u"\t" + w->Text + u"\t";
+  std::u16string out = u"total " + Platform::Utf8ToUtf16(std::to_string(d.TotalWords())) + u"\n";
+  for (std::int32_t i = 0; i < d.Lists().FoundWords().Words.Count(); ++i) {
+    TUnknownWord* w = d.Lists().FoundWords().Words.Objects(i);
+    out += d.Lists().FoundWords().Words.Strings(i) + u"\t" + w->Text + u"\t";
     for (TSegmentData* s : w->Instances) {
       out += Platform::Utf8ToUtf16(std::to_string(s->SegmentId)) + u",";
     }
     out += u"\n";
   }
-  for (TUnknownWord* w : *d.UnknownWords) out += w->Text + u" ";
+  for (TUnknownWord* w : d.Lists().UnknownWords()) out += w->Text + u" ";
   return Platform::Utf16ToUtf8(out);
 }
 
@@ -109,9 +109,8 @@ TEST(ParallelCheckCorpus, WorkersFindExactlyWhatOneThreadFinds) {
     const char* name;
     std::vector<std::uint16_t> settings;
     TSegmentList segments{true};
-  } corpora[3] = {{"as is", {0x0000, 0x3F00}},
-                  {"cycled", {0x0700}},
-                  {"distinct words", {0x0000, 0x0700}}};
+  } corpora[3] = {
+      {"as is", {0x0000, 0x3F00}}, {"cycled", {0x0700}}, {"distinct words", {0x0000, 0x0700}}};
   std::int32_t id = 0;
   for (const auto& s : read) corpora[0].segments.Add(new TSegmentData(++id, s.Source, s.Target));
   id = 0;

@@ -304,6 +304,24 @@ TEST(Places, TsvFieldsWithEscapes) {
   EXPECT_TRUE(other.TargetPlaces.empty());
 }
 
+TEST(Places, TsvFieldsWithoutEscapesStandInOneStretch) {
+  const TFileText file("1\tsrc\tx \xF0\x9D\x90\x80 \xC4\x8D\ry\r\n2\ts\t\n3\ts\tq\xC3",
+                       TFormat::Tsv);
+  // A lone carriage return is text; the mathematical letter is one column in two units.
+  THostSegment s = Segment("f.tsv:1", u"x \U0001D400 \u010D\ry");
+  ASSERT_TRUE(FindTargetPlaces(s, file));
+  EXPECT_EQ(PlacesOf(s), (std::vector<std::string>{"1:7", "1:8", "1:9", "1:10", "1:10", "1:11",
+                                                   "1:12", "1:13"}));
+  THostSegment empty = Segment("f.tsv:2", u"");
+  EXPECT_TRUE(FindTargetPlaces(empty, file));
+  EXPECT_TRUE(empty.TargetPlaces.empty());
+  // Bytes that are no UTF-8, or a text the reader made differently, keep no places.
+  THostSegment broken = Segment("f.tsv:3", u"q");
+  EXPECT_FALSE(FindTargetPlaces(broken, file));
+  THostSegment other = Segment("f.tsv:1", u"x");
+  EXPECT_FALSE(FindTargetPlaces(other, file));
+}
+
 TEST(Places, PoStringsOverContinuationLinesAndPluralForms) {
   const TFileText file(
       "msgid \"a\"\n"
@@ -358,11 +376,11 @@ TEST(Findings, EachResultIsTheNextOccurrenceOfItsKey) {
   findings[1].Word = u"qwerz";
   findings[2].Word = u"QWERZ";
   LocateFindings(findings, segments, checked);
-  EXPECT_EQ(findings[0].Written, u"Qwerz");
+  EXPECT_EQ(WrittenForm(findings[0], segments[0]), u"Qwerz");
   EXPECT_EQ(findings[0].Offset, 0u);
-  EXPECT_EQ(findings[1].Written, u"qwerz");
+  EXPECT_EQ(WrittenForm(findings[1], segments[0]), u"qwerz");
   EXPECT_EQ(findings[1].Offset, 9u);
-  EXPECT_EQ(findings[2].Written, u"QWERZ");
+  EXPECT_EQ(WrittenForm(findings[2], segments[0]), u"QWERZ");
   EXPECT_EQ(findings[2].Offset, 25u);
   EXPECT_EQ(WordKey(u"QWERZ"), u"QWERZ");
   EXPECT_EQ(WordKey(u"Čšž"), u"čšž");
@@ -377,7 +395,7 @@ TEST(Findings, TheWordAsWrittenKeepsItsAcceleratorAndItsPlace) {
   findings[1].Word = u"qwerz";
   LocateFindings(findings, segments, checked);
   PlaceFindings(findings, segments);
-  EXPECT_EQ(findings[0].Written, u"Datote&kx");
+  EXPECT_EQ(WrittenForm(findings[0], segments[0]), u"Datote&kx");
   EXPECT_EQ(findings[0].Column, 10u);
   EXPECT_EQ(findings[0].EndColumn, 19u);
   // The mathematical letter is one character in two UTF-16 units.
@@ -390,13 +408,16 @@ TEST(Report, EveryFormatKeepsOneFindingToALine) {
   segments[0].File = "a:b,c.tsv";
   segments[0].Id = "i\td";
   TFinding f;
+  segments[0].Target = u"x Qwerz";
   f.Word = u"qwerz";
-  f.Written = u"Qwerz";
+  f.Offset = 2;
+  f.Length = 5;
   f.Located = true;
   f.Line = 4;
   f.Column = 3;
   f.EndColumn = 8;
-  f.Suggestions = {u"100%", u"a\nb"};
+  const std::vector<std::u16string> suggestions = {u"100%", u"a\nb"};
+  f.Suggestions = &suggestions;
   TReportInfo info;
   info.HostVersion = "1.0.0";
   EXPECT_EQ(FormatReport(TOutputFormat::Text, {f}, segments, info),

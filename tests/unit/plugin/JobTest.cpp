@@ -227,9 +227,9 @@ struct TRecordingRunner : IReviewRunner {
   std::int32_t RowsShown = -1;
   std::int32_t RunModal(TSpellerConfirmDialog& Dialog, void*) override {
     ++Runs;
-    RowsShown = Dialog.WordListView.RowCount;
+    RowsShown = Dialog.Lists().WordListView().RowCount;
     if (Result == 1) Dialog.ActionDiscardAllExecute();  // working mode 1: all to be reported
-    Dialog.ModalResult = Result;
+    Dialog.SetModalResult(Result);
     return Result;
   }
   bool StoresDecisions() const override { return Stores; }

@@ -36,14 +36,14 @@ std::vector<std::u16string> Texts(const TUnknownWordList& list) {
 
 std::vector<std::u16string> Left(const TSpellerConfirmDialog& d) {
   std::vector<std::u16string> out;
-  for (TUnknownWord* w : *d.UnknownWords) out.push_back(w->Text);
+  for (TUnknownWord* w : d.Lists().UnknownWords()) out.push_back(w->Text);
   std::sort(out.begin(), out.end());
   return out;
 }
 
 std::vector<std::u16string> Right(const TSpellerConfirmDialog& d) {
   std::vector<std::u16string> out;
-  for (const auto& e : d.ExcludedListBox.Entries) out.push_back(e.Text);
+  for (const auto& e : d.Lists().ExcludedListBox().Entries) out.push_back(e.Text);
   return out;
 }
 
@@ -67,25 +67,21 @@ TEST(CheckRun, StatusLineFormats) {
       {0, 42, u"Elapsed Time 0ms    Total Words: 42        "},
   };
   for (const auto& c : cases) {
-    TSpellerConfirmDialog d;
-    d.ElapsedTime = c.elapsed;
-    d.TotalWords = c.words;
-    d.ShowCheckStatus();
-    EXPECT_EQ(d.MainStatusBar.Panel0, c.expected) << c.elapsed;
+    EXPECT_EQ(TSpellerConfirmDialog::CheckStatusText(c.elapsed, c.words), c.expected) << c.elapsed;
   }
 }
 
 TEST(CheckRun, JobWithoutSegmentsOpensWithEmptyLists) {
   TJob job;
   TSpellerConfirmDialog d;
-  d.Clock = [] { return 1000u; };
+  d.SetClock([] { return 1000u; });
   d.Setup(0x0700, &job.segments, &job.report, &job.discarded, job.speller);
   EXPECT_TRUE(d.RunSpellCheck(false));
-  EXPECT_EQ(d.UnknownWords->Count(), 0);
-  EXPECT_EQ(d.ExcludedListBox.Count(), 0);
-  EXPECT_EQ(d.MainStatusBar.Panel0.rfind(u"Elapsed Time 0ms    Total Words: 0 ", 0), 0u)
+  EXPECT_EQ(d.Lists().UnknownWords().Count(), 0);
+  EXPECT_EQ(d.Lists().ExcludedListBox().Count(), 0);
+  EXPECT_EQ(d.MainStatusBar().Panel0.rfind(u"Elapsed Time 0ms    Total Words: 0 ", 0), 0u)
       << "no word/s part when no time passed";
-  EXPECT_FALSE(d.MainProgressBar.Visible);
+  EXPECT_FALSE(d.MainProgressBar().Visible);
 }
 
 TEST(CheckRun, SetupChoosesTheStartOrderByWorkingMode) {
@@ -93,10 +89,10 @@ TEST(CheckRun, SetupChoosesTheStartOrderByWorkingMode) {
   TSpellerConfirmDialog d0, d1;
   d0.Setup(0x0700, &job.segments, &job.report, &job.discarded, job.speller);
   d1.Setup(0x0701, &job.segments, &job.report, &job.discarded, job.speller);
-  EXPECT_EQ(d0.SortColumn, 2);
-  EXPECT_TRUE(d0.SortDescending);
-  EXPECT_EQ(d1.SortColumn, 2);
-  EXPECT_FALSE(d1.SortDescending);
+  EXPECT_EQ(d0.ListView().SortColumn(), 2);
+  EXPECT_TRUE(d0.ListView().SortDescending());
+  EXPECT_EQ(d1.ListView().SortColumn(), 2);
+  EXPECT_FALSE(d1.ListView().SortDescending());
   EXPECT_EQ(d1.WorkingMode(), 1);
   EXPECT_EQ(d1.Options(), 7);
 }
@@ -112,12 +108,12 @@ TEST(CheckRun, WorkingMode0RemembersFalseAlarmsAndDropsWordsNoLongerFound) {
   ASSERT_TRUE(d.RunSpellCheck(false));
   EXPECT_EQ(Right(d), (Words{u"beta"}));
   EXPECT_EQ(Left(d), (Words{u"alfa", u"delta", u"gama"}));
-  EXPECT_EQ(d.TotalWords, 5);
-  d.DiscardWord(u"gama");
+  EXPECT_EQ(d.TotalWords(), 5);
+  d.Lists().DiscardWord(u"gama");
   d.CommitWords();
   EXPECT_EQ(Texts(job.report), (Words{u"alfa", u"delta"}));
   EXPECT_EQ(Texts(job.discarded), (Words{u"beta", u"gama"})) << "omega is not carried over";
-  EXPECT_EQ(d.FoundWords->Words.Count(), 0);
+  EXPECT_EQ(d.Lists().FoundWords().Words.Count(), 0);
   // Instances travel with the words.
   std::int32_t beta = -1;
   ASSERT_TRUE(job.discarded.Words.Find(u"beta", beta));
@@ -132,7 +128,7 @@ TEST(CheckRun, WorkingMode1ReportsOnlyConfirmedWords) {
   d.Setup(0x0701, &job.segments, &job.report, &job.discarded, job.speller);
   ASSERT_TRUE(d.RunSpellCheck(false));
   EXPECT_EQ(Right(d), (Words{u"gama"}));
-  d.DiscardWord(u"alfa");
+  d.Lists().DiscardWord(u"alfa");
   d.CommitWords();
   EXPECT_EQ(Texts(job.report), (Words{u"alfa", u"gama"}));
   EXPECT_EQ(job.discarded.Words.Count(), 0);
@@ -146,8 +142,8 @@ TEST(CheckRun, NewOptionsKeepTheRightList) {
   TSpellerConfirmDialog d;
   d.Setup(0x0000, &job.segments, &job.report, &job.discarded, job.speller);
   ASSERT_TRUE(d.RunSpellCheck(false));
-  d.DiscardWord(u"alfa");
-  d.DiscardWord(u"x11");
+  d.Lists().DiscardWord(u"alfa");
+  d.Lists().DiscardWord(u"x11");
   EXPECT_EQ(Right(d), (Words{u"alfa", u"x11"}));
   // Apply "words with numbers": x11 is no longer found, alfa stays discarded.
   d.SetOptionsByte(1);
@@ -210,22 +206,22 @@ TEST(CheckRun, OwnProgressBarMovesOnlyEvery4096SegmentsAndOnlyWhenASecondPassed)
     for (std::int32_t i = 0; i < c.segments; ++i) job.Segment(i, u"a");
     TSpellerConfirmDialog d;
     std::uint32_t t = 0;
-    d.Clock = [&t, &c] { return t += c.step; };
-    d.MainStatusBar = {u"", 0, 400, 600, 20};
+    d.SetClock([&t, &c] { return t += c.step; });
+    d.SetStatusBarBounds(0, 400, 600, 20);
     d.Setup(0x0000, &job.segments, &job.report, &job.discarded, job.speller);
     bool sawBar = false;
     job.speller->beforeSegment = [&](const TSegmentData&) {
-      sawBar = sawBar || d.MainProgressBar.Visible;
+      sawBar = sawBar || d.MainProgressBar().Visible;
     };
     ASSERT_TRUE(d.RunSpellCheck(false));
     EXPECT_TRUE(sawBar);
-    EXPECT_EQ(d.MainProgressBar.Position, c.position) << c.segments;
-    EXPECT_EQ(d.MainProgressBar.Max, c.segments);
-    EXPECT_EQ(d.MainProgressBar.Left, 1);
-    EXPECT_EQ(d.MainProgressBar.Top, 402);
-    EXPECT_EQ(d.MainProgressBar.Width, 400);
-    EXPECT_EQ(d.MainProgressBar.Height, 18);
-    EXPECT_FALSE(d.MainProgressBar.Visible) << "hidden again after the run";
+    EXPECT_EQ(d.MainProgressBar().Position, c.position) << c.segments;
+    EXPECT_EQ(d.MainProgressBar().Max, c.segments);
+    EXPECT_EQ(d.MainProgressBar().Left, 1);
+    EXPECT_EQ(d.MainProgressBar().Top, 402);
+    EXPECT_EQ(d.MainProgressBar().Width, 400);
+    EXPECT_EQ(d.MainProgressBar().Height, 18);
+    EXPECT_FALSE(d.MainProgressBar().Visible) << "hidden again after the run";
   }
 }
 
@@ -236,11 +232,11 @@ TEST(CheckRun, FirstItemsAreSelectedAfterARun) {
   TSpellerConfirmDialog d;
   d.Setup(0x0000, &job.segments, &job.report, &job.discarded, job.speller);
   ASSERT_TRUE(d.RunSpellCheck(false));
-  EXPECT_EQ(d.WordListView.RowCount, 1);
-  EXPECT_EQ(d.WordListView.FocusedRow, 0);
-  EXPECT_TRUE(d.WordListView.IsSelected(0));
-  ASSERT_EQ(d.ExcludedListBox.Count(), 1);
-  EXPECT_TRUE(d.ExcludedListBox.Entries[0].Selected);
+  EXPECT_EQ(d.Lists().WordListView().RowCount, 1);
+  EXPECT_EQ(d.Lists().WordListView().FocusedRow, 0);
+  EXPECT_TRUE(d.Lists().WordListView().IsSelected(0));
+  ASSERT_EQ(d.Lists().ExcludedListBox().Count(), 1);
+  EXPECT_TRUE(d.Lists().ExcludedListBox().Entries[0].Selected);
 }
 
 TEST(HeadlessReview, ReportsEveryFoundWordButRememberedFalseAlarms) {
@@ -293,17 +289,18 @@ TEST(CheckRun, RememberedWordsComeBackAsIfMovedOneByOne) {
     TUnknownWordList order;  // the remembered list's order
     for (const auto& w : remembered) order.Add(w, nullptr);
     for (std::int32_t i = 0; i < order.Words.Count(); ++i) {
-      b.DiscardWord(order.Words.Objects(i)->Text);
+      b.Lists().DiscardWord(order.Words.Objects(i)->Text);
     }
-    b.UnknownWords->Sort();
+    b.Lists().SortKeepingSelection();
 
     EXPECT_EQ(Right(a), Right(b));
     EXPECT_EQ(Left(a), Left(b));
-    ASSERT_EQ(a.UnknownWords->Count(), b.UnknownWords->Count());
-    for (std::int32_t i = 0; i < a.UnknownWords->Count(); ++i) {
-      EXPECT_EQ(a.UnknownWords->Items(i)->Text, b.UnknownWords->Items(i)->Text) << "row " << i;
+    ASSERT_EQ(a.Lists().UnknownWords().Count(), b.Lists().UnknownWords().Count());
+    for (std::int32_t i = 0; i < a.Lists().UnknownWords().Count(); ++i) {
+      EXPECT_EQ(a.Lists().UnknownWords().Items(i)->Text, b.Lists().UnknownWords().Items(i)->Text)
+          << "row " << i;
     }
-    EXPECT_EQ(a.WordListView.RowCount, a.UnknownWords->Count());
+    EXPECT_EQ(a.Lists().WordListView().RowCount, a.Lists().UnknownWords().Count());
     // Which words moved: beta and BETA keep their remembered order among equals.
     EXPECT_EQ(Right(a), (Words{u"ALFA", u"beta", u"BETA", u"eta", u"zeta"}));
   }
@@ -316,7 +313,7 @@ struct TLookingRunner : IReviewRunner {
   std::function<void()> OnRun;
   std::int32_t RunModal(TSpellerConfirmDialog& Dialog, void*) override {
     if (OnRun) OnRun();
-    Dialog.ModalResult = 2;
+    Dialog.SetModalResult(2);
     return 2;
   }
   bool StoresDecisions() const override { return true; }

@@ -6,43 +6,35 @@ namespace {
 
 class Export : public ListsFixture {
  protected:
-  void SetUp() override {
-    D.OnExport = [this](const std::u16string& Text, TExportTarget Target) {
-      Handed.push_back({Text, Target});
-    };
-  }
-  struct THanded {
-    std::u16string Text;
-    TExportTarget Target;
-    bool operator==(const THanded&) const = default;
-  };
-  std::vector<THanded> Handed;
+  void SetUp() override { D.SetView(&View); }
+  using THanded = TRecordingView::TExport;
+  TRecordingView View;
+  const std::vector<THanded>& Handed = View.Exports;
 };
 
 TEST_F(Export, CopyHoldsTheLeftListInItsDisplayOrder) {
   Left({u"hiša", u"miza", u"stol"});
   EXPECT_EQ(D.ExportText(TExportList::Left, TExportTarget::Clipboard), u"hiša\r\nmiza\r\nstol\r\n");
   EXPECT_EQ(D.ExportText(TExportList::Left, TExportTarget::Word), u"hiša\r\nmiza\r\nstol\r\n");
-  D.UnknownWords->Clear();
+  D.Lists().DiscardAll();  // the left list empties
   Left({u"stol", u"hiša", u"miza"});
   EXPECT_EQ(D.ExportText(TExportList::Left, TExportTarget::Clipboard), u"stol\r\nhiša\r\nmiza\r\n")
       << "display order, whatever it is";
 }
 
 TEST_F(Export, ExcelLinesCarryTheNumberOfInstances) {
-  D.UnknownWords->Add(Found(u"hiša", {u"a", u"b", u"c"}));
-  D.UnknownWords->Add(Found(u"miza"));
+  D.Lists().AddLeft(Found(u"hiša", {u"a", u"b", u"c"}));
+  D.Lists().AddLeft(Found(u"miza"));
   TUnknownWord* Many = Found(u"stol", std::vector<std::u16string>(12, u"s"));
-  D.UnknownWords->Add(Many);
-  D.WordListView.SetRowCount(3);
+  D.Lists().AddLeft(Many);
   EXPECT_EQ(D.ExportText(TExportList::Left, TExportTarget::Excel),
             u"hiša\t3\r\nmiza\t1\r\nstol\t12\r\n");
 }
 
 TEST_F(Export, TheRightListExportsInItsAlphabeticalOrder) {
-  D.SortColumn = 2;
+  D.ListView().SetSortOrder(2, D.ListView().SortDescending());
   Right({u"stol", u"Hiša", u"miza"});
-  D.ExcludedListBox.Entries[0].Word->Instances.Add(nullptr);
+  D.Lists().ExcludedListBox().Entries[0].Word->Instances.Add(nullptr);
   EXPECT_EQ(D.ExportText(TExportList::Right, TExportTarget::Clipboard),
             u"Hiša\r\nmiza\r\nstol\r\n");
   EXPECT_EQ(D.ExportText(TExportList::Right, TExportTarget::Excel),
@@ -64,12 +56,12 @@ TEST_F(Export, EachActionHandsItsListAndTargetOver) {
   D.SetSettings(0x0701);  // the categories name the list, not the mode
   Left({u"miza"});
   Right({u"stol"});
-  D.ActionDiscardCopy.Execute();
-  D.ActionDiscardOpenMSWord.Execute();
-  D.ActionDiscardOpenMSExcel.Execute();
-  D.ActionAcceptCopy.Execute();
-  D.ActionAcceptOpenMSWord.Execute();
-  D.ActionAcceptOpenMSExcel.Execute();
+  D.MainActionList().ActionDiscardCopy.Execute();
+  D.MainActionList().ActionDiscardOpenMSWord.Execute();
+  D.MainActionList().ActionDiscardOpenMSExcel.Execute();
+  D.MainActionList().ActionAcceptCopy.Execute();
+  D.MainActionList().ActionAcceptOpenMSWord.Execute();
+  D.MainActionList().ActionAcceptOpenMSExcel.Execute();
   EXPECT_EQ(Handed, (std::vector<THanded>{
                         {u"miza\r\n", TExportTarget::Clipboard},
                         {u"miza\r\n", TExportTarget::Word},
@@ -81,7 +73,7 @@ TEST_F(Export, EachActionHandsItsListAndTargetOver) {
 }
 
 TEST_F(Export, WithoutAnExportHandlerTheTextIsStillBuilt) {
-  D.OnExport = nullptr;
+  D.SetView(nullptr);
   Left({u"miza"});
   EXPECT_EQ(D.ExportWords(TExportList::Left, TExportTarget::Excel), u"miza\t1\r\n");
 }

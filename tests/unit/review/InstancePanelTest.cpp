@@ -26,10 +26,9 @@ class InstancePanelTest : public ::testing::Test {
     for (const std::u16string& Target : Targets) {
       auto* Segment = new TSegmentData(Segments.Count(), u"vir " + Target, Target);
       Segments.Add(Segment);
-      Word = Dialog.FoundWords->Add(Text, Segment);
+      Word = Dialog.Lists().AddFound(Text, Segment);
     }
-    Dialog.UnknownWords->Add(Word);
-    Dialog.WordListView.SetRowCount(Dialog.UnknownWords->Count());
+    Dialog.Lists().AddLeft(Word);
     return Word;
   }
   TUnknownWord* AddWordWithInstances(const std::u16string& Text, int Count) {
@@ -38,8 +37,8 @@ class InstancePanelTest : public ::testing::Test {
     return AddWord(Text, Targets);
   }
   void FocusRow(std::int32_t Row) {
-    Dialog.ActiveList = TFocus::WordListView;
-    Dialog.WordListView.FocusedRow = Row;
+    Dialog.WordListViewEnter();
+    Dialog.Lists().FocusRow(Row);
   }
 
   TSegmentList Segments{true};
@@ -68,12 +67,12 @@ TEST_F(InstancePanelTest, InstanceNumberIsKeptWithinTheNewWordsCount) {
   };
   for (const TCase& C : Cases) {
     FocusRow(C.Row);
-    Dialog.CurrentSegmentUpDown = C.Before;
-    const TInstanceRef R = Dialog.GetCurrentInstance();
-    const TUpDownState& S = Dialog.CurrentSegmentUpDown;
+    Dialog.InstancePanel().SetSelector(C.Before);
+    const TInstanceRef R = Dialog.InstancePanel().GetCurrentInstance();
+    const TUpDownState& S = Dialog.InstancePanel().CurrentSegmentUpDown();
     const std::string Case = std::to_string(C.Before.Position) + " row " + std::to_string(C.Row);
-    EXPECT_EQ(R.Word, Dialog.UnknownWords->Items(C.Row)) << Case;
-    EXPECT_EQ(R.Text, Dialog.UnknownWords->Items(C.Row)->Text) << Case;
+    EXPECT_EQ(R.Word, Dialog.Lists().UnknownWords().Items(C.Row)) << Case;
+    EXPECT_EQ(R.Text, Dialog.Lists().UnknownWords().Items(C.Row)->Text) << Case;
     EXPECT_EQ(R.Number, C.After.Position) << Case;
     EXPECT_EQ(S.Min, C.After.Min) << Case;
     EXPECT_EQ(S.Max, C.After.Max) << Case;
@@ -86,14 +85,14 @@ TEST_F(InstancePanelTest, StepsFromWordToWord) {
   AddWordWithInstances(u"dve", 2);
   AddWordWithInstances(u"spet", 9);
   FocusRow(0);
-  Dialog.CurrentSegmentUpDown.Position = 4;
-  EXPECT_EQ(Dialog.GetCurrentInstance().Number, 4);
+  Dialog.InstancePanel().SetSelectorPosition(4);
+  EXPECT_EQ(Dialog.InstancePanel().GetCurrentInstance().Number, 4);
   FocusRow(2);
-  EXPECT_EQ(Dialog.GetCurrentInstance().Number, 4);  // 9 instances keep 4
+  EXPECT_EQ(Dialog.InstancePanel().GetCurrentInstance().Number, 4);  // 9 instances keep 4
   FocusRow(1);
-  EXPECT_EQ(Dialog.GetCurrentInstance().Number, 2);  // 2 instances cut it down
+  EXPECT_EQ(Dialog.InstancePanel().GetCurrentInstance().Number, 2);  // 2 instances cut it down
   FocusRow(0);
-  EXPECT_EQ(Dialog.GetCurrentInstance().Number, 2);
+  EXPECT_EQ(Dialog.InstancePanel().GetCurrentInstance().Number, 2);
 }
 
 TEST_F(InstancePanelTest, WithoutACurrentWordTheSelectorIsZero) {
@@ -108,20 +107,21 @@ TEST_F(InstancePanelTest, WithoutACurrentWordTheSelectorIsZero) {
       {"left list without a focused row", TFocus::WordListView, -1, 0},
       {"right list without a current entry", TFocus::ExcludedListBox, 0, -1},
   };
+  Dialog.Lists().AddRight(u"drugo", Dialog.Lists().UnknownWords().Items(0));
+  // In this order: no list is entered before the first case.
   for (const TCase& C : Cases) {
-    Dialog.ExcludedListBox.Clear();
-    Dialog.ExcludedListBox.AddItem(u"drugo", Dialog.UnknownWords->Items(0));
-    Dialog.ExcludedListBox.ItemIndex = C.ItemIndex;
-    Dialog.ActiveList = C.ActiveList;
-    Dialog.WordListView.FocusedRow = C.FocusedRow;
-    Dialog.CurrentSegmentUpDown = {1, 3, 2};
-    const TInstanceRef R = Dialog.GetCurrentInstance();
+    Dialog.Lists().SetItemIndex(C.ItemIndex);
+    if (C.ActiveList == TFocus::WordListView) Dialog.WordListViewEnter();
+    if (C.ActiveList == TFocus::ExcludedListBox) Dialog.ExcludedListBoxEnter();
+    Dialog.Lists().FocusRow(C.FocusedRow);
+    Dialog.InstancePanel().SetSelector({1, 3, 2});
+    const TInstanceRef R = Dialog.InstancePanel().GetCurrentInstance();
     EXPECT_EQ(R.Word, nullptr) << C.What;
     EXPECT_EQ(R.Number, 0) << C.What;
     EXPECT_TRUE(R.Text.empty()) << C.What;
-    EXPECT_EQ(Dialog.CurrentSegmentUpDown.Min, 0) << C.What;
-    EXPECT_EQ(Dialog.CurrentSegmentUpDown.Max, 0) << C.What;
-    EXPECT_EQ(Dialog.CurrentSegmentUpDown.Position, 0) << C.What;
+    EXPECT_EQ(Dialog.InstancePanel().CurrentSegmentUpDown().Min, 0) << C.What;
+    EXPECT_EQ(Dialog.InstancePanel().CurrentSegmentUpDown().Max, 0) << C.What;
+    EXPECT_EQ(Dialog.InstancePanel().CurrentSegmentUpDown().Position, 0) << C.What;
   }
 }
 
@@ -131,14 +131,14 @@ TEST_F(InstancePanelTest, RightListShowsItsCurrentEntryWhileTheFocusIsElsewhere)
   for (int I = 0; I < 3; ++I) {
     auto* Segment = new TSegmentData(100 + I, u"vir", u"cilj desno");
     Segments.Add(Segment);
-    Right = Dialog.FoundWords->Add(u"desno", Segment);
+    Right = Dialog.Lists().AddFound(u"desno", Segment);
   }
-  Dialog.ExcludedListBox.AddItem(u"desno", Right);
-  Dialog.ExcludedListBox.ItemIndex = 0;
-  Dialog.ActiveList = TFocus::ExcludedListBox;
-  Dialog.Focus = TFocus::SegmentEdits;
-  Dialog.CurrentSegmentUpDown.Position = 3;
-  const TInstanceRef R = Dialog.GetCurrentInstance();
+  Dialog.Lists().AddRight(u"desno", Right);
+  Dialog.Lists().SetItemIndex(0);
+  Dialog.ExcludedListBoxEnter();
+  Dialog.ControlFocused(TFocus::SegmentEdits);
+  Dialog.InstancePanel().SetSelectorPosition(3);
+  const TInstanceRef R = Dialog.InstancePanel().GetCurrentInstance();
   EXPECT_EQ(R.Word, Right);
   EXPECT_EQ(R.Number, 3);
   EXPECT_EQ(R.Text, u"desno");
@@ -147,51 +147,51 @@ TEST_F(InstancePanelTest, RightListShowsItsCurrentEntryWhileTheFocusIsElsewhere)
 TEST_F(InstancePanelTest, OneInstanceShowsOfOneAndStepsNowhere) {
   AddWord(u"sam", {u"sam samcat"});
   FocusRow(0);
-  Dialog.RefreshInstancePanel();
-  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 1");
-  EXPECT_EQ(Dialog.CurrentSegmentUpDown.Position, 1);
-  for (auto Step : {&TSpellerConfirmDialog::ActionInstancePreviousExecute,
-                    &TSpellerConfirmDialog::ActionInstanceNextExecute}) {
-    (Dialog.*Step)();
-    Dialog.RefreshInstancePanel();
-    EXPECT_EQ(Dialog.CurrentSegmentUpDown.Position, 1);
-    EXPECT_EQ(Dialog.LastShown.Number, 1);
-    EXPECT_EQ(Dialog.TargetSegmentText, u"sam samcat");
+  Dialog.InstancePanel().RefreshInstancePanel();
+  EXPECT_EQ(Dialog.InstancePanel().SegmentCountLabel(), u"of 1");
+  EXPECT_EQ(Dialog.InstancePanel().CurrentSegmentUpDown().Position, 1);
+  for (auto Step : {&TInstancePanel::ActionInstancePreviousExecute,
+                    &TInstancePanel::ActionInstanceNextExecute}) {
+    (Dialog.InstancePanel().*Step)();
+    Dialog.InstancePanel().RefreshInstancePanel();
+    EXPECT_EQ(Dialog.InstancePanel().CurrentSegmentUpDown().Position, 1);
+    EXPECT_EQ(Dialog.InstancePanel().LastShown().Number, 1);
+    EXPECT_EQ(Dialog.InstancePanel().TargetSegmentText(), u"sam samcat");
   }
 }
 
 TEST_F(InstancePanelTest, SelectorReachesInstance32767AndStepsNoFurther) {
   TUnknownWord* Word = nullptr;
-  for (int I = 0; I < 40000; ++I) Word = Dialog.FoundWords->Add(u"pogost", nullptr);
-  Dialog.UnknownWords->Add(Word);
-  Dialog.WordListView.SetRowCount(1);
+  for (int I = 0; I < 40000; ++I) Word = Dialog.Lists().AddFound(u"pogost", nullptr);
+  Dialog.Lists().AddLeft(Word);
   FocusRow(0);
-  Dialog.CurrentSegmentUpDown.Position = 32767;
-  Dialog.RefreshInstancePanel();
-  EXPECT_EQ(Dialog.CurrentSegmentUpDown.Max, 32767);
-  EXPECT_EQ(Dialog.LastShown.Number, 32767);
-  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 40000");
-  Dialog.ActionInstanceNextExecute();  // no wrap to a negative number, and so to instance 1
-  Dialog.RefreshInstancePanel();
-  EXPECT_EQ(Dialog.LastShown.Number, 32767);
+  Dialog.InstancePanel().SetSelectorPosition(32767);
+  Dialog.InstancePanel().RefreshInstancePanel();
+  EXPECT_EQ(Dialog.InstancePanel().CurrentSegmentUpDown().Max, 32767);
+  EXPECT_EQ(Dialog.InstancePanel().LastShown().Number, 32767);
+  EXPECT_EQ(Dialog.InstancePanel().SegmentCountLabel(), u"of 40000");
+  Dialog.InstancePanel()
+      .ActionInstanceNextExecute();  // no wrap to a negative number, and so to instance 1
+  Dialog.InstancePanel().RefreshInstancePanel();
+  EXPECT_EQ(Dialog.InstancePanel().LastShown().Number, 32767);
 }
 
 TEST_F(InstancePanelTest, SteppingWalksTheInstancesAndStopsAtTheEnds) {
   AddWord(u"a", {u"a 1", u"a 2", u"a 3"});
   FocusRow(0);
-  Dialog.RefreshInstancePanel();
+  Dialog.InstancePanel().RefreshInstancePanel();
   const std::vector<std::pair<bool, std::u16string>> Steps = {{true, u"a 2"},  {true, u"a 3"},
                                                               {true, u"a 3"},  {false, u"a 2"},
                                                               {false, u"a 1"}, {false, u"a 1"}};
   for (const auto& [Next, Target] : Steps) {
     if (Next) {
-      Dialog.ActionInstanceNextExecute();
+      Dialog.InstancePanel().ActionInstanceNextExecute();
     } else {
-      Dialog.ActionInstancePreviousExecute();
+      Dialog.InstancePanel().ActionInstancePreviousExecute();
     }
-    Dialog.RefreshInstancePanel();
-    EXPECT_EQ(Dialog.TargetSegmentText, Target);
-    EXPECT_EQ(Dialog.SourceSegmentText, u"vir " + Target);
+    Dialog.InstancePanel().RefreshInstancePanel();
+    EXPECT_EQ(Dialog.InstancePanel().TargetSegmentText(), Target);
+    EXPECT_EQ(Dialog.InstancePanel().SourceSegmentText(), u"vir " + Target);
   }
 }
 
@@ -199,35 +199,34 @@ TEST_F(InstancePanelTest, RefreshReloadsOnlyOnChangeAndAsksForARepaintWhenNChang
   AddWord(u"a", {u"a 1", u"a 2"});
   AddWord(u"b", {u"b 1", u"b 2"});
   FocusRow(0);
-  Dialog.Focus = TFocus::WordListView;
-  Dialog.RefreshInstancePanel();
-  EXPECT_TRUE(Dialog.RepaintRequested);  // 0 to 1
+  Dialog.ControlFocused(TFocus::WordListView);
+  Dialog.InstancePanel().RefreshInstancePanel();
+  EXPECT_TRUE(Dialog.TakeChanges().LeftRepaint);  // 0 to 1
 
   // Nothing changed: the panel is not loaded again.
-  Dialog.RepaintRequested = false;
-  Dialog.TargetSegmentText = u"stale";
-  Dialog.RefreshInstancePanel();
-  EXPECT_EQ(Dialog.TargetSegmentText, u"stale");
+  Dialog.TakeChanges();
+  Dialog.InstancePanel().RefreshInstancePanel();
+  EXPECT_FALSE(Dialog.TakeChanges().Instance);
 
   // Another word at the same number: reloaded, no repaint.
   FocusRow(1);
-  Dialog.RefreshInstancePanel();
-  EXPECT_EQ(Dialog.TargetSegmentText, u"b 1");
-  EXPECT_FALSE(Dialog.RepaintRequested);
+  Dialog.InstancePanel().RefreshInstancePanel();
+  EXPECT_EQ(Dialog.InstancePanel().TargetSegmentText(), u"b 1");
+  EXPECT_FALSE(Dialog.TakeChanges().LeftRepaint);
 
   // Another number with the focus in the list: repaint.
-  Dialog.ActionInstanceNextExecute();
-  Dialog.RefreshInstancePanel();
-  EXPECT_EQ(Dialog.TargetSegmentText, u"b 2");
-  EXPECT_TRUE(Dialog.RepaintRequested);
+  Dialog.InstancePanel().ActionInstanceNextExecute();
+  Dialog.InstancePanel().RefreshInstancePanel();
+  EXPECT_EQ(Dialog.InstancePanel().TargetSegmentText(), u"b 2");
+  EXPECT_TRUE(Dialog.TakeChanges().LeftRepaint);
 
   // Another number with the focus elsewhere: no repaint.
-  Dialog.RepaintRequested = false;
-  Dialog.Focus = TFocus::SegmentEdits;
-  Dialog.ActionInstancePreviousExecute();
-  Dialog.RefreshInstancePanel();
-  EXPECT_EQ(Dialog.TargetSegmentText, u"b 1");
-  EXPECT_FALSE(Dialog.RepaintRequested);
+  Dialog.TakeChanges();
+  Dialog.ControlFocused(TFocus::SegmentEdits);
+  Dialog.InstancePanel().ActionInstancePreviousExecute();
+  Dialog.InstancePanel().RefreshInstancePanel();
+  EXPECT_EQ(Dialog.InstancePanel().TargetSegmentText(), u"b 1");
+  EXPECT_FALSE(Dialog.TakeChanges().LeftRepaint);
 }
 
 TEST_F(InstancePanelTest, RefreshNoticesADifferentWordAtTheSameAddress) {
@@ -235,24 +234,24 @@ TEST_F(InstancePanelTest, RefreshNoticesADifferentWordAtTheSameAddress) {
   // same reference, number and text must still show the new word's instances.
   TUnknownWord* Word = AddWord(u"a", {u"a 1"});
   FocusRow(0);
-  Dialog.RefreshInstancePanel();
-  ASSERT_EQ(Dialog.SegmentCountLabel, u"of 1");
+  Dialog.InstancePanel().RefreshInstancePanel();
+  ASSERT_EQ(Dialog.InstancePanel().SegmentCountLabel(), u"of 1");
 
   TSegmentData Other(7, u"vir drugi", u"a drugi");
   Word->Instances.Clear();
   Word->Instances.Add(&Other);
   Word->Instances.Add(Segments.Get(0));
-  Dialog.RefreshInstancePanel();
-  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 2");
-  EXPECT_EQ(Dialog.TargetSegmentText, u"a drugi");
+  Dialog.InstancePanel().RefreshInstancePanel();
+  EXPECT_EQ(Dialog.InstancePanel().SegmentCountLabel(), u"of 2");
+  EXPECT_EQ(Dialog.InstancePanel().TargetSegmentText(), u"a drugi");
 }
 
 TEST_F(InstancePanelTest, BeforeAnyListIsEnteredThePanelIsEmpty) {
   AddWord(u"a", {u"a 1"});
-  Dialog.RefreshInstancePanel();
-  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 0");
-  EXPECT_TRUE(Dialog.SourceSegmentText.empty());
-  EXPECT_TRUE(Dialog.TargetSegmentText.empty());
+  Dialog.InstancePanel().RefreshInstancePanel();
+  EXPECT_EQ(Dialog.InstancePanel().SegmentCountLabel(), u"of 0");
+  EXPECT_TRUE(Dialog.InstancePanel().SourceSegmentText().empty());
+  EXPECT_TRUE(Dialog.InstancePanel().TargetSegmentText().empty());
 }
 
 TEST_F(InstancePanelTest, TargetMarksEveryOccurrenceBoundedByNonLetters) {
@@ -275,11 +274,12 @@ TEST_F(InstancePanelTest, TargetMarksEveryOccurrenceBoundedByNonLetters) {
     TUnknownWord Word(C.Word);
     TSegmentData Segment(1, u"hiša abc", C.Target);
     Word.Instances.Add(&Segment);
-    Dialog.ShowInstance(TInstanceRef{&Word, 1, C.Word});
-    EXPECT_EQ(Dialog.TargetMarks, C.Marks) << U8(C.Word) << " in " << U8(C.Target);
-    EXPECT_EQ(Dialog.TargetSegmentText, C.Target);
-    EXPECT_EQ(Dialog.SourceSegmentText, u"hiša abc");
-    EXPECT_EQ(Dialog.SegmentCountLabel, u"of 1");
+    Dialog.InstancePanel().ShowInstance(TInstanceRef{&Word, 1, C.Word});
+    EXPECT_EQ(Dialog.InstancePanel().TargetMarks(), C.Marks)
+        << U8(C.Word) << " in " << U8(C.Target);
+    EXPECT_EQ(Dialog.InstancePanel().TargetSegmentText(), C.Target);
+    EXPECT_EQ(Dialog.InstancePanel().SourceSegmentText(), u"hiša abc");
+    EXPECT_EQ(Dialog.InstancePanel().SegmentCountLabel(), u"of 1");
   }
 }
 
@@ -288,18 +288,18 @@ TEST_F(InstancePanelTest, ShowInstanceWithoutAWordEmptiesThePanel) {
   TSegmentData Segment(1, u"vir beseda", u"cilj beseda");
   Word.Instances.Add(&Segment);
   Word.Instances.Add(&Segment);
-  Dialog.ShowInstance(TInstanceRef{&Word, 2, u"beseda"});
-  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 2");
-  EXPECT_THAT(Dialog.TargetMarks, ElementsAre(std::make_pair(5, 6)));
+  Dialog.InstancePanel().ShowInstance(TInstanceRef{&Word, 2, u"beseda"});
+  EXPECT_EQ(Dialog.InstancePanel().SegmentCountLabel(), u"of 2");
+  EXPECT_THAT(Dialog.InstancePanel().TargetMarks(), ElementsAre(std::make_pair(5, 6)));
 
   const TInstanceRef Empties[] = {{nullptr, 1, u"beseda"}, {&Word, 0, u"beseda"}};
   for (const TInstanceRef& I : Empties) {
-    Dialog.ShowInstance(TInstanceRef{&Word, 2, u"beseda"});
-    Dialog.ShowInstance(I);
-    EXPECT_EQ(Dialog.SegmentCountLabel, u"of 0");
-    EXPECT_TRUE(Dialog.SourceSegmentText.empty());
-    EXPECT_TRUE(Dialog.TargetSegmentText.empty());
-    EXPECT_TRUE(Dialog.TargetMarks.empty());
+    Dialog.InstancePanel().ShowInstance(TInstanceRef{&Word, 2, u"beseda"});
+    Dialog.InstancePanel().ShowInstance(I);
+    EXPECT_EQ(Dialog.InstancePanel().SegmentCountLabel(), u"of 0");
+    EXPECT_TRUE(Dialog.InstancePanel().SourceSegmentText().empty());
+    EXPECT_TRUE(Dialog.InstancePanel().TargetSegmentText().empty());
+    EXPECT_TRUE(Dialog.InstancePanel().TargetMarks().empty());
   }
 }
 
@@ -314,14 +314,13 @@ TEST_F(InstancePanelTest, PanelHeightIsSharedBelowTheSelectorRow) {
       {300, 8, 25, 39, 120, 169},
   };
   for (const TCase& C : Cases) {
-    Dialog.Geometry.SegmentPanelHeight = C.PanelHeight;
-    Dialog.Geometry.CurrentSegmentEditTop = C.EditTop;
-    Dialog.Geometry.CurrentSegmentEditHeight = C.EditHeight;
-    Dialog.SegmentPanelResize();
-    EXPECT_EQ(Dialog.Geometry.SourceSegmentEditTop, C.Y) << C.PanelHeight;
-    EXPECT_EQ(Dialog.Geometry.SourceSegmentEditHeight, C.H) << C.PanelHeight;
-    EXPECT_EQ(Dialog.Geometry.TargetSegmentEditTop, C.TargetTop) << C.PanelHeight;
-    EXPECT_EQ(Dialog.Geometry.TargetSegmentEditHeight, C.H) << C.PanelHeight;
+    Dialog.InstancePanel().SetSegmentPanelHeight(C.PanelHeight);
+    Dialog.InstancePanel().SetSelectorRow(C.EditTop, C.EditHeight);
+    Dialog.InstancePanel().SegmentPanelResize();
+    EXPECT_EQ(Dialog.InstancePanel().Geometry().SourceSegmentEditTop, C.Y) << C.PanelHeight;
+    EXPECT_EQ(Dialog.InstancePanel().Geometry().SourceSegmentEditHeight, C.H) << C.PanelHeight;
+    EXPECT_EQ(Dialog.InstancePanel().Geometry().TargetSegmentEditTop, C.TargetTop) << C.PanelHeight;
+    EXPECT_EQ(Dialog.InstancePanel().Geometry().TargetSegmentEditHeight, C.H) << C.PanelHeight;
   }
 }
 
@@ -339,47 +338,58 @@ TEST_F(InstancePanelTest, FontSizeStaysBetweenEightAndFourteen) {
   };
   for (const TCase& C : Cases) {
     Dialog.ChangeFontSize(C.Size);
-    Dialog.UpdateFontActions();
-    EXPECT_EQ(Dialog.ActionLayoutIncFontSize.Enabled, C.IncEnabled) << C.Size;
-    EXPECT_EQ(Dialog.ActionLayoutDecFontSize.Enabled, C.DecEnabled) << C.Size;
+    Dialog.MainActionListUpdate();
+    EXPECT_EQ(Dialog.MainActionList().ActionLayoutIncFontSize.Enabled, C.IncEnabled) << C.Size;
+    EXPECT_EQ(Dialog.MainActionList().ActionLayoutDecFontSize.Enabled, C.DecEnabled) << C.Size;
     Dialog.ActionLayoutIncFontSizeExecute();
-    EXPECT_EQ(Dialog.FontSize, C.AfterInc) << C.Size;
+    EXPECT_EQ(Dialog.InstancePanel().FontSize(), C.AfterInc) << C.Size;
     Dialog.ChangeFontSize(C.Size);
     Dialog.ActionLayoutDecFontSizeExecute();
-    EXPECT_EQ(Dialog.FontSize, C.AfterDec) << C.Size;
+    EXPECT_EQ(Dialog.InstancePanel().FontSize(), C.AfterDec) << C.Size;
   }
 }
 
 TEST_F(InstancePanelTest, IdleUpdateRefreshesThePanelAndTheFontActions) {
   AddWord(u"a", {u"a 1", u"a 2"});
   FocusRow(0);
-  Dialog.WordListView.Select(0, true);
+  Dialog.Lists().SelectRow(0, true);
   Dialog.ChangeFontSize(14);
   Dialog.MainActionListUpdate();
-  EXPECT_FALSE(Dialog.ActionLayoutIncFontSize.Enabled);
-  EXPECT_TRUE(Dialog.ActionLayoutDecFontSize.Enabled);
-  EXPECT_EQ(Dialog.SegmentCountLabel, u"of 2");
-  EXPECT_EQ(Dialog.TargetSegmentText, u"a 1");
-  Dialog.ActionInstanceNextExecute();
+  EXPECT_FALSE(Dialog.MainActionList().ActionLayoutIncFontSize.Enabled);
+  EXPECT_TRUE(Dialog.MainActionList().ActionLayoutDecFontSize.Enabled);
+  EXPECT_EQ(Dialog.InstancePanel().SegmentCountLabel(), u"of 2");
+  EXPECT_EQ(Dialog.InstancePanel().TargetSegmentText(), u"a 1");
+  Dialog.InstancePanel().ActionInstanceNextExecute();
   Dialog.MainActionListUpdate();
-  EXPECT_EQ(Dialog.TargetSegmentText, u"a 2");
+  EXPECT_EQ(Dialog.InstancePanel().TargetSegmentText(), u"a 2");
 }
 
-TEST_F(InstancePanelTest, FontChangeLaysTheListsOutBelowTheirLabel) {
-  // The binding's measurements for each size.
-  Dialog.OnFontSizeChange = [this](std::int32_t Size) {
-    Dialog.Geometry.Label1Height = Size + 5;
-    Dialog.Geometry.Label3Width = 5 * Size;
-    Dialog.Geometry.CurrentSegmentEditHeight = Size + 13;
-  };
-  auto& G = Dialog.Geometry;
+// The window's measurements of its font for each size.
+class TSizedFont final : public ITextMeasurer {
+ public:
+  void SetFont(std::u16string_view, std::int32_t Points) override { Points_ = Points; }
+  std::int32_t TextWidth(std::u16string_view Text) override {
+    return Text == u"Instance" ? 5 * Points_ : static_cast<std::int32_t>(Text.size()) * 7;
+  }
+  std::int32_t LineHeight() override { return Points_ + 5; }
+
+ private:
+  std::int32_t Points_ = 0;
+};
+
+TEST(InstancePanelLayout, FontChangeLaysTheListsOutBelowTheirLabel) {
+  TSizedFont Font;
+  TReviewEnvironment Environment;
+  Environment.Measurer = &Font;
+  TSpellerConfirmDialog Dialog(Environment);
+  auto& G = Dialog.InstancePanel().Geometry();
   for (std::int32_t Size : {8, 14, 10, 9}) {
     const std::int32_t ListBottom = G.WordListViewTop + G.WordListViewHeight;
     const std::int32_t BoxBottom = G.ExcludedListBoxTop + G.ExcludedListBoxHeight;
     Dialog.ChangeFontSize(Size);
-    EXPECT_EQ(Dialog.FontSize, Size);
+    EXPECT_EQ(Dialog.InstancePanel().FontSize(), Size);
     EXPECT_EQ(G.Label1Height, Size + 5);
-    EXPECT_EQ(G.Label1Top, G.OptionsFrameTop + Dialog.OptionsFrame.Height + 8) << Size;
+    EXPECT_EQ(G.Label1Top, G.OptionsFrameTop + Dialog.OptionsFrame().Height + 8) << Size;
     EXPECT_EQ(G.ExcludedLabelTop, G.Label1Top) << Size;
     EXPECT_EQ(G.WordListViewTop, G.Label1Top + G.Label1Height + 3) << Size;
     EXPECT_EQ(G.ExcludedListBoxTop, G.WordListViewTop) << Size;
@@ -398,10 +408,10 @@ TEST_F(InstancePanelTest, FontChangeLaysTheListsOutBelowTheirLabel) {
 
 TEST_F(InstancePanelTest, FontChangeSizesTheOptionsFrameForTheNewFont) {
   Dialog.ChangeFontSize(8);
-  const std::int32_t Small = Dialog.OptionsFrame.Height;
+  const std::int32_t Small = Dialog.OptionsFrame().Height;
   Dialog.ChangeFontSize(14);
-  EXPECT_GT(Dialog.OptionsFrame.Height, Small);
-  EXPECT_GT(Dialog.Geometry.Label1Height, 13);
+  EXPECT_GT(Dialog.OptionsFrame().Height, Small);
+  EXPECT_GT(Dialog.InstancePanel().Geometry().Label1Height, 13);
 }
 
 }  // namespace

@@ -50,16 +50,15 @@ class ListViewTest : public ::testing::Test {
       std::u16string T = Target.empty() ? u"pred " + Text + u" po" : Target;
       auto* Segment = new TSegmentData(static_cast<std::int32_t>(Segments.Count()), u"src", T);
       Segments.Add(Segment);
-      Word = Dialog.FoundWords->Add(Text, Segment);
+      Word = Dialog.Lists().AddFound(Text, Segment);
     }
-    Dialog.UnknownWords->Add(Word);
-    Dialog.WordListView.SetRowCount(Dialog.UnknownWords->Count());
+    Dialog.Lists().AddLeft(Word);
     return Word;
   }
 
   std::vector<std::string> Order() const {
     std::vector<std::string> Texts;
-    for (TUnknownWord* W : *Dialog.UnknownWords) Texts.push_back(U8(W->Text));
+    for (TUnknownWord* W : Dialog.Lists().UnknownWords()) Texts.push_back(U8(W->Text));
     return Texts;
   }
 
@@ -73,12 +72,12 @@ class ListViewTest : public ::testing::Test {
 TEST_F(ListViewTest, RowDataGivesCaptionCountAndWord) {
   AddWord(u"ena", 1);
   TUnknownWord* Two = AddWord(u"dve", 12);
-  const auto Row = Dialog.WordListViewData(1);
+  const auto Row = Dialog.ListView().WordListViewData(1);
   EXPECT_EQ(Row.Caption, u"dve");
   EXPECT_EQ(Row.Instances, u"12");
   EXPECT_EQ(Row.Data, Two);
-  EXPECT_EQ(Dialog.WordListViewData(2).Data, nullptr);
-  EXPECT_EQ(Dialog.WordListViewData(-1).Data, nullptr);
+  EXPECT_EQ(Dialog.ListView().WordListViewData(2).Data, nullptr);
+  EXPECT_EQ(Dialog.ListView().WordListViewData(-1).Data, nullptr);
 }
 
 TEST_F(ListViewTest, CompareWordsByKeyAndDirection) {
@@ -92,25 +91,23 @@ TEST_F(ListViewTest, CompareWordsByKeyAndDirection) {
   const TCase Cases[] = {{1, false, -1}, {1, true, +1},  {2, false, -1},
                          {2, true, +1},  {3, false, -1}, {3, true, +1}};
   for (const TCase& C : Cases) {
-    Dialog.SortColumn = C.Column;
-    Dialog.SortDescending = C.Descending;
-    const int R = Dialog.CompareWords(A, B);
+    Dialog.ListView().SetSortOrder(C.Column, C.Descending);
+    const int R = Dialog.ListView().CompareWords(A, B);
     EXPECT_EQ((R > 0) - (R < 0), C.Sign) << int(C.Column) << " " << C.Descending;
-    EXPECT_EQ(Dialog.CompareWords(A, A), 0);
+    EXPECT_EQ(Dialog.ListView().CompareWords(A, A), 0);
   }
-  Dialog.SortColumn = 2;
-  Dialog.SortDescending = false;
-  EXPECT_EQ(Dialog.CompareWords(A, B), -2);  // the difference of the counts
+  Dialog.ListView().SetSortOrder(2, false);
+  EXPECT_EQ(Dialog.ListView().CompareWords(A, B), -2);  // the difference of the counts
 }
 
 TEST_F(ListViewTest, ByWordIsTheLocaleOrderWithCase) {
   TUnknownWord* Lower = AddWord(u"čas", 1);
   TUnknownWord* Upper = AddWord(u"ČAS", 1);
   TUnknownWord* D = AddWord(u"dan", 1);
-  Dialog.SortColumn = 1;
-  Dialog.SortDescending = false;
-  EXPECT_LT(Dialog.CompareWords(Lower, D), 0);  // č before d, not after z as code units sort
-  EXPECT_NE(Dialog.CompareWords(Lower, Upper), 0);
+  Dialog.ListView().SetSortOrder(1, false);
+  EXPECT_LT(Dialog.ListView().CompareWords(Lower, D),
+            0);  // č before d, not after z as code units sort
+  EXPECT_NE(Dialog.ListView().CompareWords(Lower, Upper), 0);
 }
 
 TEST_F(ListViewTest, WorkingModeZeroStartsMostFrequentAndColumnClicksFlip) {
@@ -119,7 +116,7 @@ TEST_F(ListViewTest, WorkingModeZeroStartsMostFrequentAndColumnClicksFlip) {
   AddWord(u"gama", 4);
   TUnknownWordList Report, Discarded;
   Dialog.Setup(0x0700, &Segments, &Report, &Discarded, nullptr);  // working mode 0
-  Dialog.UnknownWords->Sort();
+  Dialog.Lists().SortKeepingSelection();
   EXPECT_THAT(Order(), ElementsAre("alfa", "gama", "beta"));
 
   struct TStep {
@@ -136,9 +133,9 @@ TEST_F(ListViewTest, WorkingModeZeroStartsMostFrequentAndColumnClicksFlip) {
       {1, 2, false, {"beta", "gama", "alfa"}},
   };
   for (const TStep& S : Steps) {
-    Dialog.WordListViewColumnClick(S.Column);
-    EXPECT_EQ(Dialog.SortColumn, S.SortColumn) << S.Column;
-    EXPECT_EQ(Dialog.SortDescending, S.Descending) << S.Column;
+    Dialog.ListView().WordListViewColumnClick(S.Column);
+    EXPECT_EQ(Dialog.ListView().SortColumn(), S.SortColumn) << S.Column;
+    EXPECT_EQ(Dialog.ListView().SortDescending(), S.Descending) << S.Column;
     EXPECT_THAT(Order(), ElementsAreArray(S.Order)) << S.Column;
   }
 }
@@ -149,18 +146,17 @@ TEST_F(ListViewTest, WorkingModeOneStartsWithTheRarestWords) {
   AddWord(u"gama", 4);
   TUnknownWordList Report, Discarded;
   Dialog.Setup(0x0701, &Segments, &Report, &Discarded, nullptr);
-  Dialog.UnknownWords->Sort();
+  Dialog.Lists().SortKeepingSelection();
   EXPECT_THAT(Order(), ElementsAre("beta", "gama", "alfa"));
-  Dialog.WordListViewColumnClick(1);
+  Dialog.ListView().WordListViewColumnClick(1);
   EXPECT_THAT(Order(), ElementsAre("alfa", "gama", "beta"));
 }
 
 TEST_F(ListViewTest, SampleClickSortsAgainByTheCurrentKey) {
   AddWord(u"beta", 2);
   AddWord(u"alfa", 7);
-  Dialog.SortColumn = 2;
-  Dialog.SortDescending = false;
-  Dialog.WordListViewColumnClick(2);
+  Dialog.ListView().SetSortOrder(2, false);
+  Dialog.ListView().WordListViewColumnClick(2);
   EXPECT_THAT(Order(), ElementsAre("beta", "alfa"));
 }
 
@@ -169,22 +165,21 @@ TEST_F(ListViewTest, ColumnClickKeepsSelectionAndFocusOnTheSameWords) {
   AddWord(u"alfa", 2);
   AddWord(u"gama", 3);
   AddWord(u"beta", 4);
-  Dialog.SortColumn = 2;
-  Dialog.SortDescending = false;
-  Dialog.WordListView.Select(1, true);  // alfa
-  Dialog.WordListView.Select(3, true);  // beta
-  Dialog.WordListView.FocusedRow = 2;   // gama
-  Dialog.WordListView.VisibleRows = 2;
-  Dialog.WordListViewColumnClick(0);  // by word: alfa beta delta gama
+  Dialog.ListView().SetSortOrder(2, false);
+  Dialog.Lists().SelectRow(1, true);  // alfa
+  Dialog.Lists().SelectRow(3, true);  // beta
+  Dialog.Lists().FocusRow(2);         // gama
+  Dialog.Lists().SetViewport(Dialog.Lists().WordListView().TopRow, 2);
+  Dialog.ListView().WordListViewColumnClick(0);  // by word: alfa beta delta gama
   ASSERT_THAT(Order(), ElementsAre("alfa", "beta", "delta", "gama"));
-  EXPECT_TRUE(Dialog.WordListView.IsSelected(0));
-  EXPECT_TRUE(Dialog.WordListView.IsSelected(1));
-  EXPECT_FALSE(Dialog.WordListView.IsSelected(2));
-  EXPECT_FALSE(Dialog.WordListView.IsSelected(3));
-  EXPECT_EQ(Dialog.WordListView.SelCount(), 2);
-  EXPECT_EQ(Dialog.WordListView.FocusedRow, 3);
-  EXPECT_EQ(Dialog.WordListView.ScrolledTo, 3);
-  EXPECT_EQ(Dialog.WordListView.TopRow, 2);  // scrolled so that the focused row is shown
+  EXPECT_TRUE(Dialog.Lists().WordListView().IsSelected(0));
+  EXPECT_TRUE(Dialog.Lists().WordListView().IsSelected(1));
+  EXPECT_FALSE(Dialog.Lists().WordListView().IsSelected(2));
+  EXPECT_FALSE(Dialog.Lists().WordListView().IsSelected(3));
+  EXPECT_EQ(Dialog.Lists().WordListView().SelCount(), 2);
+  EXPECT_EQ(Dialog.Lists().WordListView().FocusedRow, 3);
+  EXPECT_EQ(Dialog.Lists().WordListView().ScrolledTo, 3);
+  EXPECT_EQ(Dialog.Lists().WordListView().TopRow, 2);  // scrolled so that the focused row is shown
 }
 
 // ---- Colours
@@ -193,7 +188,7 @@ TEST_F(ListViewTest, ColumnClickKeepsSelectionAndFocusOnTheSameWords) {
 TEST_F(ListViewTest, RowColoursFollowSelectionFocusAndListFocus) {
   AddWord(u"a", 1);
   AddWord(u"b", 1);
-  Dialog.WordListView.FocusedRow = 1;
+  Dialog.Lists().FocusRow(1);
   using C = TColor;
   struct TCase {
     std::int32_t Row;
@@ -209,7 +204,7 @@ TEST_F(ListViewTest, RowColoursFollowSelectionFocusAndListFocus) {
       {1, false, false, {C::clBtnFace, C::clWindowText, C::clInactiveCaption, C::clWindowText}},
   };
   for (const TCase& T : Cases) {
-    const TRowColors R = Dialog.RowColors(T.Row, T.Selected, T.ListHasFocus);
+    const TRowColors R = Dialog.ListView().RowColors(T.Row, T.Selected, T.ListHasFocus);
     EXPECT_EQ(R.Background, T.Expected.Background) << T.Row << T.Selected << T.ListHasFocus;
     EXPECT_EQ(R.Text, T.Expected.Text) << T.Row << T.Selected << T.ListHasFocus;
     EXPECT_EQ(R.MarkBackground, T.Expected.MarkBackground) << T.Row << T.Selected;
@@ -220,7 +215,7 @@ TEST_F(ListViewTest, RowColoursFollowSelectionFocusAndListFocus) {
 TEST_F(ListViewTest, SortedWordColumnIsInfoBackgroundExceptOnTheFocusedRow) {
   AddWord(u"a", 1);
   AddWord(u"b", 1);
-  Dialog.WordListView.FocusedRow = 1;
+  Dialog.Lists().FocusRow(1);
   struct TCase {
     std::uint8_t SortColumn;
     std::int32_t Depth, Row;
@@ -236,9 +231,9 @@ TEST_F(ListViewTest, SortedWordColumnIsInfoBackgroundExceptOnTheFocusedRow) {
       {2, 32, 0, true, TColor::clHighlight, TColor::clWindow},
   };
   for (const TCase& T : Cases) {
-    Dialog.SortColumn = T.SortColumn;
-    Dialog.ColorDepth = T.Depth;
-    const TRowColors R = Dialog.WordColumnColors(T.Row, T.Selected, true);
+    Dialog.ListView().SetSortOrder(T.SortColumn, Dialog.ListView().SortDescending());
+    Dialog.ListView().SetColorDepth(T.Depth);
+    const TRowColors R = Dialog.ListView().WordColumnColors(T.Row, T.Selected, true);
     EXPECT_EQ(R.Background, T.Background) << int(T.SortColumn) << " " << T.Depth << " " << T.Row;
     EXPECT_EQ(R.Text, T.Text) << int(T.SortColumn) << " " << T.Depth << " " << T.Row;
   }
@@ -258,11 +253,12 @@ TEST_F(ListViewTest, SubItemBackgroundMarksTheSortedColumn) {
       {1, 2, 16, TColor::clWindow, false}, {3, 2, 15, TColor::clInfoBk, false},
   };
   for (const TCase& T : Cases) {
-    Dialog.SortColumn = T.SortColumn;
-    Dialog.ColorDepth = T.Depth;
-    EXPECT_EQ(Dialog.SubItemBackground(T.SubItem), T.Background)
+    Dialog.ListView().SetSortOrder(T.SortColumn, Dialog.ListView().SortDescending());
+    Dialog.ListView().SetColorDepth(T.Depth);
+    EXPECT_EQ(Dialog.ListView().SubItemBackground(T.SubItem), T.Background)
         << int(T.SortColumn) << " " << T.SubItem;
-    EXPECT_EQ(Dialog.SubItemTextBlue(T.SubItem), T.Blue) << int(T.SortColumn) << " " << T.SubItem;
+    EXPECT_EQ(Dialog.ListView().SubItemTextBlue(T.SubItem), T.Blue)
+        << int(T.SortColumn) << " " << T.SubItem;
   }
 }
 
@@ -272,10 +268,10 @@ TEST_F(ListViewTest, SubItemBackgroundMarksTheSortedColumn) {
 TEST_F(ListViewTest, FocusedRowShowsTheSelectorPositionOfTheCount) {
   AddWord(u"ena", 12);
   AddWord(u"dve", 5);
-  Dialog.WordListView.FocusedRow = 0;
-  Dialog.CurrentSegmentUpDown.Position = 3;
-  EXPECT_EQ(Dialog.InstancesCellText(0), u"3 of 12");
-  EXPECT_EQ(Dialog.InstancesCellText(1), u"5");
+  Dialog.Lists().FocusRow(0);
+  Dialog.InstancePanel().SetSelectorPosition(3);
+  EXPECT_EQ(Dialog.ListView().InstancesCellText(0), u"3 of 12");
+  EXPECT_EQ(Dialog.ListView().InstancesCellText(1), u"5");
 }
 
 TEST_F(ListViewTest, SampleIsInstanceNOfTheFocusedRowElseTheFirst) {
@@ -284,9 +280,9 @@ TEST_F(ListViewTest, SampleIsInstanceNOfTheFocusedRowElseTheFirst) {
   for (int I = 0; I < 3; ++I) {
     auto* S = new TSegmentData(I, u"s", Targets[I]);
     Segments.Add(S);
-    W = Dialog.FoundWords->Add(u"beseda", S);
+    W = Dialog.Lists().AddFound(u"beseda", S);
   }
-  Dialog.UnknownWords->Add(W);
+  Dialog.Lists().AddLeft(W);
   AddWord(u"druga", 2);
   struct TCase {
     std::int32_t Focused, Row, Position;
@@ -297,9 +293,9 @@ TEST_F(ListViewTest, SampleIsInstanceNOfTheFocusedRowElseTheFirst) {
       {0, 0, -1, u"t0"}, {1, 0, 2, u"t0"}, {-1, 0, 3, u"t0"},
   };
   for (const TCase& C : Cases) {
-    Dialog.WordListView.FocusedRow = C.Focused;
-    Dialog.CurrentSegmentUpDown.Position = static_cast<std::int16_t>(C.Position);
-    const TSegmentData* S = Dialog.SampleInstance(C.Row);
+    Dialog.Lists().FocusRow(C.Focused);
+    Dialog.InstancePanel().SetSelectorPosition(static_cast<std::int16_t>(C.Position));
+    const TSegmentData* S = Dialog.ListView().SampleInstance(C.Row);
     ASSERT_NE(S, nullptr);
     EXPECT_EQ(S->Target, C.Target) << C.Focused << " " << C.Position;
   }
@@ -336,7 +332,7 @@ TEST_F(ListViewTest, SampleMarksTheWholeWordUnderTheCaseRule) {
       {u"", u"kar koli", 0, 0},
   };
   for (const TCase& C : Cases) {
-    const TShortSample R = Dialog.ShortenSample(C.Sample, C.Word, TRect{0, 0, 1000, 16});
+    const TShortSample R = Dialog.ListView().ShortenSample(C.Sample, C.Word, TRect{0, 0, 1000, 16});
     EXPECT_EQ(R.Text, C.Sample) << U8(C.Word) << " in " << U8(C.Sample);
     EXPECT_EQ(R.Position, C.Position) << U8(C.Word) << " in " << U8(C.Sample);
     EXPECT_EQ(R.Length, C.Length) << U8(C.Word) << " in " << U8(C.Sample);
@@ -364,7 +360,8 @@ TEST_F(ListViewTest, SampleWindowsShrinkFromTwelveToSixWords) {
   };
   for (const TCase& C : Cases) {
     Measurer.Calls = 0;
-    const TShortSample R = Dialog.ShortenSample(Sample, u"beseda", TRect{5, 0, 5 + C.Width, 16});
+    const TShortSample R =
+        Dialog.ListView().ShortenSample(Sample, u"beseda", TRect{5, 0, 5 + C.Width, 16});
     EXPECT_EQ(R.Text, C.Text) << C.Width;
     ASSERT_EQ(R.Length, 6) << C.Width;
     EXPECT_EQ(R.Text.substr(static_cast<std::size_t>(R.Position - 1), 6), u"beseda") << C.Width;
@@ -382,7 +379,7 @@ TEST_F(ListViewTest, AHugeSampleIsNotMeasuredWhole) {
   while (Sample.size() < 1'000'000) Sample += Filler;
   Measurer.Calls = 0;
   Measurer.Longest = 0;
-  const TShortSample R = Dialog.ShortenSample(Sample, u"beseda", TRect{5, 0, 105, 16});
+  const TShortSample R = Dialog.ListView().ShortenSample(Sample, u"beseda", TRect{5, 0, 105, 16});
   EXPECT_EQ(R.Text, u"...w15 w16 w17 w18 w19 w20 beseda w1 w2 w3 w4 w5...");
   EXPECT_LE(Measurer.Calls, 4);
   EXPECT_LE(Measurer.Longest, 164u);
@@ -406,7 +403,8 @@ TEST_F(ListViewTest, SampleWindowAtTheEdgesOfTheTarget) {
        u"...w15 w16 w17 w18 w19 w20 Beseda, v1 v2 v3 v4 v5...", 28},
   };
   for (const TCase& C : Cases) {
-    const TShortSample R = Dialog.ShortenSample(C.Sample, C.Word, TRect{0, 0, C.Width, 16});
+    const TShortSample R =
+        Dialog.ListView().ShortenSample(C.Sample, C.Word, TRect{0, 0, C.Width, 16});
     EXPECT_EQ(R.Text, C.Text) << U8(C.Sample);
     EXPECT_EQ(R.Position, C.Position) << U8(C.Sample);
     EXPECT_EQ(Norvik::Platform::LowerCase(
@@ -419,10 +417,9 @@ TEST_F(ListViewTest, SampleWindowAtTheEdgesOfTheTarget) {
 // ------------------------------------------------------------------
 
 TEST_F(ListViewTest, WordRectIsRecordedPerVisibleRow) {
-  Dialog.WordListView.TopRow = 10;
-  Dialog.WordListView.VisibleRows = 5;
-  Dialog.RecordWordRect(12, TRect{100, 40, 300, 56}, 30);
-  const TWordRect& R = Dialog.WordRects[2];
+  Dialog.Lists().SetViewport(10, 5);
+  Dialog.ListView().RecordWordRect(12, TRect{100, 40, 300, 56}, 30);
+  const TWordRect& R = Dialog.ListView().WordRects()[2];
   EXPECT_EQ(R.Row, 12);
   EXPECT_EQ(R.Left, 100);
   EXPECT_EQ(R.Top, 40);
@@ -430,21 +427,20 @@ TEST_F(ListViewTest, WordRectIsRecordedPerVisibleRow) {
   EXPECT_EQ(R.Bottom, 56);
 
   // Above the top row, below the last visible row and beyond 128 rows: nothing is recorded.
-  Dialog.RecordWordRect(9, TRect{1, 1, 2, 2}, 1);
-  Dialog.RecordWordRect(15, TRect{1, 1, 2, 2}, 1);
-  Dialog.WordListView.VisibleRows = 200;
-  Dialog.RecordWordRect(10 + 128, TRect{1, 1, 2, 2}, 1);
-  for (std::size_t K = 0; K < Dialog.WordRects.size(); ++K) {
+  Dialog.ListView().RecordWordRect(9, TRect{1, 1, 2, 2}, 1);
+  Dialog.ListView().RecordWordRect(15, TRect{1, 1, 2, 2}, 1);
+  Dialog.Lists().SetViewport(Dialog.Lists().WordListView().TopRow, 200);
+  Dialog.ListView().RecordWordRect(10 + 128, TRect{1, 1, 2, 2}, 1);
+  for (std::size_t K = 0; K < Dialog.ListView().WordRects().size(); ++K) {
     if (K != 2) {
-      EXPECT_EQ(Dialog.WordRects[K].Row, -1) << K;
+      EXPECT_EQ(Dialog.ListView().WordRects()[K].Row, -1) << K;
     }
   }
 }
 
 TEST_F(ListViewTest, MouseOnAMarkArmsTheTipAndElsewhereDisarms) {
-  Dialog.WordListView.TopRow = 0;
-  Dialog.WordListView.VisibleRows = 10;
-  Dialog.RecordWordRect(3, TRect{100, 48, 400, 64}, 40);  // x 100..141, y 48..64
+  Dialog.Lists().SetViewport(0, 10);
+  Dialog.ListView().RecordWordRect(3, TRect{100, 48, 400, 64}, 40);  // x 100..141, y 48..64
   struct TStep {
     std::int32_t X, Y;
     TTipState State;
@@ -455,23 +451,25 @@ TEST_F(ListViewTest, MouseOnAMarkArmsTheTipAndElsewhereDisarms) {
       {0, 0, TTipState::None},  // a slot that was never drawn is no mark
   };
   for (const TStep& S : Steps) {
-    Dialog.WordListViewMouseMove(S.X, S.Y);
-    EXPECT_EQ(Dialog.TipState, S.State) << S.X << "," << S.Y;
+    Dialog.ListView().WordListViewMouseMove(S.X, S.Y);
+    EXPECT_EQ(Dialog.ListView().TipState(), S.State) << S.X << "," << S.Y;
   }
-  // The same position again changes nothing.
-  Dialog.WordListViewMouseMove(120, 50);
-  Dialog.TipState = TTipState::Showing;
-  Dialog.WordListViewMouseMove(120, 50);
-  EXPECT_EQ(Dialog.TipState, TTipState::Showing);
+  // The same position again changes nothing, even when the mark is drawn elsewhere meanwhile.
+  Dialog.ListView().WordListViewMouseMove(120, 50);
+  Dialog.ListView().RecordWordRect(3, TRect{300, 48, 400, 64}, 40);
+  Dialog.ListView().WordListViewMouseMove(120, 50);
+  EXPECT_EQ(Dialog.ListView().TipState(), TTipState::Armed);
 }
 
 TEST_F(ListViewTest, MarkOfARowScrolledAwayArmsNothing) {
-  Dialog.WordListView.TopRow = 0;
-  Dialog.WordListView.VisibleRows = 10;
-  Dialog.RecordWordRect(3, TRect{100, 48, 400, 64}, 40);
-  Dialog.WordListView.TopRow = 1;  // row 4 now stands where row 3 was drawn, without a mark
-  Dialog.WordListViewMouseMove(120, 50);
-  EXPECT_EQ(Dialog.TipState, TTipState::None);
+  Dialog.Lists().SetViewport(0, 10);
+  Dialog.ListView().RecordWordRect(3, TRect{100, 48, 400, 64}, 40);
+  Dialog.Lists().SetViewport(
+      1, Dialog.Lists()
+             .WordListView()
+             .VisibleRows);  // row 4 now stands where row 3 was drawn, without a mark
+  Dialog.ListView().WordListViewMouseMove(120, 50);
+  EXPECT_EQ(Dialog.ListView().TipState(), TTipState::None);
 }
 
 // ---- Suggestion tip
@@ -480,30 +478,38 @@ TEST_F(ListViewTest, MarkOfARowScrolledAwayArmsNothing) {
 class TipTest : public ListViewTest {
  protected:
   TipTest() {
-    Dialog.Clock = [this] { return Ticks; };
-    Dialog.Speller = Speller;
+    Dialog.SetClock([this] { return Ticks; });
+    Dialog.ListView().SetSpeller(Speller);
     AddWord(u"ab", 1);
     AddWord(u"xy", 1);
   }
+  // The mouse moves onto the mark of the first row shown, from another place each time.
+  void Arm() {
+    Dialog.ListView().RecordWordRect(Dialog.Lists().WordListView().TopRow, TRect{0, 0, 100, 16},
+                                     50);
+    Dialog.ListView().WordListViewMouseMove(1 + (Moves++ % 2), 1);
+    ASSERT_EQ(Dialog.ListView().TipState(), TTipState::Armed);
+  }
   std::shared_ptr<TFakeSpeller> Speller = std::make_shared<TFakeSpeller>();
   std::uint32_t Ticks = 50000;
+  int Moves = 0;
 };
 
 TEST_F(TipTest, ListsSuggestionsWithoutSpacesUnderAHeading) {
   Speller->suggestions = {u"ab cd", u"abc", u"abd"};
-  Dialog.TipState = TTipState::Armed;
-  EXPECT_EQ(Dialog.WordListViewInfoTip(0), u"Suggestions for \"ab\":\r\nabc\r\nabd");
-  EXPECT_EQ(Dialog.TipState, TTipState::Showing);
-  EXPECT_EQ(Dialog.TipWord, u"ab");
-  EXPECT_EQ(Dialog.TipDeadline, 53000u);
+  Arm();
+  EXPECT_EQ(Dialog.ListView().WordListViewInfoTip(0), u"Suggestions for \"ab\":\r\nabc\r\nabd");
+  EXPECT_EQ(Dialog.ListView().TipState(), TTipState::Showing);
+  EXPECT_EQ(Dialog.ListView().TipWord(), u"ab");
+  EXPECT_EQ(Dialog.ListView().TipDeadline(), 53000u);
 }
 
 TEST_F(TipTest, NoUsableSuggestionsGiveTheEmptyTip) {
   const TStringArray Cases[] = {{}, {u"a b", u"x y z"}};
   for (const TStringArray& Suggestions : Cases) {
     Speller->suggestions = Suggestions;
-    Dialog.TipState = TTipState::Armed;
-    EXPECT_EQ(Dialog.WordListViewInfoTip(1), u"No suggestions for \"xy\"");
+    Arm();
+    EXPECT_EQ(Dialog.ListView().WordListViewInfoTip(1), u"No suggestions for \"xy\"");
   }
 }
 
@@ -529,9 +535,9 @@ TEST_F(TipTest, StateMachineOverTime) {
   };
   for (const TStep& S : Steps) {
     Ticks = S.At;
-    if (S.Arm) Dialog.TipState = TTipState::Armed;
-    EXPECT_EQ(Dialog.WordListViewInfoTip(S.Item), S.Text) << S.What;
-    EXPECT_EQ(Dialog.TipState, S.After) << S.What;
+    if (S.Arm) Arm();
+    EXPECT_EQ(Dialog.ListView().WordListViewInfoTip(S.Item), S.Text) << S.What;
+    EXPECT_EQ(Dialog.ListView().TipState(), S.After) << S.What;
   }
   // Fetched once per arming, not on every request.
   EXPECT_THAT(Speller->asked, ElementsAre(u"ab", u"ab"));
@@ -539,10 +545,10 @@ TEST_F(TipTest, StateMachineOverTime) {
 
 TEST_F(TipTest, ArmingOnAnotherRowNamesThatRowsWord) {
   Speller->suggestions = {u"xyz"};
-  Dialog.TipState = TTipState::Armed;
-  Dialog.WordListViewInfoTip(0);
-  Dialog.TipState = TTipState::Armed;
-  EXPECT_EQ(Dialog.WordListViewInfoTip(1), u"Suggestions for \"xy\":\r\nxyz");
+  Arm();
+  Dialog.ListView().WordListViewInfoTip(0);
+  Arm();
+  EXPECT_EQ(Dialog.ListView().WordListViewInfoTip(1), u"Suggestions for \"xy\":\r\nxyz");
 }
 
 // ---- Type-ahead search
@@ -569,8 +575,8 @@ TEST_F(ListViewTest, TypeAheadByInstancesOrByWord) {
       {1, D::Above, u"ab", -1}, {3, D::Below, u"ab", 1},
   };
   for (const TCase& C : Cases) {
-    Dialog.SortColumn = C.SortColumn;
-    EXPECT_EQ(Dialog.WordListViewDataFind(C.Direction, C.Typed), C.Row)
+    Dialog.ListView().SetSortOrder(C.SortColumn, Dialog.ListView().SortDescending());
+    EXPECT_EQ(Dialog.ListView().WordListViewDataFind(C.Direction, C.Typed), C.Row)
         << int(C.SortColumn) << " " << U8(C.Typed);
   }
 }
@@ -585,34 +591,34 @@ TEST_F(ListViewTest, HeaderNotificationsAndWidthChangesRefitOnce) {
   };
   const TCase Cases[] = {{-327, true}, {-325, true}, {-326, false}, {-12, false}, {0, false}};
   for (const TCase& C : Cases) {
-    Dialog.RefitPending = false;
-    Dialog.WordListViewHeaderNotify(C.Code);
-    EXPECT_EQ(Dialog.RefitPending, C.Pending) << C.Code;
+    Dialog.ListView().RefitIfNeeded();  // takes any pending refit
+    Dialog.ListView().WordListViewHeaderNotify(C.Code);
+    EXPECT_EQ(Dialog.ListView().RefitPending(), C.Pending) << C.Code;
   }
 
-  Dialog.RefitPending = false;
-  Dialog.WordListView.ClientWidth = Dialog.LastClientWidth;
-  const std::int32_t Before = Dialog.RefitCount;
-  Dialog.RefitIfNeeded();
-  EXPECT_EQ(Dialog.RefitCount, Before);
+  Dialog.ListView().RefitIfNeeded();
+  Dialog.Lists().SetClientWidth(Dialog.ListView().LastClientWidth());
+  const std::int32_t Before = Dialog.ListView().RefitCount();
+  Dialog.ListView().RefitIfNeeded();
+  EXPECT_EQ(Dialog.ListView().RefitCount(), Before);
 
-  Dialog.WordListView.ClientWidth = Dialog.LastClientWidth + 40;
-  Dialog.RefitIfNeeded();
-  Dialog.RefitIfNeeded();
-  EXPECT_EQ(Dialog.RefitCount, Before + 1);
-  EXPECT_EQ(Dialog.LastClientWidth, Dialog.WordListView.ClientWidth);
+  Dialog.Lists().SetClientWidth(Dialog.ListView().LastClientWidth() + 40);
+  Dialog.ListView().RefitIfNeeded();
+  Dialog.ListView().RefitIfNeeded();
+  EXPECT_EQ(Dialog.ListView().RefitCount(), Before + 1);
+  EXPECT_EQ(Dialog.ListView().LastClientWidth(), Dialog.Lists().WordListView().ClientWidth);
 
-  Dialog.WordListViewHeaderNotify(-327);
-  Dialog.RefitIfNeeded();
-  EXPECT_FALSE(Dialog.RefitPending);
-  EXPECT_EQ(Dialog.RefitCount, Before + 2);
+  Dialog.ListView().WordListViewHeaderNotify(-327);
+  Dialog.ListView().RefitIfNeeded();
+  EXPECT_FALSE(Dialog.ListView().RefitPending());
+  EXPECT_EQ(Dialog.ListView().RefitCount(), Before + 2);
 
   // The idle update does the same.
-  Dialog.WordListView.ClientWidth += 10;
+  Dialog.Lists().SetClientWidth(Dialog.Lists().WordListView().ClientWidth + 10);
   Dialog.MainActionListUpdate();
-  EXPECT_EQ(Dialog.RefitCount, Before + 3);
+  EXPECT_EQ(Dialog.ListView().RefitCount(), Before + 3);
   Dialog.MainActionListUpdate();
-  EXPECT_EQ(Dialog.RefitCount, Before + 3);
+  EXPECT_EQ(Dialog.ListView().RefitCount(), Before + 3);
 }
 
 }  // namespace

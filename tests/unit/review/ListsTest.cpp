@@ -112,21 +112,22 @@ class Moves : public ListsFixture {};
 TEST_F(Moves, DiscardAtMovesSelectsTheNewEntryAndUpdatesTheRowCount) {
   Left({u"alfa", u"beta", u"gama"});
   Right({u"delta"});
-  D.DiscardAt(1);
+  D.Lists().DiscardAt(1);
   EXPECT_EQ(LeftWords(), (Texts{u"alfa", u"gama"}));
   EXPECT_EQ(RightWords(), (Texts{u"beta", u"delta"}));
   EXPECT_EQ(RightSelected(), (Texts{u"beta"}));
-  EXPECT_EQ(D.ExcludedListBox.Entries[0].Word->Text, u"beta") << "the entry refers to its word";
-  D.DiscardAt(0);
+  EXPECT_EQ(D.Lists().ExcludedListBox().Entries[0].Word->Text, u"beta")
+      << "the entry refers to its word";
+  D.Lists().DiscardAt(0);
   EXPECT_EQ(RightSelected(), (Texts{u"alfa", u"beta"})) << "added to the selection";
   ExpectEveryWordOnce();
 }
 
 TEST_F(Moves, AcceptAtAppendsWithoutSorting) {
-  D.SortColumn = 1;
+  D.ListView().SetSortOrder(1, D.ListView().SortDescending());
   Left({u"miza"});
   Right({u"alfa", u"zeta"});
-  D.AcceptAt(0);
+  D.Lists().AcceptAt(0);
   EXPECT_EQ(LeftWords(), (Texts{u"miza", u"alfa"}));
   EXPECT_EQ(RightWords(), (Texts{u"zeta"}));
   ExpectEveryWordOnce();
@@ -136,34 +137,34 @@ TEST_F(Moves, IndexOutsideAListMovesNothing) {
   Left({u"alfa"});
   Right({u"beta"});
   for (std::int32_t Index : {-1, 1, 5}) {
-    D.DiscardAt(Index);
-    D.AcceptAt(Index);
+    D.Lists().DiscardAt(Index);
+    D.Lists().AcceptAt(Index);
   }
-  D.DiscardWord(u"");
-  D.DiscardWord(u"Alfa");
-  D.AcceptWord(u"");
-  D.AcceptWord(u"BETA");
+  D.Lists().DiscardWord(u"");
+  D.Lists().DiscardWord(u"Alfa");
+  D.Lists().AcceptWord(u"");
+  D.Lists().AcceptWord(u"BETA");
   EXPECT_EQ(LeftWords(), (Texts{u"alfa"}));
   EXPECT_EQ(RightWords(), (Texts{u"beta"}));
 }
 
 TEST_F(Moves, WordsThatDifferOnlyInCaseAreFoundExactly) {
   Left({u"WORD", u"word", u"Word2"});
-  D.DiscardWord(u"word");
+  D.Lists().DiscardWord(u"word");
   EXPECT_EQ(LeftWords(), (Texts{u"WORD", u"Word2"}));
-  D.DiscardWord(u"WORD");
-  ASSERT_EQ(D.ExcludedListBox.Count(), 2);
+  D.Lists().DiscardWord(u"WORD");
+  ASSERT_EQ(D.Lists().ExcludedListBox().Count(), 2);
 
   std::int32_t Index = 99;
-  EXPECT_FALSE(D.FindDiscarded(u"Word", Index));
+  EXPECT_FALSE(D.Lists().FindDiscarded(u"Word", Index));
   EXPECT_EQ(Index, -1);
-  EXPECT_FALSE(D.FindDiscarded(u"", Index));
+  EXPECT_FALSE(D.Lists().FindDiscarded(u"", Index));
   EXPECT_EQ(Index, -1);
   for (const char16_t* T : {u"word", u"WORD"}) {
-    ASSERT_TRUE(D.FindDiscarded(T, Index)) << "exact entry";
-    EXPECT_EQ(D.ExcludedListBox.Entries[static_cast<std::size_t>(Index)].Text, T);
+    ASSERT_TRUE(D.Lists().FindDiscarded(T, Index)) << "exact entry";
+    EXPECT_EQ(D.Lists().ExcludedListBox().Entries[static_cast<std::size_t>(Index)].Text, T);
   }
-  D.AcceptWord(u"word");
+  D.Lists().AcceptWord(u"word");
   EXPECT_EQ(RightWords(), (Texts{u"WORD"}));
   EXPECT_EQ(LeftWords(), (Texts{u"Word2", u"word"}));
   ExpectEveryWordOnce();
@@ -173,11 +174,11 @@ TEST_F(Moves, FindDiscardedSearchesTheWholeCaseInsensitiveBlock) {
   Right({u"Abc", u"aBc", u"abC", u"ABC", u"abd", u"ab"});
   for (const char16_t* T : {u"Abc", u"aBc", u"abC", u"ABC", u"abd", u"ab"}) {
     std::int32_t Index = -1;
-    ASSERT_TRUE(D.FindDiscarded(T, Index)) << static_cast<int>(T[0]);
-    EXPECT_EQ(D.ExcludedListBox.Entries[static_cast<std::size_t>(Index)].Text, T);
+    ASSERT_TRUE(D.Lists().FindDiscarded(T, Index)) << static_cast<int>(T[0]);
+    EXPECT_EQ(D.Lists().ExcludedListBox().Entries[static_cast<std::size_t>(Index)].Text, T);
   }
   std::int32_t Index = -1;
-  EXPECT_FALSE(D.FindDiscarded(u"abc", Index));
+  EXPECT_FALSE(D.Lists().FindDiscarded(u"abc", Index));
 }
 
 // ---- Moving the selection to the right ----------------------------------------------------------
@@ -225,9 +226,7 @@ TEST_F(Moves, DiscardSelectionKeepsOrMovesTheFocusAsTheTableSays) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    D.UnknownWords->Clear();
-    D.ExcludedListBox.Clear();
-    D.WordListView = {};
+    D.Lists().ClearLists();
     Left({u"a", u"b", u"c", u"d", u"e"});
     Right({u"x"});
     SelectRight({u"x"});
@@ -241,7 +240,7 @@ TEST_F(Moves, DiscardSelectionKeepsOrMovesTheFocusAsTheTableSays) {
     std::sort(Moved.begin(), Moved.end());
     EXPECT_EQ(RightSelected(), Moved) << "only the moved words are selected on the right";
     if (!C.SelectedAfter.empty()) {
-      EXPECT_EQ(D.WordListView.ScrolledTo, D.WordListView.FocusedRow);
+      EXPECT_EQ(D.Lists().WordListView().ScrolledTo, D.Lists().WordListView().FocusedRow);
     }
   }
 }
@@ -263,8 +262,8 @@ TEST_F(Moves, DoubleClickWithNothingSelectedDoesNothing) {
   D.WordListViewDblClick();
   EXPECT_EQ(LeftWords(), (Texts{u"a", u"b"}));
   EXPECT_EQ(RightSelected(), (Texts{u"x"}));
-  EXPECT_EQ(D.Focus, TFocus::Other) << "not even the focus moves";
-  D.ExcludedListBox.ClearSelection();
+  EXPECT_EQ(D.Focus(), TFocus::Other) << "not even the focus moves";
+  D.Lists().SetRightSelection({}, D.Lists().ExcludedListBox().ItemIndex);
   D.ExcludedListBoxDblClick();
   EXPECT_EQ(RightWords(), (Texts{u"x"}));
   SelectLeft({u"a"});
@@ -276,21 +275,25 @@ TEST_F(Moves, AfterAMoveTheKeyboardFocusGoesToTheActiveList) {
   Left({u"a", u"b", u"c"});
   SelectLeft({u"a"});
   D.ActionDiscardSelectionExecute();
-  EXPECT_EQ(D.Focus, TFocus::WordListView) << "no active list yet: the word list";
-  EXPECT_EQ(D.ActiveList, TFocus::WordListView);
-  EXPECT_EQ(D.ActionDiscardCopy.ShortCut, ShortCuts::CtrlC) << "entering assigned the keys";
+  EXPECT_EQ(D.Focus(), TFocus::WordListView) << "no active list yet: the word list";
+  EXPECT_EQ(D.ActiveList(), TFocus::WordListView);
+  EXPECT_EQ(D.MainActionList().ActionDiscardCopy.ShortCut, ShortCuts::CtrlC)
+      << "entering assigned the keys";
 
   D.ExcludedListBoxEnter();
-  D.Focus = TFocus::SegmentEdits;  // the user clicked into a rich edit
+  D.ControlFocused(TFocus::SegmentEdits);  // the user clicked into a rich edit
   SelectLeft({u"b"});
   D.ActionDiscardSelectionExecute();
-  EXPECT_EQ(D.Focus, TFocus::ExcludedListBox);
+  EXPECT_EQ(D.Focus(), TFocus::ExcludedListBox);
+}
 
-  D.ActiveList = TFocus::Other;
-  D.Focus = TFocus::Other;
+TEST_F(Moves, WithoutAnActiveListTheFocusGoesToTheRightListAfterAccept) {
+  Left({u"b", u"c"});
+  Right({u"a"});
   SelectRight({u"a"});
+  ASSERT_EQ(D.ActiveList(), TFocus::Other);
   D.ActionAcceptSelectionExecute();
-  EXPECT_EQ(D.Focus, TFocus::ExcludedListBox) << "no active list: the right list after accept";
+  EXPECT_EQ(D.Focus(), TFocus::ExcludedListBox) << "no active list: the right list after accept";
 }
 
 // ---- Moving by rule to the right ----------------------------------------------------------------
@@ -319,9 +322,7 @@ TEST_F(Moves, DiscardWhereReselectsWhatWasSelectedAndRefocuses) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    D.UnknownWords->Clear();
-    D.ExcludedListBox.Clear();
-    D.WordListView = {};
+    D.Lists().ClearLists();
     Left({u"Zeta", u"NATO", u"alfa", u"EU", u"miza"});
     SelectLeft(C.Selected);
     if (C.Focused) FocusLeft(C.Focused);
@@ -330,7 +331,7 @@ TEST_F(Moves, DiscardWhereReselectsWhatWasSelectedAndRefocuses) {
     EXPECT_EQ(RightWords(), (Texts{u"EU", u"NATO"}));
     EXPECT_EQ(LeftSelected(), C.SelectedAfter);
     EXPECT_EQ(LeftFocused(), C.FocusedAfter);
-    EXPECT_EQ(D.WordListView.ScrolledTo, D.WordListView.FocusedRow);
+    EXPECT_EQ(D.Lists().WordListView().ScrolledTo, D.Lists().WordListView().FocusedRow);
   }
 }
 
@@ -346,40 +347,39 @@ TEST(DiscardAll, EqualsMovingEveryWordByTheRule) {
     for (const auto& T : LeftTexts) {
       auto* S = new TSegmentData(Id++, u"", T);
       Segments.Add(S);
-      D.UnknownWords->Add(D.FoundWords->Add(T, S));
+      D.Lists().AddLeft(D.Lists().AddFound(T, S));
     }
     for (const auto& T : RightTexts) {
       auto* S = new TSegmentData(Id++, u"", T);
       Segments.Add(S);
-      D.ExcludedListBox.AddItem(T, D.FoundWords->Add(T, S));
+      D.Lists().AddRight(T, D.Lists().AddFound(T, S));
     }
-    D.WordListView.SetRowCount(D.UnknownWords->Count());
-    D.WordListView.Select(2, true);
-    D.WordListView.FocusedRow = 2;
-    D.ExcludedListBox.Entries[1].Selected = true;
-    D.ExcludedListBox.ItemIndex = 2;
+    D.Lists().SelectRow(2, true);
+    D.Lists().FocusRow(2);
+    D.Lists().SelectEntry(1, true);
+    D.Lists().SetItemIndex(2);
     D.WordListViewEnter();
   };
   TSegmentList SegmentsA(true), SegmentsB(true);
   TSpellerConfirmDialog ByRule, AtOnce;
   Fill(ByRule, SegmentsA);
   Fill(AtOnce, SegmentsB);
-  ByRule.DiscardWhere([](TUnknownWord*) { return true; });
+  ByRule.Lists().DiscardWhere([](TUnknownWord*) { return true; });
   AtOnce.ActionDiscardAllExecute();
-  ASSERT_EQ(AtOnce.ExcludedListBox.Count(), ByRule.ExcludedListBox.Count());
-  for (std::int32_t i = 0; i < ByRule.ExcludedListBox.Count(); ++i) {
-    const auto& A = ByRule.ExcludedListBox.Entries[static_cast<std::size_t>(i)];
-    const auto& B = AtOnce.ExcludedListBox.Entries[static_cast<std::size_t>(i)];
+  ASSERT_EQ(AtOnce.Lists().ExcludedListBox().Count(), ByRule.Lists().ExcludedListBox().Count());
+  for (std::int32_t i = 0; i < ByRule.Lists().ExcludedListBox().Count(); ++i) {
+    const auto& A = ByRule.Lists().ExcludedListBox().Entries[static_cast<std::size_t>(i)];
+    const auto& B = AtOnce.Lists().ExcludedListBox().Entries[static_cast<std::size_t>(i)];
     EXPECT_EQ(B.Text, A.Text) << i;
     EXPECT_EQ(B.Word->Text, A.Word->Text) << i;
     EXPECT_EQ(B.Selected, A.Selected) << i;
   }
-  EXPECT_EQ(AtOnce.ExcludedListBox.ItemIndex, ByRule.ExcludedListBox.ItemIndex);
-  EXPECT_EQ(AtOnce.UnknownWords->Count(), 0);
-  EXPECT_EQ(AtOnce.WordListView.RowCount, 0);
-  EXPECT_EQ(AtOnce.WordListView.SelCount(), ByRule.WordListView.SelCount());
-  EXPECT_EQ(AtOnce.WordListView.FocusedRow, ByRule.WordListView.FocusedRow);
-  EXPECT_EQ(AtOnce.Focus, ByRule.Focus);
+  EXPECT_EQ(AtOnce.Lists().ExcludedListBox().ItemIndex, ByRule.Lists().ExcludedListBox().ItemIndex);
+  EXPECT_EQ(AtOnce.Lists().UnknownWords().Count(), 0);
+  EXPECT_EQ(AtOnce.Lists().WordListView().RowCount, 0);
+  EXPECT_EQ(AtOnce.Lists().WordListView().SelCount(), ByRule.Lists().WordListView().SelCount());
+  EXPECT_EQ(AtOnce.Lists().WordListView().FocusedRow, ByRule.Lists().WordListView().FocusedRow);
+  EXPECT_EQ(AtOnce.Focus(), ByRule.Focus());
 }
 
 TEST_F(Moves, DiscardWhereWithEverythingMovedLeavesNoFocus) {
@@ -390,7 +390,7 @@ TEST_F(Moves, DiscardWhereWithEverythingMovedLeavesNoFocus) {
   EXPECT_TRUE(LeftWords().empty());
   EXPECT_EQ(RightWords(), (Texts{u"a", u"b"}));
   EXPECT_EQ(RightSelected(), (Texts{u"a", u"b"}));
-  EXPECT_EQ(D.WordListView.FocusedRow, -1);
+  EXPECT_EQ(D.Lists().WordListView().FocusedRow, -1);
   ExpectEveryWordOnce();
 }
 
@@ -405,9 +405,7 @@ TEST_F(Moves, RuleActionsMoveWhatTheirRulePasses) {
        {u"CD-ROM", u"itd.", u"MP3", u"NATO", u"ŠČŽ", u"U.S.", u"miza"}},
   };
   for (const auto& C : Cases) {
-    D.UnknownWords->Clear();
-    D.ExcludedListBox.Clear();
-    D.WordListView = {};
+    D.Lists().ClearLists();
     Left({u"NATO", u"MP3", u"CD-ROM", u"U.S.", u"itd.", u"ŠČŽ", u"miza"});
     (D.*C.Action)();
     Texts Moved = RightWords();
@@ -421,13 +419,12 @@ TEST_F(Moves, RuleActionsMoveWhatTheirRulePasses) {
 
 TEST_F(Moves, UppercaseAlsoInSourceNeedsAWholeWordInEveryInstance) {
   // EUR does not count (a letter follows).
-  D.UnknownWords->Add(Found(u"EU", {u"Politika EU", u"Cena v EUR"}));
-  D.UnknownWords->Add(Found(u"NATO", {u"NATO, EU2020", u"(NATO)"}));
-  D.UnknownWords->Add(Found(u"ZDA", {u"Nato", u"ZDA"}));
-  D.UnknownWords->Add(Found(u"OZN", {u"OZN"}));
-  D.UnknownWords->Add(Found(u"Ozn", {u"Ozn"}));
-  D.UnknownWords->Add(Found(u"EU2", {u"EU2"}));
-  D.WordListView.SetRowCount(D.UnknownWords->Count());
+  D.Lists().AddLeft(Found(u"EU", {u"Politika EU", u"Cena v EUR"}));
+  D.Lists().AddLeft(Found(u"NATO", {u"NATO, EU2020", u"(NATO)"}));
+  D.Lists().AddLeft(Found(u"ZDA", {u"Nato", u"ZDA"}));
+  D.Lists().AddLeft(Found(u"OZN", {u"OZN"}));
+  D.Lists().AddLeft(Found(u"Ozn", {u"Ozn"}));
+  D.Lists().AddLeft(Found(u"EU2", {u"EU2"}));
   D.ActionDiscardUpperInSourceExecute();
   EXPECT_EQ(RightWords(), (Texts{u"NATO", u"OZN"})) << "EU2 is no UPPERCASE word";
   EXPECT_EQ(LeftWords(), (Texts{u"EU", u"ZDA", u"Ozn", u"EU2"}));
@@ -435,8 +432,7 @@ TEST_F(Moves, UppercaseAlsoInSourceNeedsAWholeWordInEveryInstance) {
 
 TEST_F(Moves, UppercaseAlsoInSourceCountsAWordBeforeADigit) {
   // EU2020 counts (a digit follows).
-  D.UnknownWords->Add(Found(u"EU", {u"Politika EU", u"Program EU2020"}));
-  D.WordListView.SetRowCount(1);
+  D.Lists().AddLeft(Found(u"EU", {u"Politika EU", u"Program EU2020"}));
   D.ActionDiscardUpperInSourceExecute();
   EXPECT_EQ(RightWords(), (Texts{u"EU"}));
 }
@@ -455,7 +451,7 @@ TEST(Rules, OccursInSourceCountsOnlyWholeWords) {
       {u"EUEU", u"EUEUEU", false},
   };
   for (const auto& C : Cases) {
-    EXPECT_EQ(TSpellerConfirmDialog::OccursInSource(C.Word, C.Source), C.Occurs)
+    EXPECT_EQ(TReviewWordLists::OccursInSource(C.Word, C.Source), C.Occurs)
         << static_cast<int>(std::u16string(C.Source).size());
   }
 }
@@ -471,8 +467,8 @@ TEST(Rules, UppercaseWordsAndAbbreviations) {
       {u"", false, false},       {u".", false, true},     {u"A", true, false},
   };
   for (const auto& C : Cases) {
-    EXPECT_EQ(TSpellerConfirmDialog::IsUppercaseWord(C.Text), C.Uppercase);
-    EXPECT_EQ(TSpellerConfirmDialog::IsAbbreviation(C.Text), C.Abbreviation);
+    EXPECT_EQ(TReviewWordLists::IsUppercaseWord(C.Text), C.Uppercase);
+    EXPECT_EQ(TReviewWordLists::IsAbbreviation(C.Text), C.Abbreviation);
   }
 }
 
@@ -498,11 +494,8 @@ TEST_F(Moves, AcceptSelectionSortsTheLeftListAndSelectsWhatCameBack) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    D.UnknownWords->Clear();
-    D.ExcludedListBox.Clear();
-    D.WordListView = {};
-    D.SortColumn = 1;
-    D.SortDescending = false;
+    D.Lists().ClearLists();
+    D.ListView().SetSortOrder(1, false);
     Left({u"zeta", u"kapa"});
     SelectLeft({u"zeta"});
     FocusLeft(u"zeta");
@@ -528,7 +521,7 @@ TEST_F(Moves, AcceptSelectionSortsTheLeftListAndSelectsWhatCameBack) {
 }
 
 TEST_F(Moves, AcceptAllSelectsAndFocusesRowZeroOnly) {
-  D.SortColumn = 1;
+  D.ListView().SetSortOrder(1, D.ListView().SortDescending());
   Left({u"miza"});
   Right({u"stol", u"hiša"});
   D.ActionAcceptAllExecute();
@@ -539,10 +532,10 @@ TEST_F(Moves, AcceptAllSelectsAndFocusesRowZeroOnly) {
 }
 
 TEST_F(Moves, AcceptByRuleMovesOnlyMatchingEntriesAndUsesTheEntrysInstances) {
-  D.SortColumn = 1;
+  D.ListView().SetSortOrder(1, D.ListView().SortDescending());
   Left({u"miza"});
-  D.ExcludedListBox.AddItem(u"EU", Found(u"EU", {u"EU", u"EUR"}));
-  D.ExcludedListBox.AddItem(u"NATO", Found(u"NATO", {u"NATO"}));
+  D.Lists().AddRight(u"EU", Found(u"EU", {u"EU", u"EUR"}));
+  D.Lists().AddRight(u"NATO", Found(u"NATO", {u"NATO"}));
   Right({u"itd.", u"Ljubljana"});
   D.ActionAcceptUpperInSourceExecute();
   EXPECT_EQ(LeftWords(), (Texts{u"miza", u"NATO"}));
@@ -569,7 +562,7 @@ TEST_F(Moves, AcceptByRuleThatMatchesNothingChangesNothing) {
 
 TEST_F(Moves, SwitchingModesWithThreeConfirmedWordsExchangesTheLists) {
   D.SetSettings(0x0701);
-  D.SortColumn = 2;
+  D.ListView().SetSortOrder(2, D.ListView().SortDescending());
   Left({u"alfa", u"beta", u"gama", u"delta"});
   Right({u"stol", u"Miza", u"hiša"});
   D.ActionLayoutSwapWorkingModeExecute();
@@ -581,7 +574,7 @@ TEST_F(Moves, SwitchingModesWithThreeConfirmedWordsExchangesTheLists) {
   EXPECT_EQ(LeftSelected(), (Texts{u"hiša"}));
   EXPECT_EQ(LeftFocused(), u"hiša");
   EXPECT_EQ(RightSelected(), (Texts{u"alfa"}));
-  EXPECT_EQ(D.ExcludedListBox.ItemIndex, 0);
+  EXPECT_EQ(D.Lists().ExcludedListBox().ItemIndex, 0);
   ExpectEveryWordOnce();
 
   D.ActionLayoutSwapWorkingModeExecute();
@@ -602,45 +595,43 @@ TEST_F(Moves, SwapListsEqualsMovingEveryWordOneAtATime) {
   for (std::size_t Split = 0; Split <= Words.size(); Split += 3) {
     SCOPED_TRACE(Split);
     TSpellerConfirmDialog Step;
-    D.UnknownWords->Clear();
-    D.ExcludedListBox.Clear();
+    D.Lists().ClearLists();
     for (std::size_t i = 0; i < Words.size(); ++i) {
       // Vary the left list's order against the alphabet.
       TUnknownWord* W = Own[(i * 7) % Words.size()].get();
       if (i < Split) {
-        D.ExcludedListBox.AddItem(W->Text, W);
-        Step.ExcludedListBox.AddItem(W->Text, W);
+        D.Lists().AddRight(W->Text, W);
+        Step.Lists().AddRight(W->Text, W);
       } else {
-        D.UnknownWords->Add(W);
-        Step.UnknownWords->Add(W);
+        D.Lists().AddLeft(W);
+        Step.Lists().AddLeft(W);
       }
     }
-    D.WordListView.SetRowCount(D.UnknownWords->Count());
-    Step.WordListView.SetRowCount(Step.UnknownWords->Count());
-    if (D.ExcludedListBox.Count() == 0) continue;
+    if (D.Lists().ExcludedListBox().Count() == 0) continue;
 
-    D.SwapLists();
+    D.Lists().SwapLists();
     Texts Copy;
-    for (const auto& E : Step.ExcludedListBox.Entries) Copy.push_back(E.Text);
-    for (std::int32_t i = Step.UnknownWords->Count() - 1; i >= 0; --i) Step.DiscardAt(i);
-    for (const auto& T : Copy) Step.AcceptWord(T);
+    for (const auto& E : Step.Lists().ExcludedListBox().Entries) Copy.push_back(E.Text);
+    for (std::int32_t i = Step.Lists().UnknownWords().Count() - 1; i >= 0; --i)
+      Step.Lists().DiscardAt(i);
+    for (const auto& T : Copy) Step.Lists().AcceptWord(T);
 
-    ASSERT_EQ(D.UnknownWords->Count(), Step.UnknownWords->Count());
-    for (std::int32_t i = 0; i < D.UnknownWords->Count(); ++i) {
-      EXPECT_EQ(D.UnknownWords->Items(i), Step.UnknownWords->Items(i)) << i;
+    ASSERT_EQ(D.Lists().UnknownWords().Count(), Step.Lists().UnknownWords().Count());
+    for (std::int32_t i = 0; i < D.Lists().UnknownWords().Count(); ++i) {
+      EXPECT_EQ(D.Lists().UnknownWords().Items(i), Step.Lists().UnknownWords().Items(i)) << i;
     }
-    ASSERT_EQ(D.ExcludedListBox.Count(), Step.ExcludedListBox.Count());
-    for (std::int32_t i = 0; i < D.ExcludedListBox.Count(); ++i) {
-      EXPECT_EQ(D.ExcludedListBox.Entries[static_cast<std::size_t>(i)].Word,
-                Step.ExcludedListBox.Entries[static_cast<std::size_t>(i)].Word)
+    ASSERT_EQ(D.Lists().ExcludedListBox().Count(), Step.Lists().ExcludedListBox().Count());
+    for (std::int32_t i = 0; i < D.Lists().ExcludedListBox().Count(); ++i) {
+      EXPECT_EQ(D.Lists().ExcludedListBox().Entries[static_cast<std::size_t>(i)].Word,
+                Step.Lists().ExcludedListBox().Entries[static_cast<std::size_t>(i)].Word)
           << i;
     }
-    EXPECT_EQ(D.WordListView.RowCount, D.UnknownWords->Count());
-    if (D.ExcludedListBox.Count() > 0) {
-      EXPECT_EQ(RightSelected(), Texts{D.ExcludedListBox.Entries[0].Text});
-      EXPECT_EQ(D.ExcludedListBox.ItemIndex, 0);
+    EXPECT_EQ(D.Lists().WordListView().RowCount, D.Lists().UnknownWords().Count());
+    if (D.Lists().ExcludedListBox().Count() > 0) {
+      EXPECT_EQ(RightSelected(), Texts{D.Lists().ExcludedListBox().Entries[0].Text});
+      EXPECT_EQ(D.Lists().ExcludedListBox().ItemIndex, 0);
     } else {
-      EXPECT_EQ(D.ExcludedListBox.ItemIndex, -1);
+      EXPECT_EQ(D.Lists().ExcludedListBox().ItemIndex, -1);
     }
   }
 }
@@ -666,7 +657,7 @@ TEST_F(Moves, SwitchingModesWithAnEmptyRightListMovesNothing) {
   EXPECT_EQ(LeftSelected(), (Texts{u"beta"}));
   EXPECT_TRUE(RightWords().empty());
   D.SetWorkingMode(1);  // the same mode: nothing happens
-  EXPECT_EQ(D.ExcludedLabel, u"Real &Misspellings");
+  EXPECT_EQ(D.ExcludedLabel(), u"Real &Misspellings");
 }
 
 TEST_F(Moves, CaptionsVerbsAndRuleActionsFollowTheWorkingMode) {
@@ -685,42 +676,43 @@ TEST_F(Moves, CaptionsVerbsAndRuleActionsFollowTheWorkingMode) {
   };
   for (const auto& C : Cases) {
     D.SetSettings(C.Settings);
-    EXPECT_EQ(D.ExcludedLabel, C.Label);
-    EXPECT_EQ(D.miWordListDiscardSelection.Caption, C.DiscardSelection);
-    EXPECT_EQ(D.miWordListDiscardAll.Caption, C.DiscardAll);
-    EXPECT_EQ(D.miWordListDiscard.Caption, C.Discard);
-    EXPECT_EQ(D.miExcludedAcceptSelection.Caption, C.AcceptSelection);
-    EXPECT_EQ(D.miExcludedAcceptAll.Caption, C.AcceptAll);
-    EXPECT_EQ(D.miExcludedAccept.Caption, C.Accept);
-    EXPECT_EQ(D.ActionDiscardUpper.Visible, C.RulesVisible);
-    EXPECT_EQ(D.ActionDiscardUpperInSource.Visible, C.RulesVisible);
-    EXPECT_EQ(D.ActionDiscardAbbreviations.Visible, C.RulesVisible);
-    EXPECT_EQ(D.miWordListDiscard.Visible, C.RulesVisible);
-    for (TAction* A :
-         {&D.ActionAcceptUpper, &D.ActionAcceptUpperInSource, &D.ActionAcceptAbbreviations}) {
+    EXPECT_EQ(D.ExcludedLabel(), C.Label);
+    EXPECT_EQ(D.MainActionList().miWordListDiscardSelection.Caption, C.DiscardSelection);
+    EXPECT_EQ(D.MainActionList().miWordListDiscardAll.Caption, C.DiscardAll);
+    EXPECT_EQ(D.MainActionList().miWordListDiscard.Caption, C.Discard);
+    EXPECT_EQ(D.MainActionList().miExcludedAcceptSelection.Caption, C.AcceptSelection);
+    EXPECT_EQ(D.MainActionList().miExcludedAcceptAll.Caption, C.AcceptAll);
+    EXPECT_EQ(D.MainActionList().miExcludedAccept.Caption, C.Accept);
+    EXPECT_EQ(D.MainActionList().ActionDiscardUpper.Visible, C.RulesVisible);
+    EXPECT_EQ(D.MainActionList().ActionDiscardUpperInSource.Visible, C.RulesVisible);
+    EXPECT_EQ(D.MainActionList().ActionDiscardAbbreviations.Visible, C.RulesVisible);
+    EXPECT_EQ(D.MainActionList().miWordListDiscard.Visible, C.RulesVisible);
+    for (const TAction* A :
+         {&D.MainActionList().ActionAcceptUpper, &D.MainActionList().ActionAcceptUpperInSource,
+          &D.MainActionList().ActionAcceptAbbreviations}) {
       EXPECT_TRUE(A->Visible) << "the Accept rules stay visible";
     }
     // The actions keep their own captions for the popups next to the buttons.
-    EXPECT_EQ(D.ActionDiscardSelection.Caption, u"Selected Words");
-    EXPECT_EQ(D.ActionAcceptAll.Caption, u"All Words");
+    EXPECT_EQ(D.MainActionList().ActionDiscardSelection.Caption, u"Selected Words");
+    EXPECT_EQ(D.MainActionList().ActionAcceptAll.Caption, u"All Words");
   }
 }
 
 TEST(WorkingModes, WorkingModeZeroFromTheStartShowsTheDiscardCaptions) {
   TSpellerConfirmDialog D;
   D.SetSettings(0x0700);
-  EXPECT_EQ(D.miWordListDiscardSelection.Caption, u"Discard Selected Words");
-  EXPECT_EQ(D.miWordListDiscardAll.Caption, u"Discard All Words");
-  EXPECT_EQ(D.OptionsFrame.ActiveOptions, 7);
-  EXPECT_EQ(D.Settings, 0x0700);
+  EXPECT_EQ(D.MainActionList().miWordListDiscardSelection.Caption, u"Discard Selected Words");
+  EXPECT_EQ(D.MainActionList().miWordListDiscardAll.Caption, u"Discard All Words");
+  EXPECT_EQ(D.OptionsFrame().ActiveOptions, 7);
+  EXPECT_EQ(D.Settings(), 0x0700);
 }
 
 TEST_F(Moves, AStoredModeOtherThanZeroOrOneIsRealMisspellings) {
   D.SetSettings(0x0705);
   EXPECT_EQ(D.WorkingMode(), 1);
-  EXPECT_EQ(D.Settings, 0x0701) << "handed back to the job as 1";
-  EXPECT_EQ(D.ExcludedLabel, u"Real &Misspellings");
-  EXPECT_EQ(D.miWordListDiscard.Caption, u"Confirm");
+  EXPECT_EQ(D.Settings(), 0x0701) << "handed back to the job as 1";
+  EXPECT_EQ(D.ExcludedLabel(), u"Real &Misspellings");
+  EXPECT_EQ(D.MainActionList().miWordListDiscard.Caption, u"Confirm");
   Left({u"miza"});
   Right({u"stol"});
   D.ActionLayoutSwapWorkingModeExecute();
@@ -747,8 +739,8 @@ TEST(WorkingModes, ShortCaptionWhenTheLongOneIsWiderThanTheList) {
     TSpellerConfirmDialog D(Env);
     D.SetSettings(static_cast<std::uint16_t>(0x0700 | C.Mode));
     D.UpdateListCaption();
-    EXPECT_EQ(D.ExcludedLabel, C.Label) << C.UnitWidth << " " << int(C.Mode);
-    EXPECT_LE(D.Geometry.ExcludedLabelWidth, 140);
+    EXPECT_EQ(D.ExcludedLabel(), C.Label) << C.UnitWidth << " " << int(C.Mode);
+    EXPECT_LE(D.InstancePanel().Geometry().ExcludedLabelWidth, 140);
   }
 }
 
@@ -767,9 +759,7 @@ TEST_F(Moves, EnablingFollowsTheListsAndTheirSelections) {
   };
   for (const auto& S : States) {
     SCOPED_TRACE(S.Name);
-    D.UnknownWords->Clear();
-    D.ExcludedListBox.Clear();
-    D.WordListView = {};
+    D.Lists().ClearLists();
     Left(S.Left);
     SelectLeft(S.LeftSelected);
     Right(S.Right);
@@ -777,26 +767,32 @@ TEST_F(Moves, EnablingFollowsTheListsAndTheirSelections) {
     D.MainActionListUpdate();
     const bool L = !S.Left.empty(), LS = !S.LeftSelected.empty(), R = !S.Right.empty(),
                RS = !S.RightSelected.empty();
-    EXPECT_EQ(D.ActionDiscardSelection.Enabled, LS);
-    for (TAction* A :
-         {&D.ActionDiscardMenu, &D.ActionDiscardAll, &D.ActionDiscardUpper,
-          &D.ActionDiscardUpperInSource, &D.ActionDiscardAbbreviations, &D.ActionDiscardCopy,
-          &D.ActionDiscardOpenMSWord, &D.ActionDiscardOpenMSExcel}) {
+    EXPECT_EQ(D.MainActionList().ActionDiscardSelection.Enabled, LS);
+    for (const TAction* A :
+         {&D.MainActionList().ActionDiscardMenu, &D.MainActionList().ActionDiscardAll,
+          &D.MainActionList().ActionDiscardUpper, &D.MainActionList().ActionDiscardUpperInSource,
+          &D.MainActionList().ActionDiscardAbbreviations, &D.MainActionList().ActionDiscardCopy,
+          &D.MainActionList().ActionDiscardOpenMSWord,
+          &D.MainActionList().ActionDiscardOpenMSExcel}) {
       EXPECT_EQ(A->Enabled, L) << std::string(A->Name.begin(), A->Name.end());
     }
-    EXPECT_EQ(D.miWordListDiscard.Enabled, L);
-    EXPECT_EQ(D.miWordListExport.Enabled, L);
-    EXPECT_EQ(D.ActionAcceptSelection.Enabled, RS);
-    for (TAction* A :
-         {&D.ActionAcceptMenu, &D.ActionAcceptAll, &D.ActionAcceptUpper,
-          &D.ActionAcceptUpperInSource, &D.ActionAcceptAbbreviations, &D.ActionAcceptCopy,
-          &D.ActionAcceptOpenMSWord, &D.ActionAcceptOpenMSExcel}) {
+    EXPECT_EQ(D.MainActionList().miWordListDiscard.Enabled, L);
+    EXPECT_EQ(D.MainActionList().miWordListExport.Enabled, L);
+    EXPECT_EQ(D.MainActionList().ActionAcceptSelection.Enabled, RS);
+    for (const TAction* A :
+         {&D.MainActionList().ActionAcceptMenu, &D.MainActionList().ActionAcceptAll,
+          &D.MainActionList().ActionAcceptUpper, &D.MainActionList().ActionAcceptUpperInSource,
+          &D.MainActionList().ActionAcceptAbbreviations, &D.MainActionList().ActionAcceptCopy,
+          &D.MainActionList().ActionAcceptOpenMSWord,
+          &D.MainActionList().ActionAcceptOpenMSExcel}) {
       EXPECT_EQ(A->Enabled, R) << std::string(A->Name.begin(), A->Name.end());
     }
-    EXPECT_EQ(D.miExcludedAccept.Enabled, R);
-    EXPECT_EQ(D.miExcludedExport.Enabled, R);
-    for (TAction* A : {&D.ActionSpellerCheck, &D.ActionHelpAbout, &D.ActionLayoutSwapWorkingMode,
-                       &D.ActionInstancePrevious, &D.ActionInstanceNext}) {
+    EXPECT_EQ(D.MainActionList().miExcludedAccept.Enabled, R);
+    EXPECT_EQ(D.MainActionList().miExcludedExport.Enabled, R);
+    for (const TAction* A :
+         {&D.MainActionList().ActionSpellerCheck, &D.MainActionList().ActionHelpAbout,
+          &D.MainActionList().ActionLayoutSwapWorkingMode,
+          &D.MainActionList().ActionInstancePrevious, &D.MainActionList().ActionInstanceNext}) {
       EXPECT_TRUE(A->Enabled);
     }
   }
@@ -808,7 +804,7 @@ TEST_F(Moves, ALoneFocusedWordIsAlsoTheSelectedWord) {
   FocusLeft(u"c");
   D.MainActionListUpdate();
   EXPECT_EQ(LeftSelected(), (Texts{u"c"}));
-  EXPECT_TRUE(D.ActionDiscardSelection.Enabled);
+  EXPECT_TRUE(D.MainActionList().ActionDiscardSelection.Enabled);
 
   SelectLeft({u"a"});  // two selected, the focused one among them
   FocusLeft(u"b");
@@ -818,16 +814,16 @@ TEST_F(Moves, ALoneFocusedWordIsAlsoTheSelectedWord) {
 
 TEST_F(Moves, LeavingTheUnfoldedOptionsFrameThrowsItsEditsAway) {
   D.SetSettings(0x0700);
-  D.Focus = TFocus::OptionsFrame;
-  D.OptionsFrame.ActionSettingsExecute();
-  D.OptionsFrame.CheckBoxes[5].Checked = true;
+  D.ControlFocused(TFocus::OptionsFrame);
+  D.OptionsFrame().ActionSettingsExecute();
+  D.OptionsFrame().CheckBoxes[5].Checked = true;
   D.MainActionListUpdate();
-  EXPECT_TRUE(D.OptionsFrame.Expanded) << "the focus is inside the frame";
-  EXPECT_TRUE(D.OptionsFrame.CheckBoxes[5].Checked);
-  D.Focus = TFocus::SegmentEdits;
+  EXPECT_TRUE(D.OptionsFrame().Expanded) << "the focus is inside the frame";
+  EXPECT_TRUE(D.OptionsFrame().CheckBoxes[5].Checked);
+  D.ControlFocused(TFocus::SegmentEdits);
   D.MainActionListUpdate();
-  EXPECT_FALSE(D.OptionsFrame.Expanded);
-  EXPECT_EQ(D.OptionsFrame.GetCheckedOptions(), 7);
+  EXPECT_FALSE(D.OptionsFrame().Expanded);
+  EXPECT_EQ(D.OptionsFrame().GetCheckedOptions(), 7);
   EXPECT_EQ(D.Options(), 7);
 }
 
@@ -865,11 +861,11 @@ TEST(Actions, EveryActionHasItsNameCategoryCaptionAndFixedShortcut) {
       {u"ActionSpellerCheck", u"Speller", u"Check", 116},
       {u"ActionHelpAbout", u"Help", u"About...", 0},
   };
-  auto Actions = D.Actions();
+  auto Actions = D.MainActionList().Actions();
   ASSERT_EQ(Actions.size(), std::size(Cases));
   for (const auto& C : Cases) {
-    auto It =
-        std::find_if(Actions.begin(), Actions.end(), [&](TAction* A) { return A->Name == C.Name; });
+    auto It = std::find_if(Actions.begin(), Actions.end(),
+                           [&](const TAction* A) { return A->Name == C.Name; });
     ASSERT_NE(It, Actions.end()) << std::u16string(C.Name).size();
     EXPECT_EQ((*It)->Category, C.Category);
     EXPECT_EQ((*It)->Caption, C.Caption);
@@ -880,27 +876,26 @@ TEST(Actions, EveryActionHasItsNameCategoryCaptionAndFixedShortcut) {
 
 TEST_F(Moves, ActionsRunTheirHandlers) {
   Left({u"NATO", u"miza", u"itd."});
-  D.ActionDiscardUpper.Execute();
+  D.MainActionList().ActionDiscardUpper.Execute();
   EXPECT_EQ(RightWords(), (Texts{u"NATO"}));
-  D.ActionDiscardAbbreviations.Execute();
+  D.MainActionList().ActionDiscardAbbreviations.Execute();
   EXPECT_EQ(RightWords(), (Texts{u"itd.", u"NATO"}));
-  D.ActionAcceptAll.Execute();
+  D.MainActionList().ActionAcceptAll.Execute();
   EXPECT_TRUE(RightWords().empty());
-  D.ActionDiscardAll.Execute();
+  D.MainActionList().ActionDiscardAll.Execute();
   EXPECT_TRUE(LeftWords().empty());
-  D.ActionLayoutSwapWorkingMode.Execute();
+  D.MainActionList().ActionLayoutSwapWorkingMode.Execute();
   EXPECT_EQ(D.WorkingMode(), 1);
   EXPECT_EQ(RightWords().size(), 0u) << "three words exchanged to the left";
 
-  std::vector<std::u16string> Popups;
-  int Abouts = 0;
-  D.OnPopup = [&](const TPopupMenu& Menu) { Popups.push_back(Menu.Name); };
-  D.OnAbout = [&] { ++Abouts; };
-  D.ActionDiscardMenu.Execute();
-  D.ActionAcceptMenu.Execute();
-  D.ActionHelpAbout.Execute();
-  EXPECT_EQ(Popups, (Texts{u"DiscardPopup", u"AcceptPopup"}));
-  EXPECT_EQ(Abouts, 1);
+  TRecordingView View;
+  D.SetView(&View);
+  D.MainActionList().ActionDiscardMenu.Execute();
+  D.MainActionList().ActionAcceptMenu.Execute();
+  D.MainActionList().ActionHelpAbout.Execute();
+  EXPECT_EQ(View.Popups, (Texts{u"DiscardPopup", u"AcceptPopup"}));
+  EXPECT_EQ(View.Abouts, 1);
+  D.SetView(nullptr);
 }
 
 // Each popup as the binding builds it: names in order, "-" for a separator, submenus in
@@ -922,22 +917,22 @@ TEST(Popups, EveryPopupHasItsEntriesInOrder) {
     const char16_t* Name;
     const char16_t* Entries;
   } Cases[] = {
-      {D.DiscardPopup, u"DiscardPopup",
+      {D.MainActionList().DiscardPopup, u"DiscardPopup",
        u"miDiscardSelected miDiscardAll - miDiscardUpper miDiscardUpperInSource "
        u"miDiscardAbbreviations"},
-      {D.AcceptPopup, u"AcceptPopup",
+      {D.MainActionList().AcceptPopup, u"AcceptPopup",
        u"miAcceptSelected miAcceptAll - miAcceptUpper miAcceptUpperInSource "
        u"miAcceptAbbreviations"},
-      {D.MainPopup, u"MainPopup",
+      {D.MainActionList().MainPopup, u"MainPopup",
        u"ActionInstancePrevious ActionInstanceNext - ActionLayoutIncFontSize "
        u"ActionLayoutDecFontSize - ActionLayoutSwapWorkingMode"},
-      {D.WordListPopup, u"WordListPopup",
+      {D.MainActionList().WordListPopup, u"WordListPopup",
        u"miWordListDiscardSelection miWordListDiscardAll miWordListDiscard[ActionDiscardUpper "
        u"ActionDiscardUpperInSource ActionDiscardAbbreviations] - ActionInstancePrevious "
        u"ActionInstanceNext - miWordListExport[ActionDiscardOpenMSWord ActionDiscardOpenMSExcel - "
        u"ActionDiscardCopy] miWordListSettings[ActionLayoutIncFontSize ActionLayoutDecFontSize - "
        u"ActionLayoutSwapWorkingMode]"},
-      {D.ExcludedPopup, u"ExcludedPopup",
+      {D.MainActionList().ExcludedPopup, u"ExcludedPopup",
        u"miExcludedAcceptSelection miExcludedAcceptAll miExcludedAccept[ActionAcceptUpper "
        u"ActionAcceptUpperInSource ActionAcceptAbbreviations] - ActionInstancePrevious "
        u"ActionInstanceNext - miExcludedExport[ActionAcceptOpenMSWord ActionAcceptOpenMSExcel - "
@@ -955,23 +950,24 @@ TEST_F(Moves, PopupEntriesShowTheirItemsCaptionAndTheirActionsState) {
   Left({u"alfa", u"beta"});
   D.SetSettings(0x0701);
   D.MainActionListUpdate();
-  const TPopupItem& Selected = D.WordListPopup.Items[0];
+  const TPopupItem& Selected = D.MainActionList().WordListPopup.Items[0];
   EXPECT_EQ(Selected.Caption(), u"Confirm Selected Words");
-  EXPECT_EQ(Selected.Action, &D.ActionDiscardSelection);
-  const TPopupItem& Rules = D.WordListPopup.Items[2];
+  EXPECT_EQ(Selected.Action, &D.MainActionList().ActionDiscardSelection);
+  const TPopupItem& Rules = D.MainActionList().WordListPopup.Items[2];
   EXPECT_FALSE(Rules.Visible()) << "no rules to confirm by";
   EXPECT_EQ(Rules.Caption(), u"Confirm");
-  EXPECT_EQ(D.DiscardPopup.Items[0].Caption(), u"Selected Words") << "the action's own caption";
+  EXPECT_EQ(D.MainActionList().DiscardPopup.Items[0].Caption(), u"Selected Words")
+      << "the action's own caption";
   // An empty right list disables its moves and its Export submenu.
-  const TPopupItem& Export = D.ExcludedPopup.Items[7];
+  const TPopupItem& Export = D.MainActionList().ExcludedPopup.Items[7];
   EXPECT_EQ(Export.Name, u"miExcludedExport");
   EXPECT_FALSE(Export.Enabled());
-  EXPECT_FALSE(D.ExcludedPopup.Items[1].Enabled());
-  D.ActionDiscardAll.Execute();
+  EXPECT_FALSE(D.MainActionList().ExcludedPopup.Items[1].Enabled());
+  D.MainActionList().ActionDiscardAll.Execute();
   D.MainActionListUpdate();
   EXPECT_TRUE(Export.Enabled());
-  EXPECT_TRUE(D.ExcludedPopup.Items[1].Enabled());
-  EXPECT_FALSE(D.WordListPopup.Items[1].Enabled()) << "the left list is empty now";
+  EXPECT_TRUE(D.MainActionList().ExcludedPopup.Items[1].Enabled());
+  EXPECT_FALSE(D.MainActionList().WordListPopup.Items[1].Enabled()) << "the left list is empty now";
   D.SetSettings(0x0700);
   EXPECT_TRUE(Rules.Visible());
   EXPECT_EQ(Selected.Caption(), u"Discard Selected Words");
@@ -980,32 +976,36 @@ TEST_F(Moves, PopupEntriesShowTheirItemsCaptionAndTheirActionsState) {
 TEST(Actions, ListShortcutsExistOnlyWhileAListHasTheFocus) {
   TSpellerConfirmDialog D;
   auto Keys = [&] {
-    return std::vector<TShortCut>{
-        D.ActionDiscardSelection.ShortCut,  D.ActionDiscardAll.ShortCut,
-        D.ActionAcceptSelection.ShortCut,   D.ActionAcceptAll.ShortCut,
-        D.ActionDiscardOpenMSWord.ShortCut, D.ActionDiscardOpenMSExcel.ShortCut,
-        D.ActionDiscardCopy.ShortCut,       D.ActionAcceptOpenMSWord.ShortCut,
-        D.ActionAcceptOpenMSExcel.ShortCut, D.ActionAcceptCopy.ShortCut};
+    return std::vector<TShortCut>{D.MainActionList().ActionDiscardSelection.ShortCut,
+                                  D.MainActionList().ActionDiscardAll.ShortCut,
+                                  D.MainActionList().ActionAcceptSelection.ShortCut,
+                                  D.MainActionList().ActionAcceptAll.ShortCut,
+                                  D.MainActionList().ActionDiscardOpenMSWord.ShortCut,
+                                  D.MainActionList().ActionDiscardOpenMSExcel.ShortCut,
+                                  D.MainActionList().ActionDiscardCopy.ShortCut,
+                                  D.MainActionList().ActionAcceptOpenMSWord.ShortCut,
+                                  D.MainActionList().ActionAcceptOpenMSExcel.ShortCut,
+                                  D.MainActionList().ActionAcceptCopy.ShortCut};
   };
   using namespace ShortCuts;
   const std::vector<TShortCut> NoKeys(10, None);
   EXPECT_EQ(Keys(), NoKeys) << "none before a list is entered";
   D.WordListViewEnter();
-  EXPECT_EQ(D.ActiveList, TFocus::WordListView);
+  EXPECT_EQ(D.ActiveList(), TFocus::WordListView);
   EXPECT_EQ(Keys(), (std::vector<TShortCut>{CtrlRight, CtrlShiftRight, CtrlLeft, CtrlShiftLeft,
                                             CtrlW, CtrlE, CtrlC, None, None, None}));
   D.WordListViewExit();
   EXPECT_EQ(Keys(), NoKeys);
-  EXPECT_EQ(D.ActiveList, TFocus::WordListView) << "stays set when the focus moves on";
+  EXPECT_EQ(D.ActiveList(), TFocus::WordListView) << "stays set when the focus moves on";
   D.ExcludedListBoxEnter();
-  EXPECT_EQ(D.ActiveList, TFocus::ExcludedListBox);
+  EXPECT_EQ(D.ActiveList(), TFocus::ExcludedListBox);
   EXPECT_EQ(Keys(), (std::vector<TShortCut>{CtrlRight, CtrlShiftRight, CtrlLeft, CtrlShiftLeft,
                                             None, None, None, CtrlW, CtrlE, CtrlC}));
   D.ExcludedListBoxExit();
   EXPECT_EQ(Keys(), NoKeys);
   // Fixed shortcuts are not touched.
-  EXPECT_EQ(D.ActionSpellerCheck.ShortCut, F5);
-  EXPECT_EQ(D.ActionLayoutSwapWorkingMode.ShortCut, CtrlM);
+  EXPECT_EQ(D.MainActionList().ActionSpellerCheck.ShortCut, F5);
+  EXPECT_EQ(D.MainActionList().ActionLayoutSwapWorkingMode.ShortCut, CtrlM);
 }
 
 // ---- Creation and activation --------------------------------------------------------------------
@@ -1017,19 +1017,19 @@ TEST(Lifecycle, CreationSetsFontSizeCaptionOptionsAndHandlers) {
   Env.DesktopHeight = 767;
   Env.FileDescription = u"Slovenian spelling for Korvo";
   TSpellerConfirmDialog D(Env);
-  EXPECT_EQ(D.FontName, u"Tahoma");
-  EXPECT_EQ(D.Geometry.FormWidth, 1092) << "80 %, fractions dropped";
-  EXPECT_EQ(D.Geometry.FormHeight, 613);
-  EXPECT_EQ(D.Caption, u"Slovenian spelling for Korvo");
+  EXPECT_EQ(D.FontName(), u"Tahoma");
+  EXPECT_EQ(D.InstancePanel().Geometry().FormWidth, 1092) << "80 %, fractions dropped";
+  EXPECT_EQ(D.InstancePanel().Geometry().FormHeight, 613);
+  EXPECT_EQ(D.Caption(), u"Slovenian spelling for Korvo");
   EXPECT_EQ(D.Options(), 7);
   EXPECT_EQ(D.WorkingMode(), 0);
-  EXPECT_EQ(D.FontSize, 9);
-  ASSERT_TRUE(D.FoundWords && D.UnknownWords);
-  ASSERT_TRUE(static_cast<bool>(D.OptionsFrame.OnApply));
+  EXPECT_EQ(D.InstancePanel().FontSize(), 9);
+  EXPECT_EQ(D.Lists().UnknownWords().Count(), 0);
+  ASSERT_TRUE(static_cast<bool>(D.OptionsFrame().OnApply));
 
   TSpellerConfirmDialog Vista;
-  EXPECT_EQ(Vista.FontName, u"Segoe UI");
-  EXPECT_EQ(Vista.Caption, u"Norvik Korvo Spell Checker");
+  EXPECT_EQ(Vista.FontName(), u"Segoe UI");
+  EXPECT_EQ(Vista.Caption(), u"Norvik Korvo Spell Checker");
 }
 
 TEST_F(Moves, CreationRunAgainKeepsTheWordsOfTheLists) {
@@ -1037,38 +1037,36 @@ TEST_F(Moves, CreationRunAgainKeepsTheWordsOfTheLists) {
   Right({u"stol"});
   D.FormCreate();
   EXPECT_EQ(LeftWords(), (Texts{u"miza"}));
-  EXPECT_EQ(D.ExcludedListBox.Entries[0].Word->Text, u"stol");
+  EXPECT_EQ(D.Lists().ExcludedListBox().Entries[0].Word->Text, u"stol");
   ExpectEveryWordOnce();
 }
 
 TEST(Lifecycle, TheLeftListSortsWithCompareWords) {
   TSpellerConfirmDialog D;
   TSegmentData S(1, u"", u"");
-  TUnknownWord* A = D.FoundWords->Add(u"alfa", &S);
-  TUnknownWord* B = D.FoundWords->Add(u"beta", &S);
-  D.FoundWords->Add(u"beta", &S);
-  D.UnknownWords->Add(A);
-  D.UnknownWords->Add(B);
-  D.SortColumn = 2;
-  D.SortDescending = true;
-  D.UnknownWords->Sort();
-  EXPECT_EQ(D.UnknownWords->Items(0), B) << "by instances, descending";
-  D.SortColumn = 1;
-  D.SortDescending = false;
-  D.UnknownWords->Sort();
-  EXPECT_EQ(D.UnknownWords->Items(0), A);
+  TUnknownWord* A = D.Lists().AddFound(u"alfa", &S);
+  TUnknownWord* B = D.Lists().AddFound(u"beta", &S);
+  D.Lists().AddFound(u"beta", &S);
+  D.Lists().AddLeft(A);
+  D.Lists().AddLeft(B);
+  D.ListView().SetSortOrder(2, true);
+  D.Lists().SortKeepingSelection();
+  EXPECT_EQ(D.Lists().UnknownWords().Items(0), B) << "by instances, descending";
+  D.ListView().SetSortOrder(1, false);
+  D.Lists().SortKeepingSelection();
+  EXPECT_EQ(D.Lists().UnknownWords().Items(0), A);
 }
 
 TEST_F(Moves, ApplyingOptionsTakesTheFramesOptionsAndFocusesTheWordList) {
   D.SetSettings(0x0701);
-  D.Focus = TFocus::OptionsFrame;
-  D.OptionsFrame.ActionSettingsExecute();
-  D.OptionsFrame.CheckBoxes[5].Checked = true;
-  D.OptionsFrame.ActionApplyExecute();
+  D.ControlFocused(TFocus::OptionsFrame);
+  D.OptionsFrame().ActionSettingsExecute();
+  D.OptionsFrame().CheckBoxes[5].Checked = true;
+  D.OptionsFrame().ActionApplyExecute();
   EXPECT_EQ(D.Options(), 7 | 32);
   EXPECT_EQ(D.WorkingMode(), 1);
-  EXPECT_EQ(D.Focus, TFocus::WordListView);
-  EXPECT_EQ(D.ActiveList, TFocus::WordListView);
+  EXPECT_EQ(D.Focus(), TFocus::WordListView);
+  EXPECT_EQ(D.ActiveList(), TFocus::WordListView);
 }
 
 TEST_F(Moves, ActivationSelectsTheFirstWordsAndPlacesTheFocus) {
@@ -1084,17 +1082,15 @@ TEST_F(Moves, ActivationSelectsTheFirstWordsAndPlacesTheFocus) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    D.UnknownWords->Clear();
-    D.ExcludedListBox.Clear();
-    D.WordListView = {};
-    D.Focus = TFocus::Other;
+    D.Lists().ClearLists();
+    D.ControlFocused(TFocus::Other);
     Left(C.Left);
     Right(C.Right);
     if (!C.Right.empty()) SelectRight({C.Right.back()});
-    D.FontSize = 12;
+    D.ChangeFontSize(12);
     D.FormActivate();
-    EXPECT_EQ(D.FontSize, 10);
-    EXPECT_EQ(D.Focus, C.Focus);
+    EXPECT_EQ(D.InstancePanel().FontSize(), 10);
+    EXPECT_EQ(D.Focus(), C.Focus);
     if (!C.Left.empty()) {
       EXPECT_EQ(LeftFocused(), C.Left.front());
       EXPECT_EQ(LeftSelected(), Texts{C.Left.front()});

@@ -163,18 +163,18 @@ TOutcome CheckAll(TFakeSpeller& speller, const TSegmentList& segments, std::uint
   }
   {
     TSpellerConfirmDialog d;
-    d.Clock = [] { return 1000u; };
+    d.SetClock([] { return 1000u; });
     d.Setup(settings, const_cast<TSegmentList*>(&segments), &report, &discarded, shared,
             progress.get());
     out.result = d.RunSpellCheck(false);
-    for (std::int32_t i = 0; i < d.FoundWords->Words.Count(); ++i) {
-      TUnknownWord* w = d.FoundWords->Words.Objects(i);
-      std::u16string line = d.FoundWords->Words.Strings(i) + u"|" + w->Text + u"|";
+    for (std::int32_t i = 0; i < d.Lists().FoundWords().Words.Count(); ++i) {
+      TUnknownWord* w = d.Lists().FoundWords().Words.Objects(i);
+      std::u16string line = d.Lists().FoundWords().Words.Strings(i) + u"|" + w->Text + u"|";
       for (TSegmentData* s : w->Instances) line += Num(s->SegmentId) + u",";
       out.found.push_back(line);
     }
-    for (TUnknownWord* w : *d.UnknownWords) out.left.push_back(w->Text);
-    out.totalWords = d.TotalWords;
+    for (TUnknownWord* w : d.Lists().UnknownWords()) out.left.push_back(w->Text);
+    out.totalWords = d.TotalWords();
   }
   if (progress) {
     out.checked = progress->CheckedCount();

@@ -141,4 +141,47 @@ TEST(TokenizerDifferential, LongRunsOfEachPatternGiveTheSameEntriesAsBefore) {
   }
 }
 
+// Runs whose parts no pass cuts once they stand alone, and candidate tokens that reach over the
+// rest of a run before they fail at its end: long enough for the run's summaries to answer.
+TEST(TokenizerDifferential, LongRunsWithAFailingEndGiveTheSameEntriesAsBefore) {
+  const TLists Lists;
+  const std::pair<std::u16string, std::u16string> Runs[] = {
+      {u"a\u0301,", u""},
+      {u"a\u00AD,", u""},
+      {u"a_,", u""},
+      {u"x_,", u""},
+      {u"a,", u"@b.c#"},
+      {u"a,", u"@b.c\""},
+      {u"a,", u"@[1:2:3"},
+      {u"a,", u"@[1:2:3]/x"},
+      {u"a,", u"@b:123/x//y"},
+      {u"a,", u"@b.c/d/e/\""},
+      {u"a,", u"@b.c/d/e/"},
+      {u"a,", u"@b.c/d?e#f\u010D"},
+      {u"a,", u"@b%41.c%4"},
+      {u"a@b.c/d,", u"\""},
+      {u"www.a,", u"\""},
+      {u"www.a,", u"/b%4"},
+      {u"www.a/b", u"/\""},
+      {u"a:", u"\u010D"},
+      {u"a:", u"%4"},
+      {u"a:%41", u"%"},
+      {u"a.", u"a:b/c\u010D"},
+      {u"a.", u"a://b,c,d/e?f#g\u010D"},
+      {u"a.", u"a://[1:2]:8/x"},
+      {u",000", u",00"},
+      {u"1:", u"a"},
+      {u"a//", u"b"},
+      {u"/a", u"//"},
+  };
+  for (const auto& [Unit, Tail] : Runs) {
+    std::u16string Text;
+    while (Text.size() < 400) Text += Unit;
+    for (const std::u16string& End : {Tail, Tail + u" x", u"(" + Tail}) {
+      const std::string D = Difference(Text + End, Lists, UsualOptionSets);
+      EXPECT_TRUE(D.empty()) << D;
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "SegmentRender.h"
 #include "segment/URecognizers.h"
+#include "segment/URunCache.h"
 
 namespace Norvik::Lang {
 namespace {
@@ -315,6 +316,48 @@ TEST(OperatorMappings, EachRowAloneIsOneOperatorWithItsCode) {
     EXPECT_EQ(List.Words[2].Kind, I == 21 ? wkWord : wkOperator) << I;
     if (I != 21) {
       EXPECT_EQ(List.Words[2].Flags, Rows[I].Code) << I;
+    }
+  }
+}
+
+// Over a run with summaries the URL recognizers look their runs up instead of walking them; for
+// every range inside a text they must end where the walk ends and leave the same working values.
+TEST(ScanURL, RunSummariesGiveTheSameTokensForEveryRange) {
+  const std::u16string Texts[] = {
+      u"http://u:p@h.si:80/a/b%41/?q=1#f%4",
+      u"a,b@c.d/e//f/;a@[1:2]:9/x%4",
+      u"www.a%41b/c/%41/d?e%2#f%",
+      u"x:a/b%41:c@d/%4a//e",
+      u"ftp.a/b/c/\"d@e.f/g/h/",
+      u"a@b.c/d/e/f/@g.h/%41%4",
+      u"mail.x:8/y//z/w%41/%4/",
+      u"s:/a:/b:///c@d.e:1",
+  };
+  using TUrlScan = const char16_t* (*)(const char16_t*, const char16_t*, TNvLScanValues&);
+  const std::pair<const char*, TUrlScan> Scans[] = {
+      {"ScanURL with scheme", [](const char16_t* F, const char16_t* L,
+                                 TNvLScanValues& W) { return ScanURL(F, L, true, W); }},
+      {"ScanURL without scheme", [](const char16_t* F, const char16_t* L,
+                                    TNvLScanValues& W) { return ScanURL(F, L, false, W); }},
+      {"ScanEmail", ScanEmail},
+      {"ScanHostName", ScanHostName},
+  };
+  for (const std::u16string& T : Texts) {
+    TNvLRunCache Run;
+    Run.Build(T.data(), T.data() + T.size());
+    for (std::size_t A = 0; A < T.size(); ++A) {
+      for (std::size_t B = A + 1; B <= T.size(); ++B) {
+        for (const auto& [Name, Scan] : Scans) {
+          TNvLScanValues Walked{wkWord, 0xABCD, nullptr};
+          TNvLScanValues Looked{wkWord, 0xABCD, &Run};
+          const char16_t* E1 = Scan(T.data() + A, T.data() + B, Walked);
+          const char16_t* E2 = Scan(T.data() + A, T.data() + B, Looked);
+          ASSERT_EQ(E1 - T.data(), E2 - T.data())
+              << Name << " over [" << A << ", " << B << ") of " << ToUtf8(T);
+          ASSERT_EQ(Walked.WKind, Looked.WKind) << Name << " " << ToUtf8(T.substr(A, B - A));
+          ASSERT_EQ(Walked.WFlags, Looked.WFlags) << Name << " " << ToUtf8(T.substr(A, B - A));
+        }
+      }
     }
   }
 }

@@ -190,5 +190,44 @@ TEST(Refinement, LongRestsOfARun) {
   });
 }
 
+// Long runs that once took time growing with the square of their length (a 256 KB text took
+// minutes): parts that no pass cuts once they stand alone were asked again by every pass of every
+// refinement around them, and candidate tokens that reach over the rest of the run before they
+// fail were walked again from every cut in front of them.
+TEST(Refinement, LongRunsWithPartsThatStandAloneOrTokensThatFailLate) {
+  struct TRun {
+    std::u16string Unit;
+    std::string UnitEntries;  // rendered, for every repetition
+    std::u16string Tail;
+    std::string TailEntries;
+  };
+  const TRun Runs[] = {
+      {u"a\u0301,", "a\u0301|wkWord|0x0804 ,|wkPunctuation|0x0000", u"", ""},
+      {u"a\u00AD,", "a\u00AD|wkWord|0x0804 ,|wkPunctuation|0x0000", u"", ""},
+      {u"a_,", "a_|wkWord|0x0024 ,|wkPunctuation|0x0000", u"", ""},
+      {u"x_,", "x|wkWord|0x0004 _|wkPunctuation|0x0000 ,|wkPunctuation|0x0000", u"", ""},
+      {u"a,", "a|wkWord|0x0114 ,|wkPunctuation|0x0000", u"b@c.d#",
+       "b|wkWord|0x0114 @|wkPunctuation|0x0000 c|wkWord|0x0114 .d|wkSpecial|0x0005 "
+       "#|wkPunctuation|0x0000"},
+      {u"www.a,", "www|wkWord|0x0004 .a|wkSpecial|0x0005 ,|wkPunctuation|0x0000", u"\"",
+       "\"|wkPunctuation|0x0000"},
+      {u"a:", "a|wkWord|0x0114 :|wkPunctuation|0x0000", u"\u010D", "\u010D|wkWord|0x0004"},
+  };
+  for (const TRun& R : Runs) {
+    constexpr std::size_t Repetitions = 65536;
+    std::u16string Text;
+    std::string Expected;
+    for (std::size_t I = 0; I < Repetitions; ++I) {
+      Text += R.Unit;
+      Expected += (I == 0 ? "" : " ") + R.UnitEntries;
+    }
+    Text += R.Tail;
+    if (!R.TailEntries.empty()) Expected += " " + R.TailEntries;
+    const TNvLWordList List(Text, woUnescapeAuto | woApostrophe, nullptr);
+    EXPECT_EQ(Testing::CoverageProblem(List, Text), "") << Testing::ToUtf8(R.Unit);
+    EXPECT_TRUE(Testing::Render(List, Text) == Expected) << Testing::ToUtf8(R.Unit);
+  }
+}
+
 }  // namespace
 }  // namespace Norvik::Lang

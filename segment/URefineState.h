@@ -1,0 +1,40 @@
+#pragma once
+
+// Refinement's work lists: the entries being refined as a linked list of nodes, the frames of the
+// nested refinements, and per pass the nodes that pass may still act on.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "segment/UKeySet.h"
+#include "segment/USegment.h"
+
+namespace Norvik::Lang {
+
+struct TNvLRefineState {
+  struct TNode {
+    TNvLWord W;
+    std::int32_t Next;  // the following node, -1 at the end
+    // The node's place in the key order of every set: the nodes cut from one entry keep their
+    // own starts, so the key is the entry's key plus the start's distance from the entry's.
+    std::int32_t Key;
+  };
+  struct TFrame {
+    std::int32_t N;             // the frame's own entry, a node
+    int Pass;                   // 1 .. 5
+    std::int64_t Cursor;        // the key the pass goes on at, -1 at its end
+    std::int32_t Open;          // an opening delimiter whose middle part waits to be inserted
+    std::int32_t MiddleStart;   // that middle part, inserted after the closing delimiter has
+    std::int32_t MiddleLength;  // been refined
+    std::int32_t FirstEnd;      // the dispatcher's end over the entry at N as classified
+  };
+
+  std::vector<TNode> Nodes;
+  std::vector<TFrame> Stack;
+  std::vector<std::int32_t> NodeAt;  // by key: the node that starts there
+  // By pass: the splittable nodes that the pass has not yet found nothing to do on, as they are.
+  std::array<TNvLKeySet, 5> Pending;
+};
+
+}  // namespace Norvik::Lang
