@@ -22,6 +22,8 @@
 #include "about/UVersionInfo.h"
 #include "about/win32/UBaseAboutDialogWindow.h"
 #include "platform/win32/Window.h"
+#include "review/win32/UInstanceExcerpt.h"
+#include "review/win32/UMarkedRichText.h"
 #include "review/win32/UReviewWindowIds.h"
 #include "review/win32/UWordListAutomation.h"
 
@@ -144,19 +146,8 @@ bool IsWindows2000() {
          Info.dwMinorVersion == 0;
 }
 
-// Rich edit positions count a line break as one character.
-LONG RichEditPosition(const std::u16string& Text, std::int32_t Index) {
-  LONG Position = Index;
-  for (std::int32_t i = 1; i < Index && i < static_cast<std::int32_t>(Text.size()); ++i) {
-    if (Text[static_cast<std::size_t>(i)] == u'\n' &&
-        Text[static_cast<std::size_t>(i - 1)] == u'\r')
-      --Position;
-  }
-  return Position;
-}
-
 struct TStreamSource {
-  const char16_t* Data;
+  const unsigned char* Data;
   std::size_t Left;  // bytes
 };
 
@@ -164,20 +155,24 @@ DWORD CALLBACK StreamText(DWORD_PTR Cookie, LPBYTE Buffer, LONG Wanted, LONG* Gi
   auto* Source = reinterpret_cast<TStreamSource*>(Cookie);
   const std::size_t Bytes = std::min(Source->Left, static_cast<std::size_t>(Wanted));
   std::memcpy(Buffer, Source->Data, Bytes);
-  Source->Data += Bytes / sizeof(char16_t);
+  Source->Data += Bytes;
   Source->Left -= Bytes;
   *Given = static_cast<LONG>(Bytes);
   return 0;
 }
 
-// Puts plain text into a rich edit: streamed in as text, so that a segment that starts like
-// rich text is never read as rich text.
-void SetRichText(HWND Edit, const std::u16string& Text) {
-  TStreamSource Source{Text.c_str(), Text.size() * sizeof(char16_t)};
+void StreamIn(HWND Edit, const void* Data, std::size_t Bytes, WPARAM Format) {
+  TStreamSource Source{static_cast<const unsigned char*>(Data), Bytes};
   EDITSTREAM Stream{};
   Stream.dwCookie = reinterpret_cast<DWORD_PTR>(&Source);
   Stream.pfnCallback = &StreamText;
-  SendMessageW(Edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&Stream));
+  SendMessageW(Edit, EM_STREAMIN, Format, reinterpret_cast<LPARAM>(&Stream));
+}
+
+// Puts plain text into a rich edit: streamed in as text, so that a segment that starts like
+// rich text is never read as rich text.
+void SetRichText(HWND Edit, const std::u16string& Text) {
+  StreamIn(Edit, Text.data(), Text.size() * sizeof(char16_t), SF_TEXT | SF_UNICODE);
 }
 
 class TReviewWindow;
@@ -257,7 +252,7 @@ class TReviewWindow final : public Win::TWindow, public IReviewView {
   void ReconcileFocus();
   void ReadLeftSelection();
   void ReadRightSelection();
-  void ExecuteAction(int Command);
+  void ExecuteAction(int Command, bool ByShortcut = false);
   void ShowPopup(const TPopupMenu& Menu, POINT Screen);
   HMENU BuildMenu(const std::vector<TPopupItem>& Items);
   int CommandOf(const TAction* Action) const;
@@ -604,11 +599,13 @@ void TReviewWindow::ApplyFont() {
   };
   for (HWND Hwnd :
        {CloseButton_, CancelButton_, AboutButton_, Label1_, ExcludedLabel_, WordListView_,
-        ExcludedListBox_, Label3_, CurrentSegmentEdit_, SegmentCountLabel_, MainStatusBar_,
-        ExpandButton_, SettingsLabel_, ExcludeGroupBox_, ApplyButton_, DefaultsButton_}) {
+        ExcludedListBox_, Label3_, CurrentSegmentEdit_, SegmentCountLabel_, ExpandButton_,
+        SettingsLabel_, ExcludeGroupBox_, ApplyButton_, DefaultsButton_}) {
     Set(Hwnd);
   }
   for (HWND Box : CheckBoxes_) Set(Box);
+  // The status bar keeps the system's status font: a bar that grew with the form's font would
+  // move the lists' bottoms at every font change.
   // The rich edits: the form's font and default attributes of its name and size.
   CHARFORMAT2W Format{};
   Format.cbSize = sizeof(Format);
@@ -999,22 +996,14 @@ void TReviewWindow::SyncInstance() {
   ShownSource_ = Panel.SourceSegmentText();
   ShownTarget_ = Panel.TargetSegmentText();
   ShownMarks_ = Panel.TargetMarks();
-  SetRichText(SourceSegmentEdit_, ShownSource_);
-  SetRichText(TargetSegmentEdit_, ShownTarget_);
-  CHARFORMAT2W Mark{};
-  Mark.cbSize = sizeof(Mark);
-  Mark.dwMask = CFM_BOLD | CFM_COLOR;
-  Mark.dwEffects = CFE_BOLD;
-  Mark.crTextColor = RGB(255, 0, 0);
-  for (const auto& [Start, Length] : ShownMarks_) {
-    CHARRANGE Range{RichEditPosition(ShownTarget_, Start),
-                    RichEditPosition(ShownTarget_, Start + Length)};
-    SendMessageW(TargetSegmentEdit_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Range));
-    SendMessageW(TargetSegmentEdit_, EM_SETCHARFORMAT, SCF_SELECTION,
-                 reinterpret_cast<LPARAM>(&Mark));
-  }
-  CHARRANGE None{0, 0};
-  SendMessageW(TargetSegmentEdit_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&None));
+  // A very long segment as an excerpt around its first occurrence.
+  namespace Excerpts = Norvik::Review::Win32;
+  SetRichText(SourceSegmentEdit_, Excerpts::InstanceExcerpt(ShownSource_, {}).Text);
+  const Excerpts::TInstanceExcerpt Target = Excerpts::InstanceExcerpt(ShownTarget_, ShownMarks_);
+  // The occurrences bold and red, read in one go as rich text the dialog writes itself.
+  const std::string Marked =
+      Excerpts::MarkedRichText(Target.Text, Target.Marks, Font_.Name(), Font_.Points());
+  StreamIn(TargetSegmentEdit_, Marked.data(), Marked.size(), SF_RTF);
 }
 
 void TReviewWindow::SyncAccelerators() {
@@ -1109,7 +1098,7 @@ void TReviewWindow::ReadRightSelection() {
 
 // ---- Actions and menus ---------------------------------------------------------------------
 
-void TReviewWindow::ExecuteAction(int Command) {
+void TReviewWindow::ExecuteAction(int Command, bool ByShortcut) {
   const int Index = Command - Ids::FirstAction;
   if (Index < 0 || Index >= static_cast<int>(Actions_.size())) return;
   if (Actions_[static_cast<std::size_t>(Index)] == nullptr) return;
@@ -1118,20 +1107,26 @@ void TReviewWindow::ExecuteAction(int Command) {
   // next idle moment finds the state of now, not of the last idle moment.
   ReconcileFocus();
   D_.MainActionListUpdate();
-  // Disabled and hidden actions do nothing, whichever way they are reached.
+  // Disabled and hidden actions do nothing, whichever way they are reached; a key that was a
+  // list's shortcut only until the focus just left the list is none any more.
   if (!Action.Enabled || !Action.Visible || !Action.Execute) return;
+  if (ByShortcut && Action.ShortCut == ShortCuts::None) return;
   Action.Execute();
   AfterOp();
 }
 
 HMENU TReviewWindow::BuildMenu(const std::vector<TPopupItem>& Items) {
   HMENU Menu = CreatePopupMenu();
+  // A separator stands only between visible entries: hidden rule entries leave none at the end.
+  bool Separate = false;
   for (const TPopupItem& Item : Items) {
     if (Item.IsSeparator()) {
-      AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+      Separate = GetMenuItemCount(Menu) > 0;
       continue;
     }
     if (!Item.Visible()) continue;
+    if (Separate) AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+    Separate = false;
     std::u16string Caption = Item.Caption();
     const UINT State = Item.Enabled() ? MF_ENABLED : MF_GRAYED;
     if (!Item.Items.empty()) {
@@ -1159,6 +1154,8 @@ HMENU TReviewWindow::BuildMenu(const std::vector<TPopupItem>& Items) {
 }
 
 void TReviewWindow::ShowPopup(const TPopupMenu& Menu, POINT Screen) {
+  // The entries and their shortcuts as of now: the focus may have moved since the last idle.
+  ReconcileFocus();
   D_.MainActionListUpdate();
   HMENU Popup = BuildMenu(Menu.Items);
   const int Command = static_cast<int>(TrackPopupMenu(
@@ -1222,6 +1219,8 @@ void TReviewWindow::ShowTip(bool Show) {
 LRESULT TReviewWindow::ListViewMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   // Timer numbers the list view does not use itself.
   constexpr UINT_PTR RestTimer = 0x4B01, HideTimer = 0x4B02;
+  // A message of our own: WM_APP and above are free in a control's class.
+  constexpr UINT KeepMinimumWidths = WM_APP + 0x4B;
   if (Msg == WM_MOUSEMOVE) {
     const std::int32_t X = GET_X_LPARAM(LParam), Y = GET_Y_LPARAM(LParam);
     const bool Moved = X != D_.ListView().LastMouseX() || Y != D_.ListView().LastMouseY();
@@ -1246,6 +1245,18 @@ LRESULT TReviewWindow::ListViewMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARA
     return 0;
   } else if (Msg == WM_MOUSELEAVE || Msg == WM_KILLFOCUS) {
     if (TipShown_) ShowTip(false);
+  } else if (Msg == KeepMinimumWidths) {
+    // The two fixed columns keep their minimum widths; the Sample column takes the rest again.
+    const int Minimum[] = {60, 40};
+    bool Changed = false;
+    for (int Column = 0; Column < 2; ++Column) {
+      if (ListView_GetColumnWidth(Hwnd, Column) < Minimum[Column]) {
+        ListView_SetColumnWidth(Hwnd, Column, Minimum[Column]);
+        Changed = true;
+      }
+    }
+    if (Changed) D_.ListView().WordListViewHeaderNotify(static_cast<std::int32_t>(HDN_ENDTRACKW));
+    return 0;
   }
   const LRESULT Result = CallWindowProcW(ListViewDefault_, Hwnd, Msg, WParam, LParam);
   if (Msg == WM_NOTIFY) {
@@ -1253,15 +1264,12 @@ LRESULT TReviewWindow::ListViewMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARA
     HWND HeaderControl = reinterpret_cast<HWND>(SendMessageW(Hwnd, LVM_GETHEADER, 0, 0));
     if (Header != nullptr && Header->hwndFrom == HeaderControl) {
       const auto Code = static_cast<std::int32_t>(Header->code);
-      if (Code == static_cast<std::int32_t>(HDN_ENDTRACKW)) {
-        // The two fixed columns keep their minimum widths.
-        const int Minimum[] = {60, 40};
-        for (int Column = 0; Column < 2; ++Column) {
-          if (ListView_GetColumnWidth(Hwnd, Column) < Minimum[Column])
-            ListView_SetColumnWidth(Hwnd, Column, Minimum[Column]);
-        }
-      }
       D_.ListView().WordListViewHeaderNotify(Code);
+      // The header sets the dragged width only after telling of it: the minimum widths are
+      // kept once it has.
+      if (Code == static_cast<std::int32_t>(HDN_ENDTRACKW) ||
+          Code == static_cast<std::int32_t>(HDN_DIVIDERDBLCLICKW))
+        PostMessageW(Hwnd, KeepMinimumWidths, 0, 0);
     }
   }
   return Result;
@@ -1322,6 +1330,12 @@ LRESULT TReviewWindow::ListViewNotify(NMHDR* Header) {
         lstrcpynW(Tip->pszText, W(Text), Tip->cchTextMax);
       return 0;
     }
+    case NM_SETFOCUS:
+    case NM_KILLFOCUS:
+      // Entering and leaving a list take effect at once: its shortcuts follow the focus before
+      // the next key arrives, not at the next idle moment.
+      if (!Mirroring_) ReconcileFocus();
+      return 0;
     case LVN_ITEMCHANGED:
     case LVN_ODSTATECHANGED:
       if (!Mirroring_) {
@@ -1443,14 +1457,29 @@ void TReviewWindow::DrawSample(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds
     if (Sample.Length == 0) {
       DrawTextW(Dc, Text, static_cast<int>(Sample.Text.size()), &R, Flags | DT_END_ELLIPSIS);
     } else {
-      const int Before = Sample.Position - 1;
-      auto Width = [Dc](const wchar_t* Part, int Length) {
-        SIZE Size{};
-        if (Length > 0) GetTextExtentPoint32W(Dc, Part, Length, &Size);
-        return static_cast<int>(Size.cx);
+      // The three parts at the places the font's widths give them, each character where the
+      // measurement put it: drawn part by part, a renderer whose glyphs run narrower than their
+      // measured widths leaves gaps around the mark.
+      const int Count = static_cast<int>(Sample.Text.size());
+      std::vector<int> Ends(static_cast<std::size_t>(Count) + 1, 0);
+      SIZE Whole{};
+      GetTextExtentExPointW(Dc, Text, Count, 0, nullptr, Ends.data() + 1, &Whole);
+      std::vector<int> Advances(static_cast<std::size_t>(Count), 0);
+      for (int i = 0; i < Count; ++i)
+        Advances[static_cast<std::size_t>(i)] =
+            Ends[static_cast<std::size_t>(i) + 1] - Ends[static_cast<std::size_t>(i)];
+      TEXTMETRICW Metrics{};
+      GetTextMetricsW(Dc, &Metrics);
+      const int Y = R.top + (R.bottom - R.top - Metrics.tmHeight) / 2;
+      const int Before = std::clamp(Sample.Position - 1, 0, Count);
+      const int After = std::clamp(Before + Sample.Length, Before, Count);
+      const int Left = R.left;
+      auto DrawPart = [&](int From, int To) {
+        if (To > From)
+          ExtTextOutW(Dc, Left + Ends[static_cast<std::size_t>(From)], Y, ETO_CLIPPED, &R,
+                      Text + From, static_cast<UINT>(To - From), Advances.data() + From);
       };
-      DrawTextW(Dc, Text, Before, &R, Flags);
-      R.left += Width(Text, Before);
+      DrawPart(0, Before);
       // The word: mark colours and underlined.
       LOGFONTW Logical{};
       GetObjectW(Font_.Font(), sizeof(Logical), &Logical);
@@ -1460,16 +1489,16 @@ void TReviewWindow::DrawSample(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds
       SetTextColor(Dc, Resolve(Colors.MarkText));
       SetBkColor(Dc, Resolve(Colors.MarkBackground));
       SetBkMode(Dc, OPAQUE);
-      const int WordWidth = Width(Text + Before, Sample.Length);
-      DrawTextW(Dc, Text + Before, Sample.Length, &R, Flags);
-      D_.ListView().RecordWordRect(Row, TRect{R.left, R.top, R.right, R.bottom}, WordWidth);
-      R.left += WordWidth;
+      DrawPart(Before, After);
+      const int WordLeft = Left + Ends[static_cast<std::size_t>(Before)];
+      const int WordWidth =
+          Ends[static_cast<std::size_t>(After)] - Ends[static_cast<std::size_t>(Before)];
+      D_.ListView().RecordWordRect(Row, TRect{WordLeft, R.top, R.right, R.bottom}, WordWidth);
       SelectObject(Dc, Font_.Font());
       if (Underlined != nullptr) DeleteObject(Underlined);
       SetTextColor(Dc, Resolve(Colors.Text));
       SetBkColor(Dc, Resolve(Colors.Background));
-      const int After = Before + Sample.Length;
-      DrawTextW(Dc, Text + After, static_cast<int>(Sample.Text.size()) - After, &R, Flags);
+      DrawPart(After, Count);
     }
   }
   SelectObject(Dc, Old);
@@ -1504,6 +1533,15 @@ LRESULT TReviewWindow::FormMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LP
     case WM_CLOSE:
       Close(2);
       return 0;
+    case WM_NEXTDLGCTL: {
+      // Tab and the labels' accelerators move the focus through this message, which only a
+      // dialog box procedure would otherwise carry out.
+      HWND Target = LOWORD(LParam) != 0
+                        ? reinterpret_cast<HWND>(WParam)
+                        : GetNextDlgTabItem(Form_, GetFocus(), WParam != 0 ? TRUE : FALSE);
+      if (Target != nullptr && (Target == Form_ || IsChild(Form_, Target))) SetFocus(Target);
+      return 0;
+    }
     case WM_COMMAND: {
       const int Id = LOWORD(WParam);
       const int Code = HIWORD(WParam);
@@ -1524,21 +1562,30 @@ LRESULT TReviewWindow::FormMessage(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LP
           ReadRightSelection();
           D_.ExcludedListBoxDblClick();
           AfterOp();
+        } else if ((Code == LBN_SETFOCUS || Code == LBN_KILLFOCUS) && !Mirroring_) {
+          ReconcileFocus();
         }
         return 0;
       }
       if (From == CurrentSegmentEdit_ && Code == EN_CHANGE && !Mirroring_) {
-        BOOL Failed = FALSE;
-        const auto Position = static_cast<int>(SendMessageW(CurrentSegmentUpDown_, UDM_GETPOS32, 0,
-                                                            reinterpret_cast<LPARAM>(&Failed)));
-        if (!Failed) {
-          D_.InstancePanel().SetSelectorPosition(std::clamp(Position, -32768, 32767));
+        // The number as typed, also beyond the selector's range: the refresh cuts it down to the
+        // word's instances (the up-down reports a number outside its range as an error).
+        wchar_t Typed[16] = {};
+        GetWindowTextW(CurrentSegmentEdit_, Typed, 16);
+        int Position = 0;
+        bool Digits = Typed[0] != 0;
+        for (const wchar_t* C = Typed; *C != 0 && Digits; ++C) {
+          Digits = *C >= L'0' && *C <= L'9';
+          if (Digits) Position = std::min(Position * 10 + (*C - L'0'), 32767);
+        }
+        if (Digits) {
+          D_.InstancePanel().SetSelectorPosition(Position);
           AfterOp();
         }
         return 0;
       }
       if (Id >= Ids::FirstAction && (From == nullptr || Code == BN_CLICKED)) {
-        ExecuteAction(Id);
+        ExecuteAction(Id, From == nullptr && Code == 1);  // 1: from the accelerator table
         return 0;
       }
       return 0;

@@ -14,19 +14,16 @@ constexpr const wchar_t* SplitterClass = L"TReviewSplitter";
 constexpr int CloseButton = 1;   // IDOK
 constexpr int CancelButton = 2;  // IDCANCEL
 
+// AboutButton and the four arrow buttons (DiscardButton, DiscardMenuButton, AcceptButton,
+// AcceptMenuButton) carry their action's command (below) as their identifier.
 enum : int {
   RightPanel = 100,
-  AboutButton,
   MainPanel,
   WordListPanel,
   OptionsFrame,
   Label1,
   ExcludedLabel,
   WordListView,
-  DiscardButton,
-  DiscardMenuButton,
-  AcceptButton,
-  AcceptMenuButton,
   ExcludedListBox,
   MainSplitter,
   SegmentPanel,

@@ -14,6 +14,13 @@ add_test(NAME progress_window_decorations
          COMMAND wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Decorated /d N /f)
 set_tests_properties(progress_window_decorations PROPERTIES
   ENVIRONMENT "${KORVO_WINE_ENV}" FIXTURES_SETUP wine_decorated FIXTURES_REQUIRED wine)
+# Wine's Marlett (Debian's fonts-wine) in the prefix, which wineboot leaves without it: else the
+# caption buttons Wine draws show the letters that stand for their glyphs.
+add_test(NAME wine_prefix_fonts
+         COMMAND ${CMAKE_COMMAND} -E copy /usr/share/wine/fonts/marlett.ttf
+                 ${CMAKE_BINARY_DIR}/wineprefix/drive_c/windows/Fonts/)
+set_tests_properties(wine_prefix_fonts PROPERTIES FIXTURES_SETUP wine_decorated
+                                                  FIXTURES_REQUIRED wine)
 set_tests_properties(progress_window_tests PROPERTIES
   FIXTURES_REQUIRED "wine;wine_decorated")
 
