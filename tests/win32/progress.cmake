@@ -25,14 +25,13 @@ set_tests_properties(progress_window_tests PROPERTIES
   FIXTURES_REQUIRED "wine;wine_decorated")
 
 # The screenshot also as PNG, for viewing.
-find_program(KORVO_CONVERT convert)
-if(KORVO_CONVERT)
-  add_test(NAME progress_window_screenshot_png
-           COMMAND ${KORVO_CONVERT} ${KORVO_TEST_OUTPUT_DIR}/progress-window.bmp
-                   ${KORVO_TEST_OUTPUT_DIR}/progress-window.png)
-  set_tests_properties(progress_window_screenshot_png PROPERTIES DEPENDS progress_window_tests
-                       FIXTURES_CLEANUP wine_decorated)
-endif()
+# ImageMagick's convert comes with scripts/bootstrap.
+find_program(KORVO_CONVERT convert REQUIRED)
+add_test(NAME progress_window_screenshot_png
+         COMMAND ${KORVO_CONVERT} ${KORVO_TEST_OUTPUT_DIR}/progress-window.bmp
+                 ${KORVO_TEST_OUTPUT_DIR}/progress-window.png)
+set_tests_properties(progress_window_screenshot_png PROPERTIES DEPENDS progress_window_tests
+                     FIXTURES_CLEANUP wine_decorated)
 
 # The window class on its own.
 korvo_add_unit_test(progress_window_class_tests

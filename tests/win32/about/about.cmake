@@ -10,12 +10,10 @@ target_compile_definitions(about_dialog_tests PRIVATE
   KORVO_VERSION_PATCH=${PROJECT_VERSION_PATCH} KORVO_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
 set_tests_properties(about_dialog_tests PROPERTIES FIXTURES_REQUIRED "wine;wine_decorated"
                                                    FIXTURES_SETUP about_screenshots)
-if(KORVO_CONVERT)
-  foreach(sheet contact system comments)
-    add_test(NAME about_${sheet}_screenshot_png
-             COMMAND ${KORVO_CONVERT} ${CMAKE_BINARY_DIR}/test-output/about-${sheet}.bmp
-                     ${CMAKE_BINARY_DIR}/test-output/about-${sheet}.png)
-    set_tests_properties(about_${sheet}_screenshot_png PROPERTIES
-                         FIXTURES_REQUIRED about_screenshots)
-  endforeach()
-endif()
+foreach(sheet contact system comments)
+  add_test(NAME about_${sheet}_screenshot_png
+           COMMAND ${KORVO_CONVERT} ${CMAKE_BINARY_DIR}/test-output/about-${sheet}.bmp
+                   ${CMAKE_BINARY_DIR}/test-output/about-${sheet}.png)
+  set_tests_properties(about_${sheet}_screenshot_png PROPERTIES
+                       FIXTURES_REQUIRED about_screenshots)
+endforeach()
