@@ -1,5 +1,7 @@
 #include "tests/win32/ReviewDialogDriver.h"
 
+#include "tests/win32/about/Screenshot.h"
+
 // commctrl.h needs the declarations of windows.h.
 #include <commctrl.h>
 
@@ -361,40 +363,9 @@ RECT RectIn(HWND Control, HWND Reference) {
 void SaveScreenshot(HWND Hwnd, const char* Name) {
   RedrawWindow(Hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Sleep(300);
-  RECT R;
-  GetWindowRect(Hwnd, &R);
-  const int Wd = R.right - R.left, Ht = R.bottom - R.top;
-  HDC Screen = GetDC(nullptr);
-  HDC Memory = CreateCompatibleDC(Screen);
-  BITMAPINFO Info{};
-  Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  Info.bmiHeader.biWidth = Wd;
-  Info.bmiHeader.biHeight = Ht;
-  Info.bmiHeader.biPlanes = 1;
-  Info.bmiHeader.biBitCount = 24;
-  Info.bmiHeader.biCompression = BI_RGB;
-  void* Bits = nullptr;
-  HBITMAP Bitmap = CreateDIBSection(Screen, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-  HGDIOBJ Old = SelectObject(Memory, Bitmap);
-  BitBlt(Memory, 0, 0, Wd, Ht, Screen, R.left, R.top, SRCCOPY);
-  GdiFlush();
-  const DWORD Stride = ((static_cast<DWORD>(Wd) * 3 + 3) / 4) * 4;
-  const DWORD ImageSize = Stride * static_cast<DWORD>(Ht);
-  BITMAPFILEHEADER Header{};
-  Header.bfType = 0x4D42;
-  Header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-  Header.bfSize = Header.bfOffBits + ImageSize;
   fs::path File = fs::path(WinePath(KORVO_TEST_OUTPUT_DIR)) / (std::string(Name) + ".bmp");
   fs::create_directories(File.parent_path());
-  std::ofstream Out(File, std::ios::binary);
-  Out.write(reinterpret_cast<const char*>(&Header), sizeof(Header));
-  Out.write(reinterpret_cast<const char*>(&Info.bmiHeader), sizeof(BITMAPINFOHEADER));
-  Out.write(static_cast<const char*>(Bits), ImageSize);
-  SelectObject(Memory, Old);
-  DeleteObject(Bitmap);
-  DeleteDC(Memory);
-  ReleaseDC(nullptr, Screen);
-  EXPECT_TRUE(Out.good()) << Name;
+  EXPECT_TRUE(AboutTest::SaveScreenshot(Hwnd, File.wstring())) << Name;
 }
 
 TBytes ReadBytes(const fs::path& File) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -25,10 +26,20 @@ inline bool SaveScreenshot(HWND Window, const std::wstring& File) {
   void* Bits = nullptr;
   HBITMAP Bitmap = CreateDIBSection(Screen, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
   HGDIOBJ Old = SelectObject(Memory, Bitmap);
-  const BOOL Copied = BitBlt(Memory, 0, 0, W, H, Screen, R.left, R.top, SRCCOPY);
-  GdiFlush();
   const DWORD Stride = ((static_cast<DWORD>(W) * 3 + 3) / 4) * 4;
   const DWORD ImageSize = Stride * static_cast<DWORD>(H);
+  // The display may show the window a moment after it is painted: a picture of one colour is
+  // taken again, and is a failure if it stays so.
+  BOOL Copied = FALSE;
+  bool Blank = true;
+  for (int Try = 0; Try < 20 && Blank; ++Try) {
+    if (Try > 0) Sleep(150);
+    Copied = BitBlt(Memory, 0, 0, W, H, Screen, R.left, R.top, SRCCOPY);
+    GdiFlush();
+    const auto* Pixels = static_cast<const unsigned char*>(Bits);
+    Blank = Bits == nullptr || std::all_of(Pixels, Pixels + ImageSize,
+                                           [&](unsigned char B) { return B == Pixels[0]; });
+  }
   BITMAPFILEHEADER Header{};
   Header.bfType = 0x4D42;
   Header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
@@ -41,7 +52,7 @@ inline bool SaveScreenshot(HWND Window, const std::wstring& File) {
   DeleteObject(Bitmap);
   DeleteDC(Memory);
   ReleaseDC(nullptr, Screen);
-  return Copied && Out.good();
+  return Copied && !Blank && Out.good();
 }
 
 }  // namespace AboutTest

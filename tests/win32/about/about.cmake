@@ -8,8 +8,9 @@ target_compile_definitions(about_dialog_tests PRIVATE
   KORVO_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output"
   KORVO_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} KORVO_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   KORVO_VERSION_PATCH=${PROJECT_VERSION_PATCH} KORVO_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
+# Alone: its screenshots are taken from the screen, where another test's window could cover it.
 set_tests_properties(about_dialog_tests PROPERTIES FIXTURES_REQUIRED "wine;wine_decorated"
-                                                   FIXTURES_SETUP about_screenshots)
+                                                   FIXTURES_SETUP about_screenshots RUN_SERIAL TRUE)
 foreach(sheet contact system comments)
   add_test(NAME about_${sheet}_screenshot_png
            COMMAND ${KORVO_CONVERT} ${CMAKE_BINARY_DIR}/test-output/about-${sheet}.bmp
