@@ -58,15 +58,28 @@ HWND FindControl(HWND Form, int Id) {
   return Search.Found;
 }
 
-bool ConfirmReview(HWND Form) {
+bool ConfirmReview(HWND Form) { return JudgeReview(Form, {}, false); }
+
+bool JudgeReview(HWND Form, const std::vector<std::wstring>& Rejected, bool Untouched) {
   if (!IsWindowEnabled(Form)) return false;
   HWND Label = FindControl(Form, Ids::ExcludedLabel);
   HWND Ok = FindControl(Form, Ids::CloseButton);
-  if (Label == nullptr || Ok == nullptr) return false;
+  HWND Right = FindControl(Form, Ids::ExcludedListBox);
+  if (Label == nullptr || Ok == nullptr || Right == nullptr) return false;
   wchar_t Caption[64] = {};
   GetWindowTextW(Label, Caption, 64);
-  if (std::wcsstr(Caption, L"Misspellings") != nullptr) {
+  if (!Untouched && std::wcsstr(Caption, L"Misspellings") != nullptr) {
     SendMessageW(Form, WM_COMMAND, MAKEWPARAM(Ids::Command(L"ActionDiscardAll"), 0), 0);
+    for (const std::wstring& Word : Rejected) {
+      const LRESULT At = SendMessageW(Right, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(Word.c_str()));
+      if (At == LB_ERR) return false;
+      SendMessageW(Right, LB_SETSEL, FALSE, -1);
+      SendMessageW(Right, LB_SETSEL, TRUE, At);
+      SendMessageW(Right, LB_SETCARETINDEX, static_cast<WPARAM>(At), FALSE);
+      SendMessageW(Form, WM_COMMAND, MAKEWPARAM(Ids::ExcludedListBox, LBN_DBLCLK),
+                   reinterpret_cast<LPARAM>(Right));
+    }
   }
   // The button's own notification rather than BM_CLICK: a click is lost while the dialog is not
   // the active window, as happens when other tests' windows share the desktop.

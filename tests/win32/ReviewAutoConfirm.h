@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace ReviewAutoConfirm {
@@ -20,5 +21,10 @@ HWND FindControl(HWND Form, int Id);
 // In working mode 1 ("Real Misspellings" on the right) moves every word to the right list, then
 // presses OK. False when the window is no review dialog that takes input.
 bool ConfirmReview(HWND Form);
+
+// As a reviewer who judges: in working mode 1 moves every word to the right list, then each of
+// Rejected back to the left with a double click on its entry, then presses OK. With Untouched
+// nothing is moved: what the dialog shows (remembered decisions) is confirmed as it is.
+bool JudgeReview(HWND Form, const std::vector<std::wstring>& Rejected, bool Untouched);
 
 }  // namespace ReviewAutoConfirm

@@ -56,6 +56,46 @@ for line in $'blorfik\t1\tjob.tsv:1' $'qwerzx\t1\tjob.tsv:1' $'qwerzx\t2\tjob.ts
   fi
 done
 
+# A reviewer who judges: blorfik is a false alarm, qwerzx a real misspelling. OK reports exactly
+# the confirmed word and stores the decision; the next job opens with it confirmed already, and
+# OK on the dialog as it opened reports it again. Wine gives a process started from outside the
+# prefix's temporary folder whatever TMP says, so the jobs run from a batch file that points
+# TMP and TEMP at a folder of their own, and other tests' stored files stay out of it.
+judged=$(mktemp -d -p "$scratch")
+cat >"$scratch/judged.bat" <<EOF2
+@echo off
+set TMP=$(winepath -w "$judged")
+set TEMP=$(winepath -w "$judged")
+"$(winepath -w "$host")" --output=tsv job.tsv
+exit /b %ERRORLEVEL%
+EOF2
+judged_expected=$'qwerzx\t1\tjob.tsv:1\nqwerzx\t2\tjob.tsv:2'
+for round in judged remembered; do
+  if [ "$round" = judged ]; then judge=blorfik; else judge=--untouched; fi
+  status=0
+  wine "$confirm" 1 120 korvo-host.exe "$judge" &
+  confirmer=$!
+  wine cmd /c "$(winepath -w "$scratch/judged.bat")" >"$scratch/$round.txt" || status=$?
+  wait "$confirmer" || { echo "FAIL: the $round job showed no review dialog"; exit 1; }
+  if [ "$status" -ne 1 ] || [ "$(tr -d '\r' <"$scratch/$round.txt" | sort)" != "$judged_expected" ]; then
+    echo "FAIL: the $round job gave exit $status and:"
+    cat "$scratch/$round.txt"
+    exit 1
+  fi
+  if [ ! -s "$judged/Korvo/KorvoQASpellerF1.cfg" ] || [ ! -s "$judged/Korvo/KorvoQASpellerF1.cfg.items" ]; then
+    echo "FAIL: the $round job stored no decisions in $judged/Korvo"
+    ls -laR "$judged" 2>&1
+    exit 1
+  fi
+done
+# The word file is UTF-16, a word a line.
+stored=$(iconv -f UTF-16LE -t UTF-8 "$judged/Korvo/KorvoQASpellerF1.cfg.items" | tr -d '\r' |
+         sed '1s/^\xEF\xBB\xBF//')
+if [ "$stored" != qwerzx ]; then
+  echo "FAIL: the stored words are not the confirmed one: $stored"
+  exit 1
+fi
+
 # Where each word stands, and a file name with letters of no single-byte code page together.
 cp job.tsv "$scratch/prevod_čšž.tsv"
 status=0
