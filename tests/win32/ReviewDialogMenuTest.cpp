@@ -44,14 +44,9 @@ POINT BelowButton(HWND Form, const wchar_t* ArrowAction) {
   return At;
 }
 
-// The entries of the two ▼ menus carry the actions' own captions, without a verb.
-const TMenu DiscardMenu0 = {E(L"Selected Words"),
-                            E(L"All Words"),
-                            Line,
-                            E(L"UPPERCASE Words"),
-                            E(L"UPPERCASE Words also in Source"),
-                            E(L"Abbreviations")};
-const TMenu AcceptMenu = {E(L"Selected Words"),
+// The entries of the two ▼ menus carry the actions' own captions, without a verb; both hold the
+// same in working mode 0.
+const TMenu ArrowMenu0 = {E(L"Selected Words"),
                           E(L"All Words"),
                           Line,
                           E(L"UPPERCASE Words"),
@@ -80,7 +75,7 @@ TEST_F(ReviewDialog, MenuButtonsOpenTheirPopupsBelowTheArrowButtons) {
         const POINT Discard = BelowButton(Form, L"ActionDiscardSelection");
         EXPECT_EQ(M.left, Discard.x);
         EXPECT_EQ(M.top, Discard.y);
-        EXPECT_EQ(WithoutShortcuts(MenuEntries(Menu)), DiscardMenu0);
+        EXPECT_EQ(WithoutShortcuts(MenuEntries(Menu)), ArrowMenu0);
         // Down to the fourth entry (over the separator), then Enter: the UPPERCASE rule.
         PressKeys(Form, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
         EXPECT_TRUE(WaitUntil([&] {
@@ -97,7 +92,7 @@ TEST_F(ReviewDialog, MenuButtonsOpenTheirPopupsBelowTheArrowButtons) {
         EXPECT_EQ(M.top, Accept.y);
         EXPECT_EQ(Accept.x, Discard.x);
         EXPECT_EQ(Accept.y, Discard.y + 32);
-        EXPECT_EQ(WithoutShortcuts(MenuEntries(Menu)), AcceptMenu);
+        EXPECT_EQ(WithoutShortcuts(MenuEntries(Menu)), ArrowMenu0);
         // All Words back to the left.
         PressKeys(Form, {VK_DOWN, VK_DOWN, VK_RETURN});
         EXPECT_TRUE(WaitUntil([&] { return RightWords(Form).empty(); }));
@@ -129,6 +124,15 @@ TMenu DisabledRules() {
   return R;
 }
 
+// A list's context menu: the verbs of the working mode, then what every list's menu holds.
+TMenu ListMenu(TMenu Verbs, bool CanExport) {
+  for (const TMenuEntry& Entry :
+       {Line, E(L"Previous Instance\tCtrl+Down"), E(L"Next Instance\tCtrl+Up"), Line,
+        E(L"Export", CanExport, Export(CanExport)), E(L"Settings", true, Settings)})
+    Verbs.push_back(Entry);
+  return Verbs;
+}
+
 TEST_F(ReviewDialog, ContextMenusHoldEveryEntryWithTheVerbsOfTheWorkingMode) {
   WriteBytes(SettingsFile(), SettingsRecord(0, 7));
   bool Shown = false;
@@ -145,30 +149,20 @@ TEST_F(ReviewDialog, ContextMenusHoldEveryEntryWithTheVerbsOfTheWorkingMode) {
 
         // Working mode 0, the left list with the focus and a selected word.
         SelectLeft(Form, {L"qwerzx"});
-        const TMenu WordList0 = {E(L"Discard Selected Words\tCtrl+Right"),
-                                 E(L"Discard All Words\tCtrl+Shift+Right"),
-                                 E(L"Discard", true, Rules),
-                                 Line,
-                                 E(L"Previous Instance\tCtrl+Down"),
-                                 E(L"Next Instance\tCtrl+Up"),
-                                 Line,
-                                 E(L"Export", true, Export(true)),
-                                 E(L"Settings", true, Settings)};
+        const TMenu WordList0 =
+            ListMenu({E(L"Discard Selected Words\tCtrl+Right"),
+                      E(L"Discard All Words\tCtrl+Shift+Right"), E(L"Discard", true, Rules)},
+                     true);
         const TMenu Got = ReadAndClose(Form, OpenContextMenu(List));
         EXPECT_EQ(Got, WordList0);
 
         // The right list, empty and with the focus: nothing to move or export.
         ClickRight(Form, 0);
         EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Form) == Box; }));
-        const TMenu Excluded0Empty = {E(L"Accept Selected Words\tCtrl+Left", false),
-                                      E(L"Accept All Words\tCtrl+Shift+Left", false),
-                                      E(L"Accept", false, DisabledRules()),
-                                      Line,
-                                      E(L"Previous Instance\tCtrl+Down"),
-                                      E(L"Next Instance\tCtrl+Up"),
-                                      Line,
-                                      E(L"Export", false, Export(false)),
-                                      E(L"Settings", true, Settings)};
+        const TMenu Excluded0Empty = ListMenu(
+            {E(L"Accept Selected Words\tCtrl+Left", false),
+             E(L"Accept All Words\tCtrl+Shift+Left", false), E(L"Accept", false, DisabledRules())},
+            false);
         const TMenu GotEmpty = ReadAndClose(Form, OpenContextMenu(Box));
         EXPECT_EQ(GotEmpty, Excluded0Empty);
 
@@ -186,26 +180,16 @@ TEST_F(ReviewDialog, ContextMenusHoldEveryEntryWithTheVerbsOfTheWorkingMode) {
         EXPECT_TRUE(WaitUntil(
             [&] { return Text(FindControl(Form, Ids::ExcludedLabel)) == L"Real &Misspellings"; }));
         SelectLeft(Form, {L"prbl."});
-        const TMenu WordList1 = {E(L"Confirm Selected Words\tCtrl+Right"),
-                                 E(L"Confirm All Words\tCtrl+Shift+Right"),
-                                 Line,
-                                 E(L"Previous Instance\tCtrl+Down"),
-                                 E(L"Next Instance\tCtrl+Up"),
-                                 Line,
-                                 E(L"Export", true, Export(true)),
-                                 E(L"Settings", true, Settings)};
+        const TMenu WordList1 = ListMenu(
+            {E(L"Confirm Selected Words\tCtrl+Right"), E(L"Confirm All Words\tCtrl+Shift+Right")},
+            true);
         const TMenu Got1 = ReadAndClose(Form, OpenContextMenu(List));
         EXPECT_EQ(Got1, WordList1);
         ClickRight(Form, 0);
-        const TMenu Excluded1 = {E(L"Unconfirm Selected Words\tCtrl+Left"),
-                                 E(L"Unconfirm All Words\tCtrl+Shift+Left"),
-                                 E(L"Unconfirm", true, Rules),
-                                 Line,
-                                 E(L"Previous Instance\tCtrl+Down"),
-                                 E(L"Next Instance\tCtrl+Up"),
-                                 Line,
-                                 E(L"Export", true, Export(true)),
-                                 E(L"Settings", true, Settings)};
+        const TMenu Excluded1 =
+            ListMenu({E(L"Unconfirm Selected Words\tCtrl+Left"),
+                      E(L"Unconfirm All Words\tCtrl+Shift+Left"), E(L"Unconfirm", true, Rules)},
+                     true);
         const TMenu GotExcluded = ReadAndClose(Form, OpenContextMenu(Box));
         EXPECT_EQ(GotExcluded, Excluded1);
         Click(Form, Ids::CancelButton);
