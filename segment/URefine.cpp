@@ -28,14 +28,20 @@ std::int32_t Place(TNvLWordArray& Words, std::u16string_view Text, TNvLWord Entr
   return Index;
 }
 
-using TLeadingMemo = TNvLWordList::TLeadingMemo;
-using TLeadingSpan = TNvLWordList::TLeadingSpan;
+using TLeadingSpan = TNvLRefineState::TLeadingSpan;
 
 // What a refinement pass does to one entry.
 struct TPassAction {
   enum { None, Cut, Enclose } What = None;
   std::int32_t At = 0;  // Cut: position of the cut; Enclose: width of the delimiters
 };
+
+bool OpensDelimiter(char16_t U) noexcept {
+  for (std::u16string_view D : OpenDelimiters) {
+    if (D[0] == U) return true;
+  }
+  return false;
+}
 
 bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
                 const char16_t*& End) noexcept {
@@ -63,9 +69,9 @@ const char16_t* BracketedAddressEnd(const char16_t* First, const char16_t* Last,
 }
 
 // Known: where the dispatcher ends over the whole entry, when that is already known (else -1).
-// Leading: what pass 3 has found so far for the entries that end where E ends.
+// Known3: what pass 3 has found so far for the entries that end where E ends.
 TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::int32_t Known,
-                    TLeadingMemo& Leading) {
+                    TLeadingSpan& Known3) {
   const char16_t* First = Text.data() + E.Start;
   const char16_t* Last = First + E.Length;
   auto CutAt = [&](const char16_t* Q) {
@@ -90,7 +96,7 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       return {};
     }
     case 2: {  // enclosing delimiters
-      if (E.Length <= 2) return {};
+      if (E.Length <= 2 || !OpensDelimiter(*First)) return {};
       const std::u16string_view W(First, E.Length);
       for (std::size_t I = 0; I < OpenDelimiters.size(); ++I) {
         const std::size_t L = OpenDelimiters[I].size();
@@ -109,7 +115,6 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       if (!(First < Last - 1 && IsBreakChar(*First))) return {};
       const auto At = [&](const char16_t* P) { return static_cast<std::int32_t>(P - Text.data()); };
       const char16_t* End = nullptr;
-      TLeadingSpan& Known3 = Leading[At(Last)];
       const char16_t* Q = First + 1;
       if (Known3.Lo <= At(Q) && At(Q) <= Known3.Hi) {
         Q = Text.data() + Known3.Hi;
@@ -173,7 +178,6 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     RunScope.Set = true;
   }
 
-  FLeadingMemo.clear();
   if (!FRefine) FRefine = std::make_unique<TNvLRefineState>();
   TNvLRefineState& R = *FRefine;
   using TNode = TNvLRefineState::TNode;
@@ -187,6 +191,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     Keys += Words[I].Length;
   }
   R.NodeAt.assign(static_cast<std::size_t>(Keys), None);
+  R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
   for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
   // A node's entry is new or has just been cut: every pass may act on it again, if any can.
   auto Renew = [&R](const TNode& Node) {
@@ -245,7 +250,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     TNvLWord& E = Nodes[static_cast<std::size_t>(Id)].W;
     // Pass 1 at the frame's own entry asks what its classification has just asked.
     const std::int32_t Known = (F.Pass == 1 && Id == F.N) ? F.FirstEnd : -1;
-    const TPassAction A = RunPass(F.Pass, E, Text, Known, FLeadingMemo);
+    const auto EndKey = static_cast<std::size_t>(Key + E.Length);
+    const TPassAction A = RunPass(F.Pass, E, Text, Known, R.LeadingAt[EndKey]);
     const std::int32_t Start = E.Start;
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {
