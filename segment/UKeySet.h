@@ -30,23 +30,32 @@ class TNvLKeySet {
 
   void Insert(std::size_t Key) noexcept {
     std::uint64_t* Bits = FBits.data();
-    for (std::size_t L = 0; L < FCount; ++L) {
-      std::uint64_t& Word = Bits[FStart[L] + Key / 64];
-      const bool WasEmpty = Word == 0;
-      Word |= std::uint64_t{1} << (Key % 64);
-      if (!WasEmpty) return;
+    const std::uint64_t Word = Bits[Key / 64];
+    Bits[Key / 64] = Word | (std::uint64_t{1} << (Key % 64));
+    if (Word != 0) return;
+    // The word was empty: the levels above learn of it.
+    for (std::size_t L = 1; L < FCount; ++L) {
       Key /= 64;
+      std::uint64_t& Above = Bits[FStart[L] + Key / 64];
+      const bool WasEmpty = Above == 0;
+      Above |= std::uint64_t{1} << (Key % 64);
+      if (!WasEmpty) return;
     }
   }
 
   void Erase(std::size_t Key) noexcept {
     std::uint64_t* Bits = FBits.data();
-    for (std::size_t L = 0; L < FCount; ++L) {
-      std::uint64_t& Word = Bits[FStart[L] + Key / 64];
-      if (Word == 0) return;  // not in the set, nor anything near it
-      Word &= ~(std::uint64_t{1} << (Key % 64));
-      if (Word != 0) return;
+    const std::uint64_t Bit = std::uint64_t{1} << (Key % 64);
+    const std::uint64_t Word = Bits[Key / 64];
+    if ((Word & Bit) == 0) return;  // not in the set
+    Bits[Key / 64] = Word & ~Bit;
+    if (Word != Bit) return;
+    // The word is empty now: so may be the words above it.
+    for (std::size_t L = 1; L < FCount; ++L) {
       Key /= 64;
+      std::uint64_t& Above = Bits[FStart[L] + Key / 64];
+      Above &= ~(std::uint64_t{1} << (Key % 64));
+      if (Above != 0) return;
     }
   }
 

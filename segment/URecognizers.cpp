@@ -416,15 +416,28 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
     if (E = ScanVersion(First, Last, W); Fits(E, false, false)) return Accept(E);
   }
   // No token but an operator is a single unit long.
+  // Each recognizer below is asked only when the first unit can begin its token (the test each
+  // makes first, before it changes the working values).
+  const char16_t U = First < Last ? *First : u'\0';
   if ((W.WFlags & wfPunctuation) != 0 && Last - First > 1) {
-    if (E = ScanURL(First, Last, true, W); Fits(E, false, false)) return Accept(E);
+    if (IsAsciiLetter(U)) {
+      if (E = ScanURL(First, Last, true, W); Fits(E, false, false)) return Accept(E);
+    }
     if (E = ScanEmail(First, Last, W); Fits(E, false, false)) return Accept(E);
-    if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
-    if (E = ScanWildcard(First, Last, W); Fits(E, false, false)) return Accept(E);
-    if (E = ScanEntity(First, Last, W); E != First) return Accept(E);
-    if (E = ScanExtension(First, Last, W); Fits(E, false, false)) return Accept(E);
+    if (U == u'w' || U == u'f' || U == u's' || U == u'm') {
+      if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
+    }
+    if (U == u'*') {
+      if (E = ScanWildcard(First, Last, W); Fits(E, false, false)) return Accept(E);
+    }
+    if (U == u'&') {
+      if (E = ScanEntity(First, Last, W); E != First) return Accept(E);
+    }
+    if (U == u'.') {
+      if (E = ScanExtension(First, Last, W); Fits(E, false, false)) return Accept(E);
+    }
   }
-  if ((W.WFlags & (wfPunctuation | wfSymbol)) != 0) {
+  if ((W.WFlags & (wfPunctuation | wfSymbol)) != 0 && StartsOperator(U)) {
     if (E = ScanOperator(First, Last, W); E != First) return Accept(E);
   }
   return First;

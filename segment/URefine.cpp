@@ -211,11 +211,14 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   // Inserts Entry (a part of node After's entry as it was) behind After and refines it; returns
   // the new node.
   auto Nest = [&](TNvLWord Entry, std::int32_t After) {
-    std::int32_t RecognizedEnd = 0;
-    ClassifyEntry(Entry, Text, RecognizedEnd);
     const auto Id = static_cast<std::int32_t>(Nodes.size());
     TNode& Prev = Nodes[static_cast<std::size_t>(After)];
     const std::int32_t Key = Prev.Key + (Entry.Start - Prev.W.Start);
+    // Pass 3 may already have found that no token starts here before the entry's end.
+    const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Entry.Length)];
+    const bool NoToken = Known3.Lo <= Entry.Start && Entry.Start <= Known3.Hi;
+    std::int32_t RecognizedEnd = 0;
+    ClassifyEntry(Entry, Text, RecognizedEnd, NoToken);
     Nodes.push_back({Entry, Prev.Next, Key});
     Nodes[static_cast<std::size_t>(After)].Next = Id;
     R.NodeAt[static_cast<std::size_t>(Key)] = Id;

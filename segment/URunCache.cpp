@@ -1,5 +1,6 @@
 #include "segment/URunCache.h"
 
+#include <array>
 #include <string_view>
 
 #include "platform/UnicodeCategory.h"
@@ -35,7 +36,8 @@ const std::vector<std::int32_t>& TNvLRunCache::Url(TUrlRun Kind) const {
   std::vector<std::int32_t>& Next = FUrl[Kind];
   if (FUrlBuilt[Kind]) return Next;
   const auto N = static_cast<std::int32_t>(End - Begin);
-  Next.assign(static_cast<std::size_t>(N) + 1, N);
+  Next.resize(static_cast<std::size_t>(N) + 1);  // every offset but the last is written below
+  Next[static_cast<std::size_t>(N)] = N;
   for (std::int32_t I = N; I-- > 0;) {
     const auto At = static_cast<std::size_t>(I);
     const char16_t U = Begin[I];
@@ -77,23 +79,38 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   FUrlBuilt = {};
   const auto N = static_cast<std::int32_t>(Last - First);
   const auto Size = static_cast<std::size_t>(N) + 1;
-  for (auto& Next : NextClass) Next.assign(Size, N);
-  for (auto* Next : {&NextNonHex, &NextNonDigit, &NextLower, &NextAt, &NextStop, &SchemeEnd}) {
-    Next->assign(Size, N);
+  // Every offset but the last is written below.
+  for (auto& Next : NextClass) {
+    Next.resize(Size);
+    Next[Size - 1] = N;
   }
+  for (auto* Next : {&NextNonHex, &NextNonDigit, &NextLower, &NextAt, &NextStop, &SchemeEnd}) {
+    Next->resize(Size);
+    (*Next)[Size - 1] = N;
+  }
+  // Raw pointers: the compiler cannot tell the vectors' buffers apart.
+  std::array<std::int32_t*, ClassBits.size()> Class{};
+  for (std::size_t B = 0; B < ClassBits.size(); ++B) Class[B] = NextClass[B].data();
+  std::int32_t* const NonHex = NextNonHex.data();
+  std::int32_t* const NonDigit = NextNonDigit.data();
+  std::int32_t* const Lower = NextLower.data();
+  std::int32_t* const AtSign = NextAt.data();
+  std::int32_t* const Stop = NextStop.data();
+  std::int32_t* const Scheme = SchemeEnd.data();
   for (std::int32_t I = N; I-- > 0;) {
     const auto At = static_cast<std::size_t>(I);
     const char16_t U = First[I];
-    const std::uint16_t Class = UnitClassFlag(U);
+    const std::uint16_t Flag = UnitClassFlag(U);
     for (std::size_t B = 0; B < ClassBits.size(); ++B) {
-      NextClass[B][At] = Class == ClassBits[B] ? I : NextClass[B][At + 1];
+      Class[B][At] = Flag == ClassBits[B] ? I : Class[B][At + 1];
     }
-    NextNonHex[At] = CharClass::IsHexDigit(U) ? NextNonHex[At + 1] : I;
-    NextNonDigit[At] = CharClass::IsAsciiDigit(U) ? NextNonDigit[At + 1] : I;
-    NextLower[At] = Platform::IsLowerLetter(U) ? I : NextLower[At + 1];
-    NextAt[At] = U == u'@' ? I : NextAt[At + 1];
-    NextStop[At] = (U == u'.' || U == u'@') ? I : NextStop[At + 1];
-    SchemeEnd[At] = IsSchemeChar(U) ? SchemeEnd[At + 1] : I;
+    NonHex[At] = CharClass::IsHexDigit(U) ? NonHex[At + 1] : I;
+    NonDigit[At] = CharClass::IsAsciiDigit(U) ? NonDigit[At + 1] : I;
+    const bool IsLower = U < 128 ? (U >= u'a' && U <= u'z') : Platform::IsLowerLetter(U);
+    Lower[At] = IsLower ? I : Lower[At + 1];
+    AtSign[At] = U == u'@' ? I : AtSign[At + 1];
+    Stop[At] = (U == u'.' || U == u'@') ? I : Stop[At + 1];
+    Scheme[At] = IsSchemeChar(U) ? Scheme[At + 1] : I;
   }
 }
 

@@ -233,8 +233,35 @@ std::uint16_t SpaceFlags(const char16_t* First, const char16_t* Last) noexcept {
 
 }  // namespace
 
-void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text,
-                   std::int32_t& RecognizedEnd) noexcept {
+namespace {
+
+// A word of one unit below U+0080, as the general path classifies it (its options and the run
+// being refined change nothing for one unit): the table is made by that path.
+struct TUnitWord {
+  TNvLWordKind Kind = wkWord;
+  std::uint16_t Flags = 0;
+  bool Token = false;  // a token the dispatcher recognized
+};
+
+const std::array<TUnitWord, 128>& AsciiUnitWords() noexcept {
+  static const std::array<TUnitWord, 128> Table = [] {
+    std::array<TUnitWord, 128> T{};
+    for (char16_t U = 0; U < 128; ++U) {
+      const std::uint16_t Flags = GetCharFlags(&U, &U + 1, nullptr);
+      TNvLWordKind Kind = wkWord;
+      std::uint16_t TokenFlags = 0;
+      const char16_t* End = RecognizeSpecialWithFlags(&U, &U + 1, Kind, nullptr, Flags, TokenFlags);
+      T[U] = End == &U + 1 ? TUnitWord{Kind, TokenFlags, true} : TUnitWord{wkWord, Flags, false};
+    }
+    return T;
+  }();
+  return Table;
+}
+
+}  // namespace
+
+void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& RecognizedEnd,
+                   bool NoToken) noexcept {
   Entry.Flags = 0;
   RecognizedEnd = Entry.Start;
   const char16_t* First = Text.data() + Entry.Start;
@@ -244,7 +271,15 @@ void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text,
       Entry.Flags = SpaceFlags(First, Last);
       break;
     case wkWord: {
+      if (Entry.Length == 1 && *First < 128) {
+        const TUnitWord& W = AsciiUnitWords()[*First];
+        Entry.Kind = W.Kind;
+        Entry.Flags = W.Flags;
+        if (W.Token) RecognizedEnd = Entry.Start + 1;
+        break;
+      }
       Entry.Flags = GetCharFlags(First, Last, Entry.Owner);
+      if (NoToken) break;
       TNvLWordKind Kind = wkWord;
       std::uint16_t Flags = 0;
       const char16_t* End =
