@@ -13,10 +13,14 @@ bool IsSchemeChar(char16_t U) noexcept {
          U == u'.';
 }
 
-bool InUrlRun(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
+namespace {
+
+// The units that stand for themselves in a run of Kind; all of them are ASCII.
+constexpr bool InUrlRunSlow(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
   using R = TNvLRunCache;
-  if (Kind == R::HexColon) return CharClass::IsHexDigit(U) || U == u':';
-  if (CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U)) return true;
+  const bool Hex = (U >= u'0' && U <= u'9') || (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F');
+  if (Kind == R::HexColon) return Hex || U == u':';
+  if ((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9')) return true;
   if (std::u16string_view(u"-._~!$&'()*+,;=").find(U) != std::u16string_view::npos) return true;
   switch (Kind) {
     case R::UrlUser:
@@ -30,6 +34,29 @@ bool InUrlRun(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
     default:
       return false;
   }
+}
+
+using TUnitSet = std::array<std::uint64_t, 2>;
+
+constexpr std::array<TUnitSet, TNvLRunCache::DoubleSlash> MakeUrlRunSets() noexcept {
+  std::array<TUnitSet, TNvLRunCache::DoubleSlash> Sets{};
+  for (std::size_t K = 0; K < Sets.size(); ++K) {
+    for (char16_t U = 0; U < 128; ++U) {
+      if (InUrlRunSlow(U, static_cast<TNvLRunCache::TUrlRun>(K))) {
+        Sets[K][U / 64] |= std::uint64_t{1} << (U % 64);
+      }
+    }
+  }
+  return Sets;
+}
+
+constexpr std::array<TUnitSet, TNvLRunCache::DoubleSlash> UrlRunSets = MakeUrlRunSets();
+
+}  // namespace
+
+bool InUrlRun(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
+  if (U >= 128 || Kind >= TNvLRunCache::DoubleSlash) return false;
+  return ((UrlRunSets[Kind][U / 64] >> (U % 64)) & 1) != 0;
 }
 
 const std::vector<std::int32_t>& TNvLRunCache::Url(TUrlRun Kind) const {
