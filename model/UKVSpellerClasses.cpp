@@ -252,6 +252,10 @@ void TUnknownWordList::TWords::InsertAt(TPlace place, TEntry entry) {
     starts_.push_back(0);
   }
   std::vector<TEntry>& block = blocks_[place.Block];
+  // A block holds at most BlockSize + 1 entries before it splits: it never takes room for more.
+  if (block.size() == block.capacity() && block.size() >= BlockSize / 2) {
+    block.reserve(BlockSize + 1);
+  }
   block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.Offset), std::move(entry));
   ++count_;
   for (std::size_t b = place.Block + 1; b < starts_.size(); ++b) ++starts_[b];
