@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "segment/URecognizeSpecial.h"
@@ -194,17 +195,34 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
   for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
   // A node's entry is new or has just been cut: every pass may act on it again, if any can.
-  auto Renew = [&R](const TNode& Node) {
+  // The passes that its first unit already rules out are not asked (RecognizedEnd: where the
+  // dispatcher ended over the entry, -1 when not known).
+  auto Renew = [&R, Text](const TNode& Node, std::int32_t RecognizedEnd) {
     const auto Key = static_cast<std::size_t>(Node.Key);
-    if (Splittable(Node.W)) {
-      for (auto& Set : R.Pending) Set.Insert(Key);
-    } else {
+    if (!Splittable(Node.W)) {
       for (auto& Set : R.Pending) Set.Erase(Key);
+      return;
+    }
+    const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
+    const bool Break = IsBreakChar(U);
+    const std::array<bool, 5> RuledOut = {
+        RecognizedEnd == Node.W.Start && U != u'<',  // no token, no bracketed address
+        Node.W.Length <= 2 || !OpensDelimiter(U),    // no enclosing delimiters
+        !Break,                                      // no leading break characters
+        !Break,
+        false,
+    };
+    for (std::size_t P = 0; P < R.Pending.size(); ++P) {
+      if (RuledOut[P]) {
+        R.Pending[P].Erase(Key);
+      } else {
+        R.Pending[P].Insert(Key);
+      }
     }
   };
   for (std::size_t Id = 0; Id < Nodes.size(); ++Id) {
     R.NodeAt[static_cast<std::size_t>(Nodes[Id].Key)] = static_cast<std::int32_t>(Id);
-    Renew(Nodes[Id]);
+    Renew(Nodes[Id], Id == 0 ? FirstEnd : -1);
   }
   std::vector<TNvLRefineState::TFrame>& Stack = R.Stack;
   Stack.clear();
@@ -222,7 +240,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     Nodes.push_back({Entry, Prev.Next, Key});
     Nodes[static_cast<std::size_t>(After)].Next = Id;
     R.NodeAt[static_cast<std::size_t>(Key)] = Id;
-    Renew(Nodes.back());
+    Renew(Nodes.back(), RecognizedEnd);
     if (Splittable(Entry)) Stack.push_back({Id, 1, Key, None, 0, 0, RecognizedEnd});
     return Id;
   };
@@ -264,8 +282,9 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         break;
       case TPassAction::Cut: {
         E.Length = A.At - Start;
-        Classify(E, Text);
-        Renew(Nodes[static_cast<std::size_t>(Id)]);
+        std::int32_t LeftEnd = 0;
+        ClassifyEntry(E, Text, LeftEnd);
+        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd);
         const std::size_t Frame = Stack.size() - 1;
         const std::int32_t Right = Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, Id);
         Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Right)].Key;
@@ -273,8 +292,9 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       }
       case TPassAction::Enclose: {
         E.Length = A.At;
-        Classify(E, Text);
-        Renew(Nodes[static_cast<std::size_t>(Id)]);
+        std::int32_t OpenEnd = 0;
+        ClassifyEntry(E, Text, OpenEnd);
+        Renew(Nodes[static_cast<std::size_t>(Id)], OpenEnd);
         F.Open = Id;
         F.MiddleStart = Start + A.At;
         F.MiddleLength = End - Start - 2 * A.At;
