@@ -37,12 +37,32 @@ struct TPassAction {
   std::int32_t At = 0;  // Cut: position of the cut; Enclose: width of the delimiters
 };
 
-bool OpensDelimiter(char16_t U) noexcept {
-  for (std::u16string_view D : OpenDelimiters) {
-    if (D[0] == U) return true;
+constexpr bool OpensDelimiter(char16_t U) noexcept {
+  switch (U) {
+    case u'(':
+    case u'/':
+    case u'[':
+    case u'{':
+    case u'<':
+    case u'"':
+    case u'\'':
+    case u'\u00AB':
+      return true;
+    default:
+      return false;
   }
-  return false;
 }
+
+// The switch holds the first units of OpenDelimiters, and only those (all below U+0100).
+constexpr bool OpenersAgree() noexcept {
+  for (char16_t U = 0; U < 0x100; ++U) {
+    bool First = false;
+    for (std::u16string_view D : OpenDelimiters) First = First || D[0] == U;
+    if (First != OpensDelimiter(U)) return false;
+  }
+  return true;
+}
+static_assert(OpenersAgree());
 
 bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
                 const char16_t*& End) noexcept {

@@ -124,10 +124,14 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   std::int32_t* const AtSign = NextAt.data();
   std::int32_t* const Stop = NextStop.data();
   std::int32_t* const Scheme = SchemeEnd.data();
+  ClassesToEnd.resize(Size);
+  std::uint16_t* const ToEnd = ClassesToEnd.data();
+  ToEnd[Size - 1] = 0;
   for (std::int32_t I = N; I-- > 0;) {
     const auto At = static_cast<std::size_t>(I);
     const char16_t U = First[I];
     const std::uint16_t Flag = UnitClassFlag(U);
+    ToEnd[At] = static_cast<std::uint16_t>(Flag | ToEnd[At + 1]);
     for (std::size_t B = 0; B < ClassBits.size(); ++B) {
       Class[B][At] = Flag == ClassBits[B] ? I : Class[B][At + 1];
     }

@@ -31,6 +31,9 @@ struct TNvLRunCache {
   std::vector<std::int32_t> NextAt;        // "@"
   std::vector<std::int32_t> NextStop;      // "." or "@"
   std::vector<std::int32_t> SchemeEnd;     // not a URL scheme character
+  // For each offset, the OR of the class flags from there to the run's end: the parts cut off
+  // a run's front all end where it ends.
+  std::vector<std::uint16_t> ClassesToEnd;
 
   void Build(const char16_t* First, const char16_t* Last);
 
@@ -60,6 +63,7 @@ struct TNvLRunCache {
 
   // OR of the class flags of the units at offsets [I, L).
   std::uint16_t ClassesOf(std::int32_t I, std::int32_t L) const noexcept {
+    if (Begin + L == End) return ClassesToEnd[static_cast<std::size_t>(I)];
     std::uint16_t Flags = 0;
     for (std::size_t B = 0; B < ClassBits.size(); ++B) {
       if (NextClass[B][static_cast<std::size_t>(I)] < L) Flags |= ClassBits[B];
