@@ -104,20 +104,15 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Begin = First;
   End = Last;
   FUrlBuilt = {};
+  FClassBuilt = false;
   const auto N = static_cast<std::int32_t>(Last - First);
   const auto Size = static_cast<std::size_t>(N) + 1;
   // Every offset but the last is written below.
-  for (auto& Next : NextClass) {
-    Next.resize(Size);
-    Next[Size - 1] = N;
-  }
   for (auto* Next : {&NextNonHex, &NextNonDigit, &NextLower, &NextAt, &NextStop, &SchemeEnd}) {
     Next->resize(Size);
     (*Next)[Size - 1] = N;
   }
   // Raw pointers: the compiler cannot tell the vectors' buffers apart.
-  std::array<std::int32_t*, ClassBits.size()> Class{};
-  for (std::size_t B = 0; B < ClassBits.size(); ++B) Class[B] = NextClass[B].data();
   std::int32_t* const NonHex = NextNonHex.data();
   std::int32_t* const NonDigit = NextNonDigit.data();
   std::int32_t* const Lower = NextLower.data();
@@ -132,9 +127,6 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
     const char16_t U = First[I];
     const std::uint16_t Flag = UnitClassFlag(U);
     ToEnd[At] = static_cast<std::uint16_t>(Flag | ToEnd[At + 1]);
-    for (std::size_t B = 0; B < ClassBits.size(); ++B) {
-      Class[B][At] = Flag == ClassBits[B] ? I : Class[B][At + 1];
-    }
     NonHex[At] = CharClass::IsHexDigit(U) ? NonHex[At + 1] : I;
     NonDigit[At] = CharClass::IsAsciiDigit(U) ? NonDigit[At + 1] : I;
     const bool IsLower = U < 128 ? (U >= u'a' && U <= u'z') : Platform::IsLowerLetter(U);
@@ -143,6 +135,32 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
     Stop[At] = (U == u'.' || U == u'@') ? I : Stop[At + 1];
     Scheme[At] = IsSchemeChar(U) ? Scheme[At + 1] : I;
   }
+}
+
+std::uint16_t TNvLRunCache::ClassesWithin(std::int32_t I, std::int32_t L) const noexcept {
+  if (!FClassBuilt) {
+    const auto N = static_cast<std::int32_t>(End - Begin);
+    const auto Size = static_cast<std::size_t>(N) + 1;
+    std::array<std::int32_t*, ClassBits.size()> Class{};
+    for (std::size_t B = 0; B < ClassBits.size(); ++B) {
+      FNextClass[B].resize(Size);
+      FNextClass[B][Size - 1] = N;
+      Class[B] = FNextClass[B].data();
+    }
+    for (std::int32_t K = N; K-- > 0;) {
+      const auto At = static_cast<std::size_t>(K);
+      const std::uint16_t Flag = UnitClassFlag(Begin[K]);
+      for (std::size_t B = 0; B < ClassBits.size(); ++B) {
+        Class[B][At] = Flag == ClassBits[B] ? K : Class[B][At + 1];
+      }
+    }
+    FClassBuilt = true;
+  }
+  std::uint16_t Flags = 0;
+  for (std::size_t B = 0; B < ClassBits.size(); ++B) {
+    if (FNextClass[B][static_cast<std::size_t>(I)] < L) Flags |= ClassBits[B];
+  }
+  return Flags;
 }
 
 }  // namespace Norvik::Lang

@@ -24,7 +24,6 @@ struct TNvLRunCache {
 
   // For each offset I of the run (and the run's length, for the empty rest), the first offset at
   // or after I where the unit has the property; the run's length when there is none.
-  std::array<std::vector<std::int32_t>, ClassBits.size()> NextClass;
   std::vector<std::int32_t> NextNonHex;    // not an ASCII hexadecimal digit
   std::vector<std::int32_t> NextNonDigit;  // not an ASCII digit
   std::vector<std::int32_t> NextLower;     // a lowercase letter
@@ -64,11 +63,7 @@ struct TNvLRunCache {
   // OR of the class flags of the units at offsets [I, L).
   std::uint16_t ClassesOf(std::int32_t I, std::int32_t L) const noexcept {
     if (Begin + L == End) return ClassesToEnd[static_cast<std::size_t>(I)];
-    std::uint16_t Flags = 0;
-    for (std::size_t B = 0; B < ClassBits.size(); ++B) {
-      if (NextClass[B][static_cast<std::size_t>(I)] < L) Flags |= ClassBits[B];
-    }
-    return Flags;
+    return ClassesWithin(I, L);
   }
   // The first offset in [I, L) with the property of Next, or L.
   static std::int32_t Within(const std::vector<std::int32_t>& Next, std::int32_t I,
@@ -78,6 +73,13 @@ struct TNvLRunCache {
   }
 
  private:
+  // ClassesOf for a range that ends inside the run.
+  std::uint16_t ClassesWithin(std::int32_t I, std::int32_t L) const noexcept;
+
+  // By class bit, the first offset at or after each one with a unit of that class; built when a
+  // range that ends inside the run first asks (most ranges end where the run ends).
+  mutable std::array<std::vector<std::int32_t>, ClassBits.size()> FNextClass;
+  mutable bool FClassBuilt = false;
   mutable std::array<std::vector<std::int32_t>, UrlRuns> FUrl;
   mutable std::array<bool, UrlRuns> FUrlBuilt{};
 };
