@@ -137,6 +137,17 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   }
 }
 
+namespace {
+
+// The index in ClassBits of one of its bits.
+std::size_t ClassIndex(std::uint16_t Bit) noexcept {
+  std::size_t B = 0;
+  while (TNvLRunCache::ClassBits[B] != Bit) ++B;
+  return B;
+}
+
+}  // namespace
+
 std::uint16_t TNvLRunCache::ClassesWithin(std::int32_t I, std::int32_t L) const noexcept {
   if (!FClassBuilt) {
     const auto N = static_cast<std::int32_t>(End - Begin);
@@ -156,9 +167,15 @@ std::uint16_t TNvLRunCache::ClassesWithin(std::int32_t I, std::int32_t L) const 
     }
     FClassBuilt = true;
   }
-  std::uint16_t Flags = 0;
-  for (std::size_t B = 0; B < ClassBits.size(); ++B) {
-    if (FNextClass[B][static_cast<std::size_t>(I)] < L) Flags |= ClassBits[B];
+  // A class that occurs from I on but not from L on occurs in [I, L); only the classes that also
+  // occur from L on need their next offset looked up.
+  const std::uint16_t From = ClassesToEnd[static_cast<std::size_t>(I)];
+  const std::uint16_t Behind = ClassesToEnd[static_cast<std::size_t>(L)];
+  auto Flags = static_cast<std::uint16_t>(From & ~Behind);
+  const auto Ambiguous = static_cast<std::uint16_t>(From & Behind);
+  for (unsigned Rest = Ambiguous; Rest != 0; Rest &= Rest - 1) {
+    const auto Bit = static_cast<std::uint16_t>(Rest & (~Rest + 1));
+    if (FNextClass[ClassIndex(Bit)][static_cast<std::size_t>(I)] < L) Flags |= Bit;
   }
   return Flags;
 }
