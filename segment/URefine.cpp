@@ -304,9 +304,11 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         E.Length = A.At - Start;
         std::int32_t LeftEnd = 0;
         ClassifyEntry(E, Text, LeftEnd);
-        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd);
         const std::size_t Frame = Stack.size() - 1;
         const std::int32_t Right = Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, Id);
+        // The right part joins the sets first: a run cut unit by unit then never empties a word
+        // of them, so neither change reaches the levels above.
+        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd);
         Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Right)].Key;
         break;
       }
