@@ -252,12 +252,18 @@ void TUnknownWordList::TWords::InsertAt(TPlace place, TEntry entry) {
     starts_.push_back(0);
   }
   std::vector<TEntry>& block = blocks_[place.Block];
+  // A block holds at most BlockSize + 1 entries before it splits: it never takes room for more.
+  if (block.size() == block.capacity() && block.size() >= BlockSize / 2) {
+    block.reserve(BlockSize + 1);
+  }
   block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.Offset), std::move(entry));
   ++count_;
   for (std::size_t b = place.Block + 1; b < starts_.size(); ++b) ++starts_[b];
   if (block.size() > BlockSize) {
-    // Split the full block in two halves.
-    const std::size_t half = block.size() / 2;
+    // Split the full block in two halves; an entry appended at the end (a stored word file
+    // coming back in order) starts a new block instead, so the blocks behind it stay full.
+    const bool appended = place.Block + 1 == blocks_.size() && place.Offset + 1 == block.size();
+    const std::size_t half = appended ? BlockSize : block.size() / 2;
     std::vector<TEntry> upper(
         std::make_move_iterator(block.begin() + static_cast<std::ptrdiff_t>(half)),
         std::make_move_iterator(block.end()));
@@ -337,6 +343,10 @@ TUnknownWord* TUnknownWordList::TWords::FindKey(const std::u16string& key) const
 
 TUnknownWord* TUnknownWordList::TWords::FindSpelling(const std::u16string& spelling) const {
   if (TUnknownWord* word = byText_.Find(spelling)) return word;
+  // A word that shows its key is found under it.
+  if (TUnknownWord* word = byKey_.Find(spelling); word != nullptr && word->Text == spelling) {
+    return word;
+  }
   if (bySpelling_.empty()) return nullptr;
   const auto spelled = bySpelling_.find(spelling);
   return spelled != bySpelling_.end() ? spelled->second : nullptr;
@@ -344,6 +354,8 @@ TUnknownWord* TUnknownWordList::TWords::FindSpelling(const std::u16string& spell
 
 void TUnknownWordList::TWords::RememberSpelling(const std::u16string& spelling,
                                                 TUnknownWord* word) {
+  // A word that shows its key is found under it (most words): no second index entry.
+  if (spelling == word->Text && byKey_.Find(spelling) == word) return;
   if (spelling == word->Text && byText_.Find(spelling) == nullptr) {
     byText_.Insert(word);
   } else {

@@ -15,7 +15,9 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
                                           std::uint16_t CharFlags, std::uint16_t& Flags) noexcept;
 
 // Classify, also reporting for a word where the dispatcher's token ended (its start when there was
-// none), so that refinement need not ask again for the same entry.
-void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& RecognizedEnd) noexcept;
+// none), so that refinement need not ask again for the same entry. NoToken: the caller knows
+// that no token starts the word, so the dispatcher is not asked.
+void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& RecognizedEnd,
+                   bool NoToken = false) noexcept;
 
 }  // namespace Norvik::Lang

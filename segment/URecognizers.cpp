@@ -76,6 +76,28 @@ const char16_t* AuthorityPath(const char16_t* P, const char16_t* Last,
   return P;
 }
 
+// The first units of the operator table: ASCII ones as a bit set, the others by a search.
+constexpr std::uint64_t OperatorStartBits(bool High) noexcept {
+  std::uint64_t Bits = 0;
+  for (const TMapping& M : OperatorMappings) {
+    const char16_t U = M.Text[0];
+    if (U < 128 && (U >= 64) == High) Bits |= std::uint64_t{1} << (U % 64);
+  }
+  return Bits;
+}
+constexpr std::uint64_t OperatorStartLow = OperatorStartBits(false);
+constexpr std::uint64_t OperatorStartHigh = OperatorStartBits(true);
+
+bool StartsOperator(char16_t U) noexcept {
+  if (U < 64) return ((OperatorStartLow >> U) & 1) != 0;
+  if (U < 128) return ((OperatorStartHigh >> (U - 64)) & 1) != 0;
+  if (U < 0x00B1) return false;
+  for (const TMapping& M : OperatorMappings) {
+    if (M.Text[0] == U) return true;
+  }
+  return false;
+}
+
 bool StartsWith(const char16_t* First, const char16_t* Last, std::u16string_view Text) noexcept {
   return static_cast<std::size_t>(Last - First) >= Text.size() &&
          std::u16string_view(First, Text.size()) == Text;
@@ -349,11 +371,8 @@ const char16_t* ScanEntity(const char16_t* First, const char16_t* Last,
 const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
                              TNvLScanValues& W) noexcept {
   if (First >= Last) return First;
-  // Most ranges begin with a letter or digit that begins no operator ("x" aside).
-  const char16_t U = *First;
-  if (U < 0x80 && U != u'x' && (CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U))) {
-    return First;
-  }
+  // Most ranges begin with a unit that begins no operator: one test, not a walk of the table.
+  if (!StartsOperator(*First)) return First;
   for (const TMapping& M : OperatorMappings) {
     if (M.Text[0] == *First && StartsWith(First, Last, M.Text)) {
       W.WKind = wkOperator;
@@ -396,15 +415,29 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
     if (E = ScanNumber(First, Last, u',', W); Fits(E, true, false)) return Accept(E);
     if (E = ScanVersion(First, Last, W); Fits(E, false, false)) return Accept(E);
   }
-  if ((W.WFlags & wfPunctuation) != 0) {
-    if (E = ScanURL(First, Last, true, W); Fits(E, false, false)) return Accept(E);
+  // No token but an operator is a single unit long.
+  // Each recognizer below is asked only when the first unit can begin its token (the test each
+  // makes first, before it changes the working values).
+  const char16_t U = First < Last ? *First : u'\0';
+  if ((W.WFlags & wfPunctuation) != 0 && Last - First > 1) {
+    if (IsAsciiLetter(U)) {
+      if (E = ScanURL(First, Last, true, W); Fits(E, false, false)) return Accept(E);
+    }
     if (E = ScanEmail(First, Last, W); Fits(E, false, false)) return Accept(E);
-    if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
-    if (E = ScanWildcard(First, Last, W); Fits(E, false, false)) return Accept(E);
-    if (E = ScanEntity(First, Last, W); E != First) return Accept(E);
-    if (E = ScanExtension(First, Last, W); Fits(E, false, false)) return Accept(E);
+    if (U == u'w' || U == u'f' || U == u's' || U == u'm') {
+      if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
+    }
+    if (U == u'*') {
+      if (E = ScanWildcard(First, Last, W); Fits(E, false, false)) return Accept(E);
+    }
+    if (U == u'&') {
+      if (E = ScanEntity(First, Last, W); E != First) return Accept(E);
+    }
+    if (U == u'.') {
+      if (E = ScanExtension(First, Last, W); Fits(E, false, false)) return Accept(E);
+    }
   }
-  if ((W.WFlags & (wfPunctuation | wfSymbol)) != 0) {
+  if ((W.WFlags & (wfPunctuation | wfSymbol)) != 0 && StartsOperator(U)) {
     if (E = ScanOperator(First, Last, W); E != First) return Accept(E);
   }
   return First;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "segment/URecognizeSpecial.h"
@@ -28,14 +29,40 @@ std::int32_t Place(TNvLWordArray& Words, std::u16string_view Text, TNvLWord Entr
   return Index;
 }
 
-using TLeadingMemo = TNvLWordList::TLeadingMemo;
-using TLeadingSpan = TNvLWordList::TLeadingSpan;
+using TLeadingSpan = TNvLRefineState::TLeadingSpan;
 
 // What a refinement pass does to one entry.
 struct TPassAction {
   enum { None, Cut, Enclose } What = None;
   std::int32_t At = 0;  // Cut: position of the cut; Enclose: width of the delimiters
 };
+
+constexpr bool OpensDelimiter(char16_t U) noexcept {
+  switch (U) {
+    case u'(':
+    case u'/':
+    case u'[':
+    case u'{':
+    case u'<':
+    case u'"':
+    case u'\'':
+    case u'\u00AB':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The switch holds the first units of OpenDelimiters, and only those (all below U+0100).
+constexpr bool OpenersAgree() noexcept {
+  for (char16_t U = 0; U < 0x100; ++U) {
+    bool First = false;
+    for (std::u16string_view D : OpenDelimiters) First = First || D[0] == U;
+    if (First != OpensDelimiter(U)) return false;
+  }
+  return true;
+}
+static_assert(OpenersAgree());
 
 bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
                 const char16_t*& End) noexcept {
@@ -63,9 +90,9 @@ const char16_t* BracketedAddressEnd(const char16_t* First, const char16_t* Last,
 }
 
 // Known: where the dispatcher ends over the whole entry, when that is already known (else -1).
-// Leading: what pass 3 has found so far for the entries that end where E ends.
+// Known3: what pass 3 has found so far for the entries that end where E ends.
 TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::int32_t Known,
-                    TLeadingMemo& Leading) {
+                    TLeadingSpan& Known3) {
   const char16_t* First = Text.data() + E.Start;
   const char16_t* Last = First + E.Length;
   auto CutAt = [&](const char16_t* Q) {
@@ -90,7 +117,7 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       return {};
     }
     case 2: {  // enclosing delimiters
-      if (E.Length <= 2) return {};
+      if (E.Length <= 2 || !OpensDelimiter(*First)) return {};
       const std::u16string_view W(First, E.Length);
       for (std::size_t I = 0; I < OpenDelimiters.size(); ++I) {
         const std::size_t L = OpenDelimiters[I].size();
@@ -109,7 +136,6 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       if (!(First < Last - 1 && IsBreakChar(*First))) return {};
       const auto At = [&](const char16_t* P) { return static_cast<std::int32_t>(P - Text.data()); };
       const char16_t* End = nullptr;
-      TLeadingSpan& Known3 = Leading[At(Last)];
       const char16_t* Q = First + 1;
       if (Known3.Lo <= At(Q) && At(Q) <= Known3.Hi) {
         Q = Text.data() + Known3.Hi;
@@ -173,7 +199,6 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     RunScope.Set = true;
   }
 
-  FLeadingMemo.clear();
   if (!FRefine) FRefine = std::make_unique<TNvLRefineState>();
   TNvLRefineState& R = *FRefine;
   using TNode = TNvLRefineState::TNode;
@@ -187,34 +212,55 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     Keys += Words[I].Length;
   }
   R.NodeAt.assign(static_cast<std::size_t>(Keys), None);
+  R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
   for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
   // A node's entry is new or has just been cut: every pass may act on it again, if any can.
-  auto Renew = [&R](const TNode& Node) {
+  // The passes that its first unit already rules out are not asked (RecognizedEnd: where the
+  // dispatcher ended over the entry, -1 when not known).
+  auto Renew = [&R, Text](const TNode& Node, std::int32_t RecognizedEnd) {
     const auto Key = static_cast<std::size_t>(Node.Key);
-    if (Splittable(Node.W)) {
-      for (auto& Set : R.Pending) Set.Insert(Key);
-    } else {
+    if (!Splittable(Node.W)) {
       for (auto& Set : R.Pending) Set.Erase(Key);
+      return;
+    }
+    const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
+    const bool Break = IsBreakChar(U);
+    const std::array<bool, 5> RuledOut = {
+        RecognizedEnd == Node.W.Start && U != u'<',  // no token, no bracketed address
+        Node.W.Length <= 2 || !OpensDelimiter(U),    // no enclosing delimiters
+        !Break,                                      // no leading break characters
+        !Break,
+        false,
+    };
+    for (std::size_t P = 0; P < R.Pending.size(); ++P) {
+      if (RuledOut[P]) {
+        R.Pending[P].Erase(Key);
+      } else {
+        R.Pending[P].Insert(Key);
+      }
     }
   };
   for (std::size_t Id = 0; Id < Nodes.size(); ++Id) {
     R.NodeAt[static_cast<std::size_t>(Nodes[Id].Key)] = static_cast<std::int32_t>(Id);
-    Renew(Nodes[Id]);
+    Renew(Nodes[Id], Id == 0 ? FirstEnd : -1);
   }
   std::vector<TNvLRefineState::TFrame>& Stack = R.Stack;
   Stack.clear();
   // Inserts Entry (a part of node After's entry as it was) behind After and refines it; returns
   // the new node.
   auto Nest = [&](TNvLWord Entry, std::int32_t After) {
-    std::int32_t RecognizedEnd = 0;
-    ClassifyEntry(Entry, Text, RecognizedEnd);
     const auto Id = static_cast<std::int32_t>(Nodes.size());
     TNode& Prev = Nodes[static_cast<std::size_t>(After)];
     const std::int32_t Key = Prev.Key + (Entry.Start - Prev.W.Start);
+    // Pass 3 may already have found that no token starts here before the entry's end.
+    const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Entry.Length)];
+    const bool NoToken = Known3.Lo <= Entry.Start && Entry.Start <= Known3.Hi;
+    std::int32_t RecognizedEnd = 0;
+    ClassifyEntry(Entry, Text, RecognizedEnd, NoToken);
     Nodes.push_back({Entry, Prev.Next, Key});
     Nodes[static_cast<std::size_t>(After)].Next = Id;
     R.NodeAt[static_cast<std::size_t>(Key)] = Id;
-    Renew(Nodes.back());
+    Renew(Nodes.back(), RecognizedEnd);
     if (Splittable(Entry)) Stack.push_back({Id, 1, Key, None, 0, 0, RecognizedEnd});
     return Id;
   };
@@ -245,7 +291,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     TNvLWord& E = Nodes[static_cast<std::size_t>(Id)].W;
     // Pass 1 at the frame's own entry asks what its classification has just asked.
     const std::int32_t Known = (F.Pass == 1 && Id == F.N) ? F.FirstEnd : -1;
-    const TPassAction A = RunPass(F.Pass, E, Text, Known, FLeadingMemo);
+    const auto EndKey = static_cast<std::size_t>(Key + E.Length);
+    const TPassAction A = RunPass(F.Pass, E, Text, Known, R.LeadingAt[EndKey]);
     const std::int32_t Start = E.Start;
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {
@@ -255,17 +302,21 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         break;
       case TPassAction::Cut: {
         E.Length = A.At - Start;
-        Classify(E, Text);
-        Renew(Nodes[static_cast<std::size_t>(Id)]);
+        std::int32_t LeftEnd = 0;
+        ClassifyEntry(E, Text, LeftEnd);
         const std::size_t Frame = Stack.size() - 1;
         const std::int32_t Right = Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, Id);
+        // The right part joins the sets first: a run cut unit by unit then never empties a word
+        // of them, so neither change reaches the levels above.
+        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd);
         Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Right)].Key;
         break;
       }
       case TPassAction::Enclose: {
         E.Length = A.At;
-        Classify(E, Text);
-        Renew(Nodes[static_cast<std::size_t>(Id)]);
+        std::int32_t OpenEnd = 0;
+        ClassifyEntry(E, Text, OpenEnd);
+        Renew(Nodes[static_cast<std::size_t>(Id)], OpenEnd);
         F.Open = Id;
         F.MiddleStart = Start + A.At;
         F.MiddleLength = End - Start - 2 * A.At;

@@ -30,9 +30,17 @@ struct TNvLRefineState {
     std::int32_t FirstEnd;      // the dispatcher's end over the entry at N as classified
   };
 
+  // Pass 3's findings for the entries that end at a key: positions where no special token
+  // starts (Lo > Hi: none yet).
+  struct TLeadingSpan {
+    std::int32_t Lo = 1;
+    std::int32_t Hi = 0;
+  };
+
   std::vector<TNode> Nodes;
   std::vector<TFrame> Stack;
-  std::vector<std::int32_t> NodeAt;  // by key: the node that starts there
+  std::vector<std::int32_t> NodeAt;     // by key: the node that starts there
+  std::vector<TLeadingSpan> LeadingAt;  // by key: pass 3's findings for entries ending there
   // By pass: the splittable nodes that the pass has not yet found nothing to do on, as they are.
   std::array<TNvLKeySet, 5> Pending;
 };

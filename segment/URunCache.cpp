@@ -1,5 +1,6 @@
 #include "segment/URunCache.h"
 
+#include <array>
 #include <string_view>
 
 #include "platform/UnicodeCategory.h"
@@ -12,10 +13,14 @@ bool IsSchemeChar(char16_t U) noexcept {
          U == u'.';
 }
 
-bool InUrlRun(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
+namespace {
+
+// The units that stand for themselves in a run of Kind; all of them are ASCII.
+constexpr bool InUrlRunSlow(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
   using R = TNvLRunCache;
-  if (Kind == R::HexColon) return CharClass::IsHexDigit(U) || U == u':';
-  if (CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U)) return true;
+  const bool Hex = (U >= u'0' && U <= u'9') || (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F');
+  if (Kind == R::HexColon) return Hex || U == u':';
+  if ((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9')) return true;
   if (std::u16string_view(u"-._~!$&'()*+,;=").find(U) != std::u16string_view::npos) return true;
   switch (Kind) {
     case R::UrlUser:
@@ -31,11 +36,35 @@ bool InUrlRun(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
   }
 }
 
+using TUnitSet = std::array<std::uint64_t, 2>;
+
+constexpr std::array<TUnitSet, TNvLRunCache::DoubleSlash> MakeUrlRunSets() noexcept {
+  std::array<TUnitSet, TNvLRunCache::DoubleSlash> Sets{};
+  for (std::size_t K = 0; K < Sets.size(); ++K) {
+    for (char16_t U = 0; U < 128; ++U) {
+      if (InUrlRunSlow(U, static_cast<TNvLRunCache::TUrlRun>(K))) {
+        Sets[K][U / 64] |= std::uint64_t{1} << (U % 64);
+      }
+    }
+  }
+  return Sets;
+}
+
+constexpr std::array<TUnitSet, TNvLRunCache::DoubleSlash> UrlRunSets = MakeUrlRunSets();
+
+}  // namespace
+
+bool InUrlRun(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
+  if (U >= 128 || Kind >= TNvLRunCache::DoubleSlash) return false;
+  return ((UrlRunSets[Kind][U / 64] >> (U % 64)) & 1) != 0;
+}
+
 const std::vector<std::int32_t>& TNvLRunCache::Url(TUrlRun Kind) const {
   std::vector<std::int32_t>& Next = FUrl[Kind];
   if (FUrlBuilt[Kind]) return Next;
   const auto N = static_cast<std::int32_t>(End - Begin);
-  Next.assign(static_cast<std::size_t>(N) + 1, N);
+  Next.resize(static_cast<std::size_t>(N) + 1);  // every offset but the last is written below
+  Next[static_cast<std::size_t>(N)] = N;
   for (std::int32_t I = N; I-- > 0;) {
     const auto At = static_cast<std::size_t>(I);
     const char16_t U = Begin[I];
@@ -75,26 +104,80 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Begin = First;
   End = Last;
   FUrlBuilt = {};
+  FClassBuilt = false;
   const auto N = static_cast<std::int32_t>(Last - First);
   const auto Size = static_cast<std::size_t>(N) + 1;
-  for (auto& Next : NextClass) Next.assign(Size, N);
+  // Every offset but the last is written below.
   for (auto* Next : {&NextNonHex, &NextNonDigit, &NextLower, &NextAt, &NextStop, &SchemeEnd}) {
-    Next->assign(Size, N);
+    Next->resize(Size);
+    (*Next)[Size - 1] = N;
   }
+  // Raw pointers: the compiler cannot tell the vectors' buffers apart.
+  std::int32_t* const NonHex = NextNonHex.data();
+  std::int32_t* const NonDigit = NextNonDigit.data();
+  std::int32_t* const Lower = NextLower.data();
+  std::int32_t* const AtSign = NextAt.data();
+  std::int32_t* const Stop = NextStop.data();
+  std::int32_t* const Scheme = SchemeEnd.data();
+  ClassesToEnd.resize(Size);
+  std::uint16_t* const ToEnd = ClassesToEnd.data();
+  ToEnd[Size - 1] = 0;
   for (std::int32_t I = N; I-- > 0;) {
     const auto At = static_cast<std::size_t>(I);
     const char16_t U = First[I];
-    const std::uint16_t Class = UnitClassFlag(U);
-    for (std::size_t B = 0; B < ClassBits.size(); ++B) {
-      NextClass[B][At] = Class == ClassBits[B] ? I : NextClass[B][At + 1];
-    }
-    NextNonHex[At] = CharClass::IsHexDigit(U) ? NextNonHex[At + 1] : I;
-    NextNonDigit[At] = CharClass::IsAsciiDigit(U) ? NextNonDigit[At + 1] : I;
-    NextLower[At] = Platform::IsLowerLetter(U) ? I : NextLower[At + 1];
-    NextAt[At] = U == u'@' ? I : NextAt[At + 1];
-    NextStop[At] = (U == u'.' || U == u'@') ? I : NextStop[At + 1];
-    SchemeEnd[At] = IsSchemeChar(U) ? SchemeEnd[At + 1] : I;
+    const std::uint16_t Flag = UnitClassFlag(U);
+    ToEnd[At] = static_cast<std::uint16_t>(Flag | ToEnd[At + 1]);
+    NonHex[At] = CharClass::IsHexDigit(U) ? NonHex[At + 1] : I;
+    NonDigit[At] = CharClass::IsAsciiDigit(U) ? NonDigit[At + 1] : I;
+    const bool IsLower = U < 128 ? (U >= u'a' && U <= u'z') : Platform::IsLowerLetter(U);
+    Lower[At] = IsLower ? I : Lower[At + 1];
+    AtSign[At] = U == u'@' ? I : AtSign[At + 1];
+    Stop[At] = (U == u'.' || U == u'@') ? I : Stop[At + 1];
+    Scheme[At] = IsSchemeChar(U) ? Scheme[At + 1] : I;
   }
+}
+
+namespace {
+
+// The index in ClassBits of one of its bits.
+std::size_t ClassIndex(std::uint16_t Bit) noexcept {
+  std::size_t B = 0;
+  while (TNvLRunCache::ClassBits[B] != Bit) ++B;
+  return B;
+}
+
+}  // namespace
+
+std::uint16_t TNvLRunCache::ClassesWithin(std::int32_t I, std::int32_t L) const noexcept {
+  if (!FClassBuilt) {
+    const auto N = static_cast<std::int32_t>(End - Begin);
+    const auto Size = static_cast<std::size_t>(N) + 1;
+    std::array<std::int32_t*, ClassBits.size()> Class{};
+    for (std::size_t B = 0; B < ClassBits.size(); ++B) {
+      FNextClass[B].resize(Size);
+      FNextClass[B][Size - 1] = N;
+      Class[B] = FNextClass[B].data();
+    }
+    for (std::int32_t K = N; K-- > 0;) {
+      const auto At = static_cast<std::size_t>(K);
+      const std::uint16_t Flag = UnitClassFlag(Begin[K]);
+      for (std::size_t B = 0; B < ClassBits.size(); ++B) {
+        Class[B][At] = Flag == ClassBits[B] ? K : Class[B][At + 1];
+      }
+    }
+    FClassBuilt = true;
+  }
+  // A class that occurs from I on but not from L on occurs in [I, L); only the classes that also
+  // occur from L on need their next offset looked up.
+  const std::uint16_t From = ClassesToEnd[static_cast<std::size_t>(I)];
+  const std::uint16_t Behind = ClassesToEnd[static_cast<std::size_t>(L)];
+  auto Flags = static_cast<std::uint16_t>(From & ~Behind);
+  const auto Ambiguous = static_cast<std::uint16_t>(From & Behind);
+  for (unsigned Rest = Ambiguous; Rest != 0; Rest &= Rest - 1) {
+    const auto Bit = static_cast<std::uint16_t>(Rest & (~Rest + 1));
+    if (FNextClass[ClassIndex(Bit)][static_cast<std::size_t>(I)] < L) Flags |= Bit;
+  }
+  return Flags;
 }
 
 }  // namespace Norvik::Lang

@@ -24,13 +24,15 @@ struct TNvLRunCache {
 
   // For each offset I of the run (and the run's length, for the empty rest), the first offset at
   // or after I where the unit has the property; the run's length when there is none.
-  std::array<std::vector<std::int32_t>, ClassBits.size()> NextClass;
   std::vector<std::int32_t> NextNonHex;    // not an ASCII hexadecimal digit
   std::vector<std::int32_t> NextNonDigit;  // not an ASCII digit
   std::vector<std::int32_t> NextLower;     // a lowercase letter
   std::vector<std::int32_t> NextAt;        // "@"
   std::vector<std::int32_t> NextStop;      // "." or "@"
   std::vector<std::int32_t> SchemeEnd;     // not a URL scheme character
+  // For each offset, the OR of the class flags from there to the run's end: the parts cut off
+  // a run's front all end where it ends.
+  std::vector<std::uint16_t> ClassesToEnd;
 
   void Build(const char16_t* First, const char16_t* Last);
 
@@ -60,11 +62,8 @@ struct TNvLRunCache {
 
   // OR of the class flags of the units at offsets [I, L).
   std::uint16_t ClassesOf(std::int32_t I, std::int32_t L) const noexcept {
-    std::uint16_t Flags = 0;
-    for (std::size_t B = 0; B < ClassBits.size(); ++B) {
-      if (NextClass[B][static_cast<std::size_t>(I)] < L) Flags |= ClassBits[B];
-    }
-    return Flags;
+    if (Begin + L == End) return ClassesToEnd[static_cast<std::size_t>(I)];
+    return ClassesWithin(I, L);
   }
   // The first offset in [I, L) with the property of Next, or L.
   static std::int32_t Within(const std::vector<std::int32_t>& Next, std::int32_t I,
@@ -74,6 +73,13 @@ struct TNvLRunCache {
   }
 
  private:
+  // ClassesOf for a range that ends inside the run.
+  std::uint16_t ClassesWithin(std::int32_t I, std::int32_t L) const noexcept;
+
+  // By class bit, the first offset at or after each one with a unit of that class; built when a
+  // range that ends inside the run first asks (most ranges end where the run ends).
+  mutable std::array<std::vector<std::int32_t>, ClassBits.size()> FNextClass;
+  mutable bool FClassBuilt = false;
   mutable std::array<std::vector<std::int32_t>, UrlRuns> FUrl;
   mutable std::array<bool, UrlRuns> FUrlBuilt{};
 };

@@ -33,8 +33,28 @@ const char* WordKindName(TNvLWordKind Kind) noexcept {
 using Platform::GeneralCategory;
 using Platform::GetGeneralCategory;
 
+namespace {
+
+// Break characters below U+0080 as a bit set; their categories are fixed (a test checks this).
+constexpr std::uint64_t AsciiBreakBits(bool High) noexcept {
+  std::uint64_t Bits = 0;
+  for (char16_t U = 0x21; U < 0x7F; ++U) {
+    const bool Letter = (U >= u'A' && U <= u'Z') || (U >= u'a' && U <= u'z');
+    const bool Digit = U >= u'0' && U <= u'9';
+    if (Letter || Digit || U == NonBreakingChars[0] || (U >= 64) != High) continue;
+    Bits |= std::uint64_t{1} << (U % 64);
+  }
+  return Bits;
+}
+constexpr std::uint64_t AsciiBreakLow = AsciiBreakBits(false);
+constexpr std::uint64_t AsciiBreakHigh = AsciiBreakBits(true);
+
+}  // namespace
+
 bool IsBreakChar(char16_t U) noexcept {
-  if (U == NonBreakingChars[0] || U == NonBreakingChars[1]) return false;
+  if (U < 64) return ((AsciiBreakLow >> U) & 1) != 0;
+  if (U < 128) return ((AsciiBreakHigh >> (U - 64)) & 1) != 0;
+  if (U == NonBreakingChars[1]) return false;
   const GeneralCategory C = GetGeneralCategory(U);
   return C >= GeneralCategory::Pc && C <= GeneralCategory::So;
 }
@@ -213,8 +233,35 @@ std::uint16_t SpaceFlags(const char16_t* First, const char16_t* Last) noexcept {
 
 }  // namespace
 
-void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text,
-                   std::int32_t& RecognizedEnd) noexcept {
+namespace {
+
+// A word of one unit below U+0080, as the general path classifies it (its options and the run
+// being refined change nothing for one unit): the table is made by that path.
+struct TUnitWord {
+  TNvLWordKind Kind = wkWord;
+  std::uint16_t Flags = 0;
+  bool Token = false;  // a token the dispatcher recognized
+};
+
+const std::array<TUnitWord, 128>& AsciiUnitWords() noexcept {
+  static const std::array<TUnitWord, 128> Table = [] {
+    std::array<TUnitWord, 128> T{};
+    for (char16_t U = 0; U < 128; ++U) {
+      const std::uint16_t Flags = GetCharFlags(&U, &U + 1, nullptr);
+      TNvLWordKind Kind = wkWord;
+      std::uint16_t TokenFlags = 0;
+      const char16_t* End = RecognizeSpecialWithFlags(&U, &U + 1, Kind, nullptr, Flags, TokenFlags);
+      T[U] = End == &U + 1 ? TUnitWord{Kind, TokenFlags, true} : TUnitWord{wkWord, Flags, false};
+    }
+    return T;
+  }();
+  return Table;
+}
+
+}  // namespace
+
+void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& RecognizedEnd,
+                   bool NoToken) noexcept {
   Entry.Flags = 0;
   RecognizedEnd = Entry.Start;
   const char16_t* First = Text.data() + Entry.Start;
@@ -224,7 +271,15 @@ void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text,
       Entry.Flags = SpaceFlags(First, Last);
       break;
     case wkWord: {
+      if (Entry.Length == 1 && *First < 128) {
+        const TUnitWord& W = AsciiUnitWords()[*First];
+        Entry.Kind = W.Kind;
+        Entry.Flags = W.Flags;
+        if (W.Token) RecognizedEnd = Entry.Start + 1;
+        break;
+      }
       Entry.Flags = GetCharFlags(First, Last, Entry.Owner);
+      if (NoToken) break;
       TNvLWordKind Kind = wkWord;
       std::uint16_t Flags = 0;
       const char16_t* End =

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Norvik::Lang {
@@ -177,17 +176,6 @@ class TNvLWordList {
 
   // Refinement's work lists (see URefineState.h), kept between runs to spare allocations.
   std::unique_ptr<TNvLRefineState> FRefine;
-
- public:
-  // Pass 3's findings by entry end: positions where no special token starts (Lo > Hi: none).
-  struct TLeadingSpan {
-    std::int32_t Lo = 1;
-    std::int32_t Hi = 0;
-  };
-  using TLeadingMemo = std::unordered_map<std::int32_t, TLeadingSpan>;
-
- private:
-  TLeadingMemo FLeadingMemo;
 
   // Summaries of the long run being refined (see URunCache.h); FRunCache is set only meanwhile.
   std::unique_ptr<TNvLRunCache> FRunStorage;

@@ -142,8 +142,10 @@ void Tokenize(benchmark::State& State, std::u16string Text) {
   Special.Add(TNvLSpecialWord(u"Korvo", 0x1));
   Special.Add(TNvLSpecialWord(u"www", 0x1));
   std::size_t Entries = 0;
+  // One list for every text, as the speller keeps one per thread.
+  TNvLWordList List(std::u16string(), Options, &Special);
   for (auto _ : State) {
-    const TNvLWordList List(Text, Options, &Special);
+    List.Tokenize(Text, Options, &Special);
     Entries = List.Words.size();
     benchmark::DoNotOptimize(List.Words.data());
   }

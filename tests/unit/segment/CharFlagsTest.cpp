@@ -47,6 +47,9 @@ TEST(CharacterClasses, FastPathsAgreeWithTheCategoryTable) {
                        C == GeneralCategory::Zp;
     ASSERT_EQ(IsWhiteSpace(U), Space) << std::hex << V;
     ASSERT_EQ(CharClass::IsSpaceUnit(U), Space) << std::hex << V;
+    const bool Break =
+        C >= GeneralCategory::Pc && C <= GeneralCategory::So && V != u'_' && V != u'\u00B7';
+    ASSERT_EQ(IsBreakChar(U), Break) << std::hex << V;
     if (V >= 128) continue;
     std::uint16_t Expected = wfOther;
     if (V >= '0' && V <= '9') {

@@ -1,0 +1,64 @@
+// The tokenizer against the straightforward version kept for the differential test, on arbitrary
+// UTF-16 under every option set, with and without listed special words: every entry (start,
+// length, kind, flags, sentence breaks) must be the same. The old version's time grows with the
+// square of a run, so only the first units of long inputs are compared.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "reference/USegment.h"
+#include "reference/USpecialWords.h"
+#include "segment/USegment.h"
+#include "segment/USpecialWords.h"
+
+namespace {
+
+namespace New = Norvik::Lang;
+namespace Old = Norvik::LangReference;
+
+constexpr std::size_t MaxUnits = 2048;
+
+struct TLists {
+  New::TNvLSpecialWordList NewList;
+  Old::TNvLSpecialWordList OldList;
+  TLists() {
+    for (const char16_t* W : {u"Korvo", u"KORVO", u"iPhone", u"www", u"Ab", u"ca"}) {
+      NewList.Add(New::TNvLSpecialWord(W, 0x31));
+      OldList.Add(Old::TNvLSpecialWord(W, 0x31));
+    }
+  }
+};
+
+template <typename TNew, typename TOld>
+bool Same(const TNew& A, const TOld& B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I) {
+    if (A[I].Start != B[I].Start || A[I].Length != B[I].Length ||
+        static_cast<int>(A[I].Kind) != static_cast<int>(B[I].Kind) || A[I].Flags != B[I].Flags ||
+        A[I].SentenceBreaks != B[I].SentenceBreaks) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const TLists Lists;
+  std::u16string text(std::min(size / 2, MaxUnits), u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  }
+  for (unsigned options = 0; options < 8; ++options) {
+    for (bool special : {false, true}) {
+      const auto o = static_cast<std::uint8_t>(options);
+      const New::TNvLWordList now(text, o, special ? &Lists.NewList : nullptr);
+      const Old::TNvLWordList was(text, o, special ? &Lists.OldList : nullptr);
+      if (!Same(now.Words, was.Words)) std::abort();
+    }
+  }
+  return 0;
+}
