@@ -245,19 +245,37 @@ bool TSpellerSpanish::IsReady() {
   return true;
 }
 
+bool TSpellerSpanish::KnowsCodePage() {
+  if (FCodePageKnown.load(std::memory_order_acquire)) return true;
+  std::lock_guard<std::mutex> lock(FDictionaryLock);
+  if (FCodePageKnown.load(std::memory_order_relaxed)) return true;
+  FDictionary.Open();
+  if (FDictionary.Handle() == nullptr) return false;
+  FCodePage = FDictionary.CodePage();
+  FCodePageKnown.store(true, std::memory_order_release);
+  return true;
+}
+
 bool TSpellerSpanish::Spell(std::u16string_view Form, TScratch& Scratch) {
   bool correct = false;
   ++Scratch.Lookups;
   if (FAnswers.Find(Form, correct)) return correct;
-  const std::string form = DictionaryForm(Form);
   ++Scratch.Questions;
+  if (!KnowsCodePage()) {
+    // A dictionary that did not open is asked again next time (it may open then).
+    std::lock_guard<std::mutex> lock(FDictionaryLock);
+    return FDictionary.Spell(DictionaryForm(Form));
+  }
+  // Converted here, so that the lock covers the library's own work only; the shared cache
+  // keeps the answer, so the handles keep none of their own.
+  const std::string form = Platform::Utf8ToCodePage(DictionaryForm(Form), FCodePage);
   // More handles only for a job of many distinct words: many questions, and a good share of
   // this thread's look-ups among them.
   if (++FQuestions >= ManyQuestions && Scratch.Questions * 8 > Scratch.Lookups) {
     if (FDictionaryLock.try_lock()) {
       std::lock_guard<std::mutex> lock(FDictionaryLock, std::adopt_lock);
-      correct = FDictionary.Spell(form);
-      if (FDictionary.Handle() != nullptr) FAnswers.Insert(Form, correct);
+      correct = FDictionary.SpellEncoded(form);
+      FAnswers.Insert(Form, correct);
       return correct;
     }
     if (AskPool(form, correct)) {
@@ -266,9 +284,8 @@ bool TSpellerSpanish::Spell(std::u16string_view Form, TScratch& Scratch) {
     }
   }
   std::lock_guard<std::mutex> lock(FDictionaryLock);
-  correct = FDictionary.Spell(form);
-  // A dictionary that did not open is asked again next time (it may open then).
-  if (FDictionary.Handle() != nullptr) FAnswers.Insert(Form, correct);
+  correct = FDictionary.SpellEncoded(form);
+  FAnswers.Insert(Form, correct);
   return correct;
 }
 
@@ -277,7 +294,7 @@ bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct) {
     TExtraHandle* extra = FPoolReady[k].load(std::memory_order_acquire);
     if (extra == nullptr || !extra->Lock.try_lock()) continue;
     std::lock_guard<std::mutex> lock(extra->Lock, std::adopt_lock);
-    Correct = extra->Dictionary.Spell(Form);
+    Correct = extra->Dictionary.SpellEncoded(Form);
     return true;
   }
   // Every handle is busy: this thread opens one more while there is room (several may open at
@@ -290,7 +307,7 @@ bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct) {
   }
   auto extra = std::make_unique<TExtraHandle>(FLanguage, FDictionaryFolder, FLibraryFileName);
   extra->Dictionary.Open();
-  if (extra->Dictionary.Handle() == nullptr) {
+  if (extra->Dictionary.Handle() == nullptr || extra->Dictionary.CodePage() != FCodePage) {
     FPoolFailed.store(true, std::memory_order_relaxed);
     return false;
   }
@@ -298,7 +315,7 @@ bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct) {
   FPool[slot] = std::move(extra);
   std::lock_guard<std::mutex> lock(ready->Lock);
   FPoolReady[slot].store(ready, std::memory_order_release);
-  Correct = ready->Dictionary.Spell(Form);
+  Correct = ready->Dictionary.SpellEncoded(Form);
   return true;
 }
 

@@ -115,12 +115,18 @@ class TSpellerSpanish : public IKVSpeller {
                      TScratch& Scratch, TEmit&& Emit);
 
   bool AskPool(const std::string& Form, bool& Correct);
+  // The dictionary's code page once it is open, so that forms are converted outside the lock;
+  // false while it is not open.
+  bool KnowsCodePage();
 
   Norvik::Lang::THunSpell FDictionary;
   // Hunspell handles are not thread-safe: one question at a time.
   std::mutex FDictionaryLock;
+  std::atomic<bool> FCodePageKnown{false};
+  std::uint32_t FCodePage = 0;  // written once, before FCodePageKnown
   // When many questions reach the dictionary at once (a job of many distinct words), more
-  // handles on the same files take them in turn; a job whose words repeat never opens one.
+  // handles on the same files take them in turn, opened by the threads that find every handle
+  // busy, up to one per processor; a job whose words repeat opens few or none.
   struct TExtraHandle;
   static constexpr int MaxExtraHandles = 3;
   static constexpr std::uint32_t ManyQuestions = 20000;
@@ -130,7 +136,7 @@ class TSpellerSpanish : public IKVSpeller {
   std::atomic<std::uint32_t> FQuestions{0};
   std::atomic<bool> FPoolFailed{false};
   const std::u16string FLanguage, FDictionaryFolder, FLibraryFileName;
-  const int FMaxExtraHandles;  // fewer on fewer processors
+  const int FMaxExtraHandles;  // one fewer than the processors
   Norvik::Platform::TBackgroundTask FOpener;
   TAnswerCache FAnswers;
   std::unique_ptr<TScratch> FScratch;  // the host thread's

@@ -4,6 +4,7 @@
 // Exit status: 0 nothing reported, 1 words reported, 2 usage or input error.
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,30 @@ bool WriteOut(const std::string& text) {
   if (output.Write(text) && output.Flush()) return true;
   std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
   return false;
+}
+
+// A finished run whose output is out ends the process at once: the segments, the findings and
+// the loaded plug-in with its dictionaries go back with the process instead of being freed piece
+// by piece, which takes longer than checking a small file. Sanitizer builds return normally so
+// that their leak check still sees everything.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVO_HOST_ENDS_NORMALLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define KORVO_HOST_ENDS_NORMALLY 1
+#endif
+#endif
+int EndRun(int code) {
+#ifndef KORVO_HOST_ENDS_NORMALLY
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", std::strerror(errno));
+    code = 2;
+  }
+  std::fflush(stderr);
+  std::_Exit(code);
+#else
+  return code;
+#endif
 }
 
 int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& companions,
@@ -352,7 +377,9 @@ int Run(const std::vector<std::string>& args) {
   // A private settings folder when anything the plug-in stores is set for this run. The user's
   // stored settings are its starting point, read before the temporary folder changes.
   TJobSettingsFolder jobFolder;
-  if (settings.Exclusions.has_value() || !settings.WordFiles.empty()) {
+  // Removed when the run returns, so such a run does not end the process early.
+  const bool privateFolder = settings.Exclusions.has_value() || !settings.WordFiles.empty();
+  if (privateFolder) {
     const TStoredSettings stored = ReadUserSettings();
     std::vector<std::u16string> remembered = projectWords;
     if (stored.WorkingMode == 0) {
@@ -549,7 +576,8 @@ int Run(const std::vector<std::string>& args) {
       std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
       return 2;
     }
-    return findings.empty() ? 0 : 1;
+    const int code = findings.empty() ? 0 : 1;
+    return privateFolder ? code : EndRun(code);
   }
 
   std::deque<std::vector<std::u16string>> suggestions;
@@ -581,7 +609,8 @@ int Run(const std::vector<std::string>& args) {
   }
 
   if (!WriteOut(FormatReport(options.Output, findings, reported, info))) return 2;
-  return findings.empty() ? 0 : 1;
+  const int code = findings.empty() ? 0 : 1;
+  return privateFolder ? code : EndRun(code);
 }
 
 int HostMain(const std::vector<std::string>& args) {
