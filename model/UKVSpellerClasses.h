@@ -29,6 +29,13 @@ class TSegmentData {
   TSegmentData& operator=(const TSegmentData&) = delete;
 
   std::int32_t SegmentId = 0;
+
+ private:
+  // Beside the id, in the room its alignment leaves: a million segments are a million objects.
+  bool FOwnsTexts = false;  // Source.data() starts the block holding both texts
+  bool FInStore = false;    // made by TSegmentList::Append: the list's store holds it
+
+ public:
   std::u16string_view Source;
   std::u16string_view Target;
 
@@ -38,9 +45,6 @@ class TSegmentData {
   TSegmentData(TInStore, std::int32_t SegmentId, std::u16string_view Source,
                std::u16string_view Target) noexcept;
   void Keep(std::u16string_view Source, std::u16string_view Target);
-
-  bool FOwnsTexts = false;  // Source.data() starts the block holding both texts
-  bool FInStore = false;    // made by TSegmentList::Append: the list's store holds it
 };
 
 // A list of segments; an owning one (the job's Segments) destroys them on Clear.
