@@ -4,6 +4,7 @@
 // Exit status: 0 nothing reported, 1 words reported, 2 usage or input error.
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -214,6 +215,22 @@ struct TSegmentFacts {
   }
 };
 
+// A segment's texts from its TSV file read again after the job (the host gave its own copy
+// back during the transfer); false when the file no longer holds the segment on its line.
+bool TextsReadAgain(const std::map<std::string, std::optional<TFileText>>& files, THostSegment& s,
+                    std::string_view id, bool withSource) {
+  const auto it = files.find(s.File);
+  if (it == files.end() || !it->second) return false;
+  const TFileText& file = *it->second;
+  thread_local std::string source, target;
+  if (!ReadTsvLineTexts(file.Text(), file.LineStart(s.Line), s.Line, id, source, target)) {
+    return false;
+  }
+  if (withSource) Utf8ToUtf16Into(source, s.Source);
+  Utf8ToUtf16Into(target, s.Target);
+  return true;
+}
+
 // One file (or standard input) into the store, with the facts the store does not keep.
 bool ReadInput(const std::string& file, std::optional<TFormat> forced, THostSegments& segments,
                TSegmentFacts& facts, std::string& error) {
@@ -396,6 +413,13 @@ int Run(const std::vector<std::string>& args) {
   const std::size_t count = segments.Count();
   TProgressLine progress(options.Progress && isatty(fileno(stderr)) != 0, count);
   const std::int32_t fn = options.Function;
+  // Once the plug-in has a segment, the host's copy of its texts goes back when every file is
+  // TSV: the report takes the texts of the segments with findings from the files read again.
+  bool rereadTexts = true;
+  for (const std::string& file : options.Files) {
+    if ((options.Format ? options.Format : FormatFromExtension(file)) != TFormat::Tsv)
+      rereadTexts = false;
+  }
   plugin.ProcessBegin(fn, 0);
   std::u16string source, target;
   for (std::size_t i = 0; i < count; ++i) {
@@ -417,7 +441,9 @@ int Run(const std::vector<std::string>& args) {
       plugin.ProcessSegment(fn, nullptr, nullptr, source.c_str(), target.c_str(), id);
     }
     progress.Sent(i + 1);
+    if (rereadTexts && (i + 1) % 1024 == 0) segments.ReleaseTextsBefore(i + 1);
   }
+  if (rereadTexts) segments.ReleaseTextsBefore(count);
   progress.Checking();
 
   // Words of the project lists are never reported, whatever their case in the text.
@@ -515,6 +541,7 @@ int Run(const std::vector<std::string>& args) {
   std::vector<THostSegment> reported(streamed ? 0 : used.size());
   const unsigned threads = std::max(1u, Norvik::Platform::ProcessorCount());
   std::vector<std::string> lines(streamed ? WindowSlots(threads) : 0);
+  std::atomic<bool> changedFile{false};
   const auto describe = [&](std::size_t k, THostSegment& s, TLocateScratch& scratch) {
     const std::size_t i = used[k];
     s.Id = std::string(segments.Id(i));
@@ -523,8 +550,12 @@ int Run(const std::vector<std::string>& args) {
     s.File = facts.FileOf(i);
     s.Fuzzy = (facts.Flags[i] & sgFuzzy) != 0;
     if (auto it = facts.States.find(i); it != facts.States.end()) s.State = it->second;
-    if (withSource) segments.SourceUtf16(i, s.Source);
-    segments.TargetUtf16(i, s.Target);
+    if (!segments.TextsReleased(i)) {
+      if (withSource) segments.SourceUtf16(i, s.Source);
+      segments.TargetUtf16(i, s.Target);
+    } else if (!TextsReadAgain(files, s, segments.Id(i), withSource)) {
+      changedFile.store(true, std::memory_order_relaxed);
+    }
     const std::uint8_t kinds = KindsOf(settings, facts, i);
     if (accelerator != 0 || kinds != 0) {
       LocateInSegment(findings, bySegment.data() + starts[k], starts[k + 1] - starts[k], s,
@@ -571,6 +602,13 @@ int Run(const std::vector<std::string>& args) {
         output.Write(text);
         std::string().swap(text);
       });
+  if (changedFile.load()) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "korvo-host: a file changed or went away while it was checked; the places "
+                 "reported are not reliable (check it again)\n");
+    return 2;
+  }
   if (streamed) {
     if (!output.Flush()) {
       std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
