@@ -420,14 +420,16 @@ bool ReadTsvLineTexts(std::string_view Text, std::size_t LineStart, std::size_t 
   }
   std::string problem, id;
   bool bad = false;
-  const auto unescape = [&](std::string_view field, std::string& out) {
+  // An id need not be UTF-8, as when it was read; the texts must.
+  const auto unescape = [&](std::string_view field, std::string& out, bool text) {
+    bad = false;
     out.resize(field.size());
     out.resize(UnescapeField(field, out.data(), problem, bad));
-    return problem.empty() && !bad;
+    return problem.empty() && !(text && bad);
   };
-  return unescape(line.substr(0, t1), id) && id == Id &&
-         unescape(line.substr(t1 + 1, t2 - t1 - 1), Source) &&
-         unescape(line.substr(t2 + 1), Target);
+  return unescape(line.substr(0, t1), id, false) && id == Id &&
+         unescape(line.substr(t1 + 1, t2 - t1 - 1), Source, true) &&
+         unescape(line.substr(t2 + 1), Target, true);
 }
 
 bool ReadTsvInto(const std::string& path, THostSegments& segments, TInputError& error) {

@@ -193,10 +193,10 @@ std::size_t LineStart(const std::string& text, std::size_t n) {
 }
 
 TEST(SegmentStore, TextsReadAgainFromTheirLineAreThoseTheReaderGave) {
-  // A BOM, CRLF, escapes, a blank line and UTF-8: every line read again gives what the one-pass
-  // reader stored for it.
+  // A BOM, CRLF, escapes, a blank line, UTF-8 and an id that is not UTF-8: every line read
+  // again gives what the one-pass reader stored for it.
   const std::string tsv =
-      "\xEF\xBB\xBFid1\tsrc\\tone\ta\\\\b\\nc\r\n\nid\\t2\t\xC4\x8D\xC5\xA1\t\n3\ts\tend";
+      "\xEF\xBB\xBFid1\tsrc\\tone\ta\\\\b\\nc\r\n\nid\\t2\t\xC4\x8D\xC5\xA1\t\n3\xFE\ts\tend";
   THostSegments store;
   TInputError e;
   ASSERT_TRUE(ReadTsvTextInto(tsv, "f.tsv", store, e)) << e.Message;
