@@ -486,14 +486,18 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(results);
 
   // The segments that have findings, in file order; each finding refers to its place among them.
+  // Segments are numbers below count: one pass marks them, one more numbers them in order.
   std::vector<std::size_t> used;
-  used.reserve(findings.size());
-  for (const TFinding& f : findings) used.push_back(f.Segment);
-  std::sort(used.begin(), used.end());
-  used.erase(std::unique(used.begin(), used.end()), used.end());
-  for (TFinding& f : findings) {
-    f.Segment = static_cast<std::size_t>(std::lower_bound(used.begin(), used.end(), f.Segment) -
-                                         used.begin());
+  {
+    constexpr std::uint32_t unused = UINT32_MAX;
+    std::vector<std::uint32_t> place(count, unused);
+    for (const TFinding& f : findings) place[f.Segment] = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (place[i] == unused) continue;
+      place[i] = static_cast<std::uint32_t>(used.size());
+      used.push_back(i);
+    }
+    for (TFinding& f : findings) f.Segment = place[f.Segment];
   }
   // The findings of each of them, in result order.
   std::vector<std::uint32_t> starts(used.size() + 1, 0), bySegment(findings.size());
