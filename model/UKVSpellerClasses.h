@@ -202,6 +202,9 @@ class IKVSpeller {
   // plug-in outlives the job (a thread still running when the library is unloaded would stall
   // the unload on Windows).
   virtual void FinishPreparing() {}
+  // The check run of Count segments is about to start on several threads: a speller may open
+  // more of what answers them meanwhile. FinishPreparing waits for it too.
+  virtual void PrepareForSegments(std::int32_t /*Count*/) {}
   // True when CheckSegmentConcurrently may run on several threads at once.
   virtual bool ChecksConcurrently() { return false; }
   // CheckSegment for the check run's worker threads: the same answers and the same unknown

@@ -219,13 +219,14 @@ struct TSpellerSpanish::TExtraHandle {
   THunSpell Dictionary;
 };
 
-TSpellerSpanish::~TSpellerSpanish() { WaitPrepared(); }
+TSpellerSpanish::~TSpellerSpanish() { FinishPreparing(); }
 
 void TSpellerSpanish::Prepare() {
   if (FOpener.Started() || FDictionary.State() != THunSpell::TState::NotOpened) return;
   // The library is bound here, on the host's thread: the opening thread then loads nothing, so
   // an unload while it runs can wait for it.
   if (!FDictionary.BindLibrary()) return;
+  FBound = true;
   // Without a thread to spare the dictionary opens on the first question as it always could.
   FOpener.Start([this] {
     std::lock_guard<std::mutex> lock(FDictionaryLock);
@@ -234,6 +235,42 @@ void TSpellerSpanish::Prepare() {
 }
 
 void TSpellerSpanish::WaitPrepared() { FOpener.Wait(); }
+
+void TSpellerSpanish::FinishPreparing() {
+  WaitPrepared();
+  for (auto& opener : FEarlyOpeners) opener.Wait();
+}
+
+void TSpellerSpanish::PrepareForSegments(std::int32_t Count) {
+  if (Count < EarlyHandleSegments || Count > EarlyHandlesUpTo) return;
+  if (Platform::ProcessorCount() < 4) return;
+  // Only when Prepare bound the library here, on the host's thread (the openers load nothing),
+  // and before any worker may open handles of its own.
+  if (!FBound || FPoolReserved.load() != 0) return;
+  FExtraFolder = THunSpell(FLanguage, FDictionaryFolder, FLibraryFileName).GetDictionaryFolder();
+  const int wanted = std::min({FMaxExtraHandles, EarlyHandles, Count / EarlyHandleSegments});
+  for (int slot = 0; slot < wanted; ++slot) {
+    FPoolReserved.store(slot + 1);
+    if (!FEarlyOpeners[slot].Start([this, slot] { OpenExtra(slot); })) {
+      FPoolReserved.store(slot);
+      return;
+    }
+  }
+}
+
+TSpellerSpanish::TExtraHandle* TSpellerSpanish::OpenExtra(int Slot) {
+  const std::u16string& folder = FExtraFolder.empty() ? FDictionaryFolder : FExtraFolder;
+  auto extra = std::make_unique<TExtraHandle>(FLanguage, folder, FLibraryFileName);
+  extra->Dictionary.Open();
+  if (extra->Dictionary.Handle() == nullptr) {
+    FPoolFailed.store(true, std::memory_order_relaxed);
+    return nullptr;
+  }
+  TExtraHandle* ready = extra.get();
+  FPool[Slot] = std::move(extra);
+  FPoolReady[Slot].store(ready, std::memory_order_release);
+  return ready;
+}
 
 THunSpell& TSpellerSpanish::Dictionary() {
   WaitPrepared();
@@ -271,14 +308,15 @@ bool TSpellerSpanish::Spell(std::u16string_view Form, TScratch& Scratch) {
   const std::string form = Platform::Utf8ToCodePage(DictionaryForm(Form), FCodePage);
   // More handles only for a job of many distinct words: many questions, and a good share of
   // this thread's look-ups among them.
-  if (++FQuestions >= ManyQuestions && Scratch.Questions * 8 > Scratch.Lookups) {
+  const bool many = ++FQuestions >= ManyQuestions && Scratch.Questions * 8 > Scratch.Lookups;
+  if (many || FPoolReserved.load(std::memory_order_relaxed) > 0) {
     if (FDictionaryLock.try_lock()) {
       std::lock_guard<std::mutex> lock(FDictionaryLock, std::adopt_lock);
       correct = FDictionary.SpellEncoded(form);
       FAnswers.Insert(Form, correct);
       return correct;
     }
-    if (AskPool(form, correct)) {
+    if (AskPool(form, correct, many)) {
       FAnswers.Insert(Form, correct);
       return correct;
     }
@@ -289,7 +327,7 @@ bool TSpellerSpanish::Spell(std::u16string_view Form, TScratch& Scratch) {
   return correct;
 }
 
-bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct) {
+bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct, bool MayOpen) {
   for (int k = 0; k < MaxExtraHandles; ++k) {
     TExtraHandle* extra = FPoolReady[k].load(std::memory_order_acquire);
     if (extra == nullptr || !extra->Lock.try_lock()) continue;
@@ -299,22 +337,15 @@ bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct) {
   }
   // Every handle is busy: this thread opens one more while there is room (several may open at
   // once), else it waits for the first.
-  if (FPoolFailed.load(std::memory_order_relaxed)) return false;
+  if (!MayOpen || FPoolFailed.load(std::memory_order_relaxed)) return false;
   int slot = FPoolReserved.load(std::memory_order_relaxed);
   if (slot >= FMaxExtraHandles ||
       !FPoolReserved.compare_exchange_strong(slot, slot + 1, std::memory_order_relaxed)) {
     return false;
   }
-  auto extra = std::make_unique<TExtraHandle>(FLanguage, FDictionaryFolder, FLibraryFileName);
-  extra->Dictionary.Open();
-  if (extra->Dictionary.Handle() == nullptr || extra->Dictionary.CodePage() != FCodePage) {
-    FPoolFailed.store(true, std::memory_order_relaxed);
-    return false;
-  }
-  TExtraHandle* ready = extra.get();
-  FPool[slot] = std::move(extra);
+  TExtraHandle* ready = OpenExtra(slot);
+  if (ready == nullptr) return false;
   std::lock_guard<std::mutex> lock(ready->Lock);
-  FPoolReady[slot].store(ready, std::memory_order_release);
   Correct = ready->Dictionary.SpellEncoded(Form);
   return true;
 }
