@@ -42,7 +42,7 @@ TSegmentData::TSegmentData(std::int32_t SegmentId_, std::u16string_view Source_,
 
 TSegmentData::TSegmentData(TInStore, std::int32_t SegmentId_, std::u16string_view Source_,
                            std::u16string_view Target_) noexcept
-    : SegmentId(SegmentId_), Source(Source_), Target(Target_), FInStore(true) {}
+    : SegmentId(SegmentId_), FInStore(true), Source(Source_), Target(Target_) {}
 
 void TSegmentData::Keep(std::u16string_view Source_, std::u16string_view Target_) {
   // One block: the source, a NUL, the target, a NUL.
@@ -63,9 +63,9 @@ TSegmentData::~TSegmentData() {
 
 TSegmentData::TSegmentData(TSegmentData&& other) noexcept
     : SegmentId(other.SegmentId),
+      FOwnsTexts(other.FOwnsTexts),
       Source(other.Source),
-      Target(other.Target),
-      FOwnsTexts(other.FOwnsTexts) {
+      Target(other.Target) {
   other.Source = {};
   other.Target = {};
   other.FOwnsTexts = false;
@@ -408,3 +408,6 @@ std::int32_t IKVSpeller::CheckSegmentConcurrently(const TSegmentData& Segment, s
   return CheckSegment(Segment, Options, WordCount,
                       [&Sink](const std::u16string& Word) { Sink.Unknown(Word); });
 }
+
+// The id and both flags share one word ahead of the two views.
+static_assert(sizeof(TSegmentData) == 8 + 2 * sizeof(std::u16string_view));

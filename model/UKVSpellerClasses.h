@@ -30,6 +30,13 @@ class TSegmentData {
   TSegmentData& operator=(const TSegmentData&) = delete;
 
   std::int32_t SegmentId = 0;
+
+ private:
+  // Beside the id, in the room its alignment leaves: a million segments are a million objects.
+  bool FOwnsTexts = false;  // Source.data() starts the block holding both texts
+  bool FInStore = false;    // made by TSegmentList::Append: the list's store holds it
+
+ public:
   std::u16string_view Source;
   std::u16string_view Target;
 
@@ -39,9 +46,6 @@ class TSegmentData {
   TSegmentData(TInStore, std::int32_t SegmentId, std::u16string_view Source,
                std::u16string_view Target) noexcept;
   void Keep(std::u16string_view Source, std::u16string_view Target);
-
-  bool FOwnsTexts = false;  // Source.data() starts the block holding both texts
-  bool FInStore = false;    // made by TSegmentList::Append: the list's store holds it
 };
 
 // A list of segments; an owning one (the job's Segments) destroys them on Clear.
@@ -218,6 +222,9 @@ class IKVSpeller {
   // plug-in outlives the job (a thread still running when the library is unloaded would stall
   // the unload on Windows).
   virtual void FinishPreparing() {}
+  // The check run of Count segments is about to start on several threads: a speller may open
+  // more of what answers them meanwhile. FinishPreparing waits for it too.
+  virtual void PrepareForSegments(std::int32_t /*Count*/) {}
   // True when CheckSegmentConcurrently may run on several threads at once.
   virtual bool ChecksConcurrently() { return false; }
   // CheckSegment for the check run's worker threads: the same answers and the same unknown

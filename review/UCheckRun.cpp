@@ -294,7 +294,13 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   UnknownWords->Clear();
   ExcludedListBox.Clear();
   FoundWords->Words.Clear();
-  if (!Speller || !Speller->IsReady()) return false;
+  if (!Speller) return false;
+  const std::int32_t count = Segments != nullptr ? Segments->Count() : 0;
+  const bool concurrently = count >= ParallelFrom && Norvik::Platform::ProcessorCount() > 1 &&
+                            Speller->ChecksConcurrently();
+  // Before the wait for the dictionary, so that what more the speller opens overlaps it.
+  if (concurrently) Speller->PrepareForSegments(count);
+  if (!Speller->IsReady()) return false;
 
   const std::uint32_t start = Now();
   struct TElapsed {
@@ -308,7 +314,6 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
     if (progress->Cancelled()) return false;
   }
   std::uint32_t nextTick = 0;
-  const std::int32_t count = Segments != nullptr ? Segments->Count() : 0;
   const std::uint8_t options = Options();
   // What follows one segment's check: the figures, the progress and a cancellation.
   const auto checked = [&](std::int32_t i, std::int32_t errors, std::int32_t wordCount) {
@@ -330,7 +335,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   };
   const unsigned processors = Norvik::Platform::ProcessorCount();
   std::unique_ptr<TParallelCheck> parallel;
-  if (count >= ParallelFrom && processors > 1 && Speller->ChecksConcurrently()) {
+  if (concurrently) {
     parallel = std::make_unique<TParallelCheck>(*Speller, *Segments, options, processors);
     if (!parallel->Running()) parallel.reset();
   }

@@ -151,6 +151,12 @@ bool THunSpell::Spell(std::string_view Word) {
   return correct;
 }
 
+bool THunSpell::SpellEncoded(const std::string& Form) {
+  if (FHandle == nullptr) Open();
+  if (FHandle == nullptr) return false;
+  return hunspell_spell != nullptr && hunspell_spell(FHandle, Form.c_str()) != 0;
+}
+
 std::int32_t THunSpell::Suggest(std::string_view Word, TStringArray& List) {
   List.clear();
   if (FHandle == nullptr) Open();

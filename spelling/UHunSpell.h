@@ -39,6 +39,9 @@ class THunSpell {
   // Word holds UTF-8. False when the dictionary cannot be opened. Each distinct form reaches the
   // library once per dictionary; later questions are answered from memory.
   bool Spell(std::string_view Word);
+  // Form is in the dictionary's encoding (CodePage); asks the library every time. For callers
+  // that keep the answers themselves.
+  bool SpellEncoded(const std::string& Form);
   // Word holds UTF-8; List receives the suggestions in the library's order.
   std::int32_t Suggest(std::string_view Word, TStringArray& List);
 

@@ -219,13 +219,14 @@ struct TSpellerSpanish::TExtraHandle {
   THunSpell Dictionary;
 };
 
-TSpellerSpanish::~TSpellerSpanish() { WaitPrepared(); }
+TSpellerSpanish::~TSpellerSpanish() { FinishPreparing(); }
 
 void TSpellerSpanish::Prepare() {
   if (FOpener.Started() || FDictionary.State() != THunSpell::TState::NotOpened) return;
   // The library is bound here, on the host's thread: the opening thread then loads nothing, so
   // an unload while it runs can wait for it.
   if (!FDictionary.BindLibrary()) return;
+  FBound = true;
   // Without a thread to spare the dictionary opens on the first question as it always could.
   FOpener.Start([this] {
     std::lock_guard<std::mutex> lock(FDictionaryLock);
@@ -234,6 +235,42 @@ void TSpellerSpanish::Prepare() {
 }
 
 void TSpellerSpanish::WaitPrepared() { FOpener.Wait(); }
+
+void TSpellerSpanish::FinishPreparing() {
+  WaitPrepared();
+  for (auto& opener : FEarlyOpeners) opener.Wait();
+}
+
+void TSpellerSpanish::PrepareForSegments(std::int32_t Count) {
+  if (Count < EarlyHandleSegments || Count > EarlyHandlesUpTo) return;
+  if (Platform::ProcessorCount() < 4) return;
+  // Only when Prepare bound the library here, on the host's thread (the openers load nothing),
+  // and before any worker may open handles of its own.
+  if (!FBound || FPoolReserved.load() != 0) return;
+  FExtraFolder = THunSpell(FLanguage, FDictionaryFolder, FLibraryFileName).GetDictionaryFolder();
+  const int wanted = std::min({FMaxExtraHandles, EarlyHandles, Count / EarlyHandleSegments});
+  for (int slot = 0; slot < wanted; ++slot) {
+    FPoolReserved.store(slot + 1);
+    if (!FEarlyOpeners[slot].Start([this, slot] { OpenExtra(slot); })) {
+      FPoolReserved.store(slot);
+      return;
+    }
+  }
+}
+
+TSpellerSpanish::TExtraHandle* TSpellerSpanish::OpenExtra(int Slot) {
+  const std::u16string& folder = FExtraFolder.empty() ? FDictionaryFolder : FExtraFolder;
+  auto extra = std::make_unique<TExtraHandle>(FLanguage, folder, FLibraryFileName);
+  extra->Dictionary.Open();
+  if (extra->Dictionary.Handle() == nullptr) {
+    FPoolFailed.store(true, std::memory_order_relaxed);
+    return nullptr;
+  }
+  TExtraHandle* ready = extra.get();
+  FPool[Slot] = std::move(extra);
+  FPoolReady[Slot].store(ready, std::memory_order_release);
+  return ready;
+}
 
 THunSpell& TSpellerSpanish::Dictionary() {
   WaitPrepared();
@@ -245,60 +282,71 @@ bool TSpellerSpanish::IsReady() {
   return true;
 }
 
+bool TSpellerSpanish::KnowsCodePage() {
+  if (FCodePageKnown.load(std::memory_order_acquire)) return true;
+  std::lock_guard<std::mutex> lock(FDictionaryLock);
+  if (FCodePageKnown.load(std::memory_order_relaxed)) return true;
+  FDictionary.Open();
+  if (FDictionary.Handle() == nullptr) return false;
+  FCodePage = FDictionary.CodePage();
+  FCodePageKnown.store(true, std::memory_order_release);
+  return true;
+}
+
 bool TSpellerSpanish::Spell(std::u16string_view Form, TScratch& Scratch) {
   bool correct = false;
   ++Scratch.Lookups;
   if (FAnswers.Find(Form, correct)) return correct;
-  const std::string form = DictionaryForm(Form);
   ++Scratch.Questions;
+  if (!KnowsCodePage()) {
+    // A dictionary that did not open is asked again next time (it may open then).
+    std::lock_guard<std::mutex> lock(FDictionaryLock);
+    return FDictionary.Spell(DictionaryForm(Form));
+  }
+  // Converted here, so that the lock covers the library's own work only; the shared cache
+  // keeps the answer, so the handles keep none of their own.
+  const std::string form = Platform::Utf8ToCodePage(DictionaryForm(Form), FCodePage);
   // More handles only for a job of many distinct words: many questions, and a good share of
   // this thread's look-ups among them.
-  if (++FQuestions >= ManyQuestions && Scratch.Questions * 8 > Scratch.Lookups) {
+  const bool many = ++FQuestions >= ManyQuestions && Scratch.Questions * 8 > Scratch.Lookups;
+  if (many || FPoolReserved.load(std::memory_order_relaxed) > 0) {
     if (FDictionaryLock.try_lock()) {
       std::lock_guard<std::mutex> lock(FDictionaryLock, std::adopt_lock);
-      correct = FDictionary.Spell(form);
-      if (FDictionary.Handle() != nullptr) FAnswers.Insert(Form, correct);
+      correct = FDictionary.SpellEncoded(form);
+      FAnswers.Insert(Form, correct);
       return correct;
     }
-    if (AskPool(form, correct)) {
+    if (AskPool(form, correct, many)) {
       FAnswers.Insert(Form, correct);
       return correct;
     }
   }
   std::lock_guard<std::mutex> lock(FDictionaryLock);
-  correct = FDictionary.Spell(form);
-  // A dictionary that did not open is asked again next time (it may open then).
-  if (FDictionary.Handle() != nullptr) FAnswers.Insert(Form, correct);
+  correct = FDictionary.SpellEncoded(form);
+  FAnswers.Insert(Form, correct);
   return correct;
 }
 
-bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct) {
+bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct, bool MayOpen) {
   for (int k = 0; k < MaxExtraHandles; ++k) {
     TExtraHandle* extra = FPoolReady[k].load(std::memory_order_acquire);
     if (extra == nullptr || !extra->Lock.try_lock()) continue;
     std::lock_guard<std::mutex> lock(extra->Lock, std::adopt_lock);
-    Correct = extra->Dictionary.Spell(Form);
+    Correct = extra->Dictionary.SpellEncoded(Form);
     return true;
   }
   // Every handle is busy: this thread opens one more while there is room (several may open at
   // once), else it waits for the first.
-  if (FPoolFailed.load(std::memory_order_relaxed)) return false;
+  if (!MayOpen || FPoolFailed.load(std::memory_order_relaxed)) return false;
   int slot = FPoolReserved.load(std::memory_order_relaxed);
   if (slot >= FMaxExtraHandles ||
       !FPoolReserved.compare_exchange_strong(slot, slot + 1, std::memory_order_relaxed)) {
     return false;
   }
-  auto extra = std::make_unique<TExtraHandle>(FLanguage, FDictionaryFolder, FLibraryFileName);
-  extra->Dictionary.Open();
-  if (extra->Dictionary.Handle() == nullptr) {
-    FPoolFailed.store(true, std::memory_order_relaxed);
-    return false;
-  }
-  TExtraHandle* ready = extra.get();
-  FPool[slot] = std::move(extra);
+  TExtraHandle* ready = OpenExtra(slot);
+  if (ready == nullptr) return false;
   std::lock_guard<std::mutex> lock(ready->Lock);
-  FPoolReady[slot].store(ready, std::memory_order_release);
-  Correct = ready->Dictionary.Spell(Form);
+  Correct = ready->Dictionary.SpellEncoded(Form);
   return true;
 }
 

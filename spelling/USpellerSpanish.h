@@ -90,8 +90,11 @@ class TSpellerSpanish : public IKVSpeller {
   std::int32_t GetSuggestions(const std::u16string& Word, TStringArray& List) override;
   // Opens the dictionary on a thread of its own; the first question waits for it.
   void Prepare() override;
-  void FinishPreparing() override { WaitPrepared(); }
+  void FinishPreparing() override;
   bool ChecksConcurrently() override { return true; }
+  // A job of some thousands of segments opens extra handles at once, while the first one still
+  // opens: its questions come right at the start.
+  void PrepareForSegments(std::int32_t Count) override;
   std::int32_t CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
                                         std::int32_t& WordCount, IKVUnknownSink& Sink) override;
 
@@ -114,14 +117,23 @@ class TSpellerSpanish : public IKVSpeller {
   std::int32_t Check(const TSegmentData& Segment, std::uint8_t Options, std::int32_t& WordCount,
                      TScratch& Scratch, TEmit&& Emit);
 
-  bool AskPool(const std::string& Form, bool& Correct);
+  struct TExtraHandle;
+  // A free handle of the pool answers; with MayOpen a thread that finds none opens one.
+  bool AskPool(const std::string& Form, bool& Correct, bool MayOpen);
+  // Opens the extra handle of a reserved slot and publishes it; null when it failed.
+  TExtraHandle* OpenExtra(int Slot);
+  // The dictionary's code page once it is open, so that forms are converted outside the lock;
+  // false while it is not open.
+  bool KnowsCodePage();
 
   Norvik::Lang::THunSpell FDictionary;
   // Hunspell handles are not thread-safe: one question at a time.
   std::mutex FDictionaryLock;
+  std::atomic<bool> FCodePageKnown{false};
+  std::uint32_t FCodePage = 0;  // written once, before FCodePageKnown
   // When many questions reach the dictionary at once (a job of many distinct words), more
-  // handles on the same files take them in turn; a job whose words repeat never opens one.
-  struct TExtraHandle;
+  // handles on the same files take them in turn, opened by the threads that find every handle
+  // busy, up to one per processor; a job whose words repeat opens few or none.
   static constexpr int MaxExtraHandles = 3;
   static constexpr std::uint32_t ManyQuestions = 20000;
   std::unique_ptr<TExtraHandle> FPool[MaxExtraHandles];
@@ -129,8 +141,17 @@ class TSpellerSpanish : public IKVSpeller {
   std::atomic<int> FPoolReserved{0};
   std::atomic<std::uint32_t> FQuestions{0};
   std::atomic<bool> FPoolFailed{false};
+  // Extra handles opened before the first question: one per so many segments, on machines
+  // with processors to spare, and not for large jobs, whose memory goes to their segments and
+  // whose questions are few against their look-ups.
+  static constexpr std::int32_t EarlyHandleSegments = 4000;
+  static constexpr std::int32_t EarlyHandlesUpTo = 200000;
+  static constexpr int EarlyHandles = 2;
+  bool FBound = false;          // the library was bound by Prepare, on the host's thread
+  std::u16string FExtraFolder;  // the dictionary's folder, found on the host's thread
+  Norvik::Platform::TBackgroundTask FEarlyOpeners[EarlyHandles];
   const std::u16string FLanguage, FDictionaryFolder, FLibraryFileName;
-  const int FMaxExtraHandles;  // fewer on fewer processors
+  const int FMaxExtraHandles;  // one fewer than the processors
   Norvik::Platform::TBackgroundTask FOpener;
   TAnswerCache FAnswers;
   std::unique_ptr<TScratch> FScratch;  // the host thread's

@@ -405,6 +405,33 @@ bool ReadTsvTextInto(std::string_view text, const std::string& path, THostSegmen
   return true;
 }
 
+bool ReadTsvLineTexts(std::string_view Text, std::size_t LineStart, std::size_t Line,
+                      std::string_view Id, std::string& Source, std::string& Target) {
+  if (LineStart > Text.size()) return false;
+  if (Line == 1 && Text.substr(LineStart, 3) == "\xEF\xBB\xBF") LineStart += 3;
+  std::size_t end = Text.find('\n', LineStart);
+  if (end == std::string_view::npos) end = Text.size();
+  std::string_view line = Text.substr(LineStart, end - LineStart);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::size_t t1 = line.find('\t');
+  const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
+  if (t2 == std::string_view::npos || line.find('\t', t2 + 1) != std::string_view::npos) {
+    return false;
+  }
+  std::string problem, id;
+  bool bad = false;
+  // An id need not be UTF-8, as when it was read; the texts must.
+  const auto unescape = [&](std::string_view field, std::string& out, bool text) {
+    bad = false;
+    out.resize(field.size());
+    out.resize(UnescapeField(field, out.data(), problem, bad));
+    return problem.empty() && !(text && bad);
+  };
+  return unescape(line.substr(0, t1), id, false) && id == Id &&
+         unescape(line.substr(t1 + 1, t2 - t1 - 1), Source, true) &&
+         unescape(line.substr(t2 + 1), Target, true);
+}
+
 bool ReadTsvInto(const std::string& path, THostSegments& segments, TInputError& error) {
   std::string text;
   if (!ReadWholeFile(path, text, error)) return false;

@@ -45,6 +45,7 @@ class THostSegments {
   // The texts of segments before End are no longer needed (the plug-in has its own copy): the
   // blocks that hold only such texts are given back; ids and origins stay.
   void ReleaseTextsBefore(std::size_t End);
+  bool TextsReleased(std::size_t i) const noexcept { return i < sourcesReleased_; }
 
   // Where the one-pass reader writes a segment's text directly: Reserve room, write, Commit.
   class TArena {
@@ -107,6 +108,12 @@ class THostSegments {
 bool ReadTsvInto(const std::string& path, THostSegments& segments, TInputError& error);
 bool ReadTsvTextInto(std::string_view text, const std::string& path, THostSegments& segments,
                      TInputError& error);
+
+// The texts of one segment read again from line Line (from 1) of a TSV file's text, unescaped as
+// the one-pass reader does: false unless the line is there, is well formed and holds the id Id
+// (the file changed since it was read).
+bool ReadTsvLineTexts(std::string_view Text, std::size_t LineStart, std::size_t Line,
+                      std::string_view Id, std::string& Source, std::string& Target);
 
 // Any bilingual file into the store (TSV by the one-pass reader, the others through their own).
 bool ReadBilingualFileInto(const std::string& path, TFormat format, THostSegments& segments,

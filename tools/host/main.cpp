@@ -4,6 +4,8 @@
 // Exit status: 0 nothing reported, 1 words reported, 2 usage or input error.
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +102,30 @@ bool WriteOut(const std::string& text) {
   return false;
 }
 
+// A finished run whose output is out ends the process at once: the segments, the findings and
+// the loaded plug-in with its dictionaries go back with the process instead of being freed piece
+// by piece, which takes longer than checking a small file. Sanitizer builds return normally so
+// that their leak check still sees everything.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVO_HOST_ENDS_NORMALLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define KORVO_HOST_ENDS_NORMALLY 1
+#endif
+#endif
+int EndRun(int code) {
+#ifndef KORVO_HOST_ENDS_NORMALLY
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", std::strerror(errno));
+    code = 2;
+  }
+  std::fflush(stderr);
+  std::_Exit(code);
+#else
+  return code;
+#endif
+}
+
 int PrintInfo(TPluginLibrary& plugin, const std::vector<TCompanionFile>& companions,
               const std::u16string& path) {
   const char16_t* name = plugin.GetDeclareName();
@@ -188,6 +214,22 @@ struct TSegmentFacts {
     return it == Files.begin() ? none : (it - 1)->second;
   }
 };
+
+// A segment's texts from its TSV file read again after the job (the host gave its own copy
+// back during the transfer); false when the file no longer holds the segment on its line.
+bool TextsReadAgain(const std::map<std::string, std::optional<TFileText>>& files, THostSegment& s,
+                    std::string_view id, bool withSource) {
+  const auto it = files.find(s.File);
+  if (it == files.end() || !it->second) return false;
+  const TFileText& file = *it->second;
+  thread_local std::string source, target;
+  if (!ReadTsvLineTexts(file.Text(), file.LineStart(s.Line), s.Line, id, source, target)) {
+    return false;
+  }
+  if (withSource) Utf8ToUtf16Into(source, s.Source);
+  Utf8ToUtf16Into(target, s.Target);
+  return true;
+}
 
 // One file (or standard input) into the store, with the facts the store does not keep.
 bool ReadInput(const std::string& file, std::optional<TFormat> forced, THostSegments& segments,
@@ -352,7 +394,9 @@ int Run(const std::vector<std::string>& args) {
   // A private settings folder when anything the plug-in stores is set for this run. The user's
   // stored settings are its starting point, read before the temporary folder changes.
   TJobSettingsFolder jobFolder;
-  if (settings.Exclusions.has_value() || !settings.WordFiles.empty()) {
+  // Removed when the run returns, so such a run does not end the process early.
+  const bool privateFolder = settings.Exclusions.has_value() || !settings.WordFiles.empty();
+  if (privateFolder) {
     const TStoredSettings stored = ReadUserSettings();
     std::vector<std::u16string> remembered = projectWords;
     if (stored.WorkingMode == wmFalseAlarms) {
@@ -369,6 +413,13 @@ int Run(const std::vector<std::string>& args) {
   const std::size_t count = segments.Count();
   TProgressLine progress(options.Progress && isatty(fileno(stderr)) != 0, count);
   const std::int32_t fn = options.Function;
+  // Once the plug-in has a segment, the host's copy of its texts goes back when every file is
+  // TSV: the report takes the texts of the segments with findings from the files read again.
+  bool rereadTexts = true;
+  for (const std::string& file : options.Files) {
+    if ((options.Format ? options.Format : FormatFromExtension(file)) != TFormat::Tsv)
+      rereadTexts = false;
+  }
   plugin.ProcessBegin(fn, 0);
   std::u16string source, target;
   for (std::size_t i = 0; i < count; ++i) {
@@ -390,7 +441,9 @@ int Run(const std::vector<std::string>& args) {
       plugin.ProcessSegment(fn, nullptr, nullptr, source.c_str(), target.c_str(), id);
     }
     progress.Sent(i + 1);
+    if (rereadTexts && (i + 1) % 1024 == 0) segments.ReleaseTextsBefore(i + 1);
   }
+  if (rereadTexts) segments.ReleaseTextsBefore(count);
   progress.Checking();
 
   // Words of the project lists are never reported, whatever their case in the text.
@@ -433,14 +486,18 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(results);
 
   // The segments that have findings, in file order; each finding refers to its place among them.
+  // Segments are numbers below count: one pass marks them, one more numbers them in order.
   std::vector<std::size_t> used;
-  used.reserve(findings.size());
-  for (const TFinding& f : findings) used.push_back(f.Segment);
-  std::sort(used.begin(), used.end());
-  used.erase(std::unique(used.begin(), used.end()), used.end());
-  for (TFinding& f : findings) {
-    f.Segment = static_cast<std::size_t>(std::lower_bound(used.begin(), used.end(), f.Segment) -
-                                         used.begin());
+  {
+    constexpr std::uint32_t unused = UINT32_MAX;
+    std::vector<std::uint32_t> place(count, unused);
+    for (const TFinding& f : findings) place[f.Segment] = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (place[i] == unused) continue;
+      place[i] = static_cast<std::uint32_t>(used.size());
+      used.push_back(i);
+    }
+    for (TFinding& f : findings) f.Segment = place[f.Segment];
   }
   // The findings of each of them, in result order.
   std::vector<std::uint32_t> starts(used.size() + 1, 0), bySegment(findings.size());
@@ -488,6 +545,7 @@ int Run(const std::vector<std::string>& args) {
   std::vector<THostSegment> reported(streamed ? 0 : used.size());
   const unsigned threads = std::max(1u, Norvik::Platform::ProcessorCount());
   std::vector<std::string> lines(streamed ? WindowSlots(threads) : 0);
+  std::atomic<bool> changedFile{false};
   const auto describe = [&](std::size_t k, THostSegment& s, TLocateScratch& scratch) {
     const std::size_t i = used[k];
     s.Id = std::string(segments.Id(i));
@@ -496,8 +554,12 @@ int Run(const std::vector<std::string>& args) {
     s.File = facts.FileOf(i);
     s.Fuzzy = (facts.Flags[i] & sgFuzzy) != 0;
     if (auto it = facts.States.find(i); it != facts.States.end()) s.State = it->second;
-    if (withSource) segments.SourceUtf16(i, s.Source);
-    segments.TargetUtf16(i, s.Target);
+    if (!segments.TextsReleased(i)) {
+      if (withSource) segments.SourceUtf16(i, s.Source);
+      segments.TargetUtf16(i, s.Target);
+    } else if (!TextsReadAgain(files, s, segments.Id(i), withSource)) {
+      changedFile.store(true, std::memory_order_relaxed);
+    }
     const std::uint8_t kinds = KindsOf(settings, facts, i);
     if (accelerator != 0 || kinds != 0) {
       LocateInSegment(findings, bySegment.data() + starts[k], starts[k + 1] - starts[k], s,
@@ -544,12 +606,20 @@ int Run(const std::vector<std::string>& args) {
         output.Write(text);
         std::string().swap(text);
       });
+  if (changedFile.load()) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "korvo-host: a file changed or went away while it was checked; the places "
+                 "reported are not reliable (check it again)\n");
+    return 2;
+  }
   if (streamed) {
     if (!output.Flush()) {
       std::fprintf(stderr, "korvo-host: cannot write the results: %s\n", output.Problem().c_str());
       return 2;
     }
-    return findings.empty() ? 0 : 1;
+    const int code = findings.empty() ? 0 : 1;
+    return privateFolder ? code : EndRun(code);
   }
 
   std::deque<std::vector<std::u16string>> suggestions;
@@ -581,7 +651,8 @@ int Run(const std::vector<std::string>& args) {
   }
 
   if (!WriteOut(FormatReport(options.Output, findings, reported, info))) return 2;
-  return findings.empty() ? 0 : 1;
+  const int code = findings.empty() ? 0 : 1;
+  return privateFolder ? code : EndRun(code);
 }
 
 int HostMain(const std::vector<std::string>& args) {

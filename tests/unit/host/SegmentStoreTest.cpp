@@ -180,3 +180,49 @@ TEST(SegmentStore, TextsSentAreGivenBackAndIdsStay) {
   EXPECT_TRUE(store.Target(count - 1).empty());
   EXPECT_EQ(store.Id(count - 1), "id" + std::to_string(count - 1));
 }
+
+// Byte offset of line n (from 1), or npos past the end.
+std::size_t LineStart(const std::string& text, std::size_t n) {
+  std::size_t at = 0;
+  for (std::size_t line = 1; line < n; ++line) {
+    at = text.find('\n', at);
+    if (at == std::string::npos) return at;
+    ++at;
+  }
+  return at;
+}
+
+TEST(SegmentStore, TextsReadAgainFromTheirLineAreThoseTheReaderGave) {
+  // A BOM, CRLF, escapes, a blank line, UTF-8 and an id that is not UTF-8: every line read
+  // again gives what the one-pass reader stored for it.
+  const std::string tsv =
+      "\xEF\xBB\xBFid1\tsrc\\tone\ta\\\\b\\nc\r\n\nid\\t2\t\xC4\x8D\xC5\xA1\t\n3\xFE\ts\tend";
+  THostSegments store;
+  TInputError e;
+  ASSERT_TRUE(ReadTsvTextInto(tsv, "f.tsv", store, e)) << e.Message;
+  ASSERT_EQ(store.Count(), 3u);
+  for (std::size_t i = 0; i < store.Count(); ++i) {
+    std::string source, target;
+    ASSERT_TRUE(ReadTsvLineTexts(tsv, LineStart(tsv, store.Line(i)), store.Line(i), store.Id(i),
+                                 source, target))
+        << i;
+    EXPECT_EQ(source, store.Source(i)) << i;
+    EXPECT_EQ(target, store.Target(i)) << i;
+  }
+}
+
+TEST(SegmentStore, ALineThatNoLongerHoldsItsSegmentIsNotReadAgain) {
+  const std::string tsv = "a\tx\ty\nb\tx\tbad\\q\nc\tonly two\n";
+  std::string source, target;
+  struct TCase {
+    std::size_t Line;
+    std::string_view Id;
+  };
+  // Another id, a malformed escape, a line without three fields, a line past the end.
+  for (const TCase& c : {TCase{1, "b"}, TCase{2, "b"}, TCase{3, "c"}, TCase{9, "a"}}) {
+    EXPECT_FALSE(ReadTsvLineTexts(tsv, LineStart(tsv, c.Line), c.Line, c.Id, source, target))
+        << c.Line;
+  }
+  EXPECT_TRUE(ReadTsvLineTexts(tsv, LineStart(tsv, 1), 1, "a", source, target));
+  EXPECT_EQ(target, "y");
+}

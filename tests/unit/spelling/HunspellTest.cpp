@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/System.h"
+#include "platform/Text.h"
 #include "spelling/UHunSpell.h"
 #include "spelling/UHunSpellLib.h"
 #include "spelling/USpellerSpanish.h"
@@ -164,6 +168,60 @@ TEST(SlovenianSpeller, ReportsMisspellingsAndNothingElse) {
   TStringArray list;
   ASSERT_GT(speller.GetSuggestions(u"Računalnk", list), 0);
   EXPECT_NE(std::find(list.begin(), list.end(), u"Računalnik"), list.end());
+}
+
+// A sink that keeps one segment's unknown occurrences.
+class TKeptOccurrences final : public IKVUnknownSink {
+ public:
+  void Unknown(std::u16string_view Word) override { Words.emplace_back(Word); }
+  std::vector<std::u16string> Words;
+};
+
+// A job large enough for the speller to open more handles before its first question, checked
+// on several threads at once: every segment gets the occurrences one thread on a speller of its
+// own finds, whichever handle answered.
+TEST(SlovenianSpeller, ExtraHandlesGiveTheAnswersOfOne) {
+  const std::vector<std::u16string> words = {u"hiša",      u"Hiša",      u"hišii", u"RAČUNALNIK",
+                                             u"okno",      u"oknoo",     u"Zapri", u"datotek",
+                                             u"Ljubljana", u"ljubljana", u"kmalu", u"kmaluu"};
+  std::vector<TSegmentData> segments;
+  const std::int32_t count = 8000;
+  for (std::int32_t i = 0; i < count; ++i) {
+    // Invented forms too, so that most questions reach a handle.
+    std::u16string target = words[static_cast<std::size_t>(i) % words.size()] + u" ";
+    target += u"beseda" + Norvik::Platform::Utf8ToUtf16(std::to_string(i % 977)) + u"x ";
+    target += words[static_cast<std::size_t>(i) * 7 % words.size()];
+    segments.emplace_back(i + 1, u"", target);
+  }
+  std::vector<std::vector<std::u16string>> alone(segments.size());
+  {
+    TSpellerSpanish speller;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      std::int32_t n = 0;
+      speller.CheckSegment(segments[i], 7, n,
+                           [&](const std::u16string& w) { alone[i].push_back(w); });
+    }
+  }
+  TSpellerSpanish speller;
+  speller.Prepare();
+  speller.PrepareForSegments(count);
+  ASSERT_TRUE(speller.IsReady());
+  std::vector<std::vector<std::u16string>> together(segments.size());
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      TKeptOccurrences sink;
+      for (std::size_t i = t; i < segments.size(); i += 4) {
+        std::int32_t n = 0;
+        sink.Words.clear();
+        speller.CheckSegmentConcurrently(segments[i], 7, n, sink);
+        together[i] = sink.Words;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  speller.FinishPreparing();
+  for (std::size_t i = 0; i < segments.size(); ++i) EXPECT_EQ(together[i], alone[i]) << i;
 }
 
 }  // namespace
