@@ -23,13 +23,17 @@ void ParallelChunks(std::size_t count, std::size_t chunkSize, unsigned threads,
     from = k * chunkSize;
     to = std::min(count, from + chunkSize);
   };
-  if (threads <= 1 || chunks <= 1) {
+  // Every chunk on this thread, in order: one processor, one chunk, or no thread to be had.
+  const auto runHere = [&] {
     for (std::size_t k = 0; k < chunks; ++k) {
       std::size_t from = 0, to = 0;
       bounds(k, from, to);
       work(k, from, to);
       take(k, from, to);
     }
+  };
+  if (threads <= 1 || chunks <= 1) {
+    runHere();
     return;
   }
   const std::size_t window = WindowSlots(threads);
@@ -83,12 +87,7 @@ void ParallelChunks(std::size_t count, std::size_t chunkSize, unsigned threads,
   };
   if (pool.empty()) {
     finish();
-    for (std::size_t k = 0; k < chunks; ++k) {
-      std::size_t from = 0, to = 0;
-      bounds(k, from, to);
-      work(k, from, to);
-      take(k, from, to);
-    }
+    runHere();
     return;
   }
   try {
