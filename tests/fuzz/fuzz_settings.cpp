@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "model/UKVSpellerClasses.h"
 #include "platform/System.h"
 #include "platform/Text.h"
-#include "model/UKVSpellerClasses.h"
 #include "plugin/USettingsStore.h"
 
 #ifndef _WIN32

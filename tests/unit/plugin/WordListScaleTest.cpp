@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Text.h"
 #include "model/UKVSpellerClasses.h"
+#include "platform/Text.h"
 
 using Norvik::Platform::CompareLocale;
 
