@@ -236,3 +236,33 @@ TEST(HostHostile, APluginFolderWithoutItsCompanionsIsNamed) {
   TRun complete = Host("job.tsv");
   EXPECT_EQ(complete.err.find("warning"), std::string::npos) << complete.err;
 }
+
+// A pipe gives its bytes once: what the host read is what places the findings, and a second
+// read would wait for a writer that never comes. A process substitution of each format.
+TEST(HostHostile, InputThatCanBeReadOnlyOnceIsPlacedFromWhatWasRead) {
+  Write("once.tsv", "1\tHello\tqwerzx in blorfik\n");
+  Write("once.po",
+        "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgid \"Hello\"\nmsgstr \"qwerzx\"\n");
+  Write("once.xlf", Xliff("", "qwerzx"));
+  struct Case {
+    const char* format;
+    const char* file;
+    const char* places;  // what follows the pipe's name on each line
+  } cases[] = {
+      {"tsv", "once.tsv", ":1:9: qwerzx\n:1:19: blorfik\n"},
+      {"po", "once.po", ":6:9: qwerzx\n"},
+      {"xliff", "once.xlf", ":3:47: qwerzx\n"},
+  };
+  for (const Case& c : cases) {
+    TRun r = Host(std::string("--format ") + c.format + " <(cat " + c.file + ")", "", "timeout 60");
+    EXPECT_EQ(r.status, 1) << c.format << ": " << r.err;
+    std::string places;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_EQ(line.rfind("/dev/fd/", 0), 0u) << line;
+      places += line.substr(line.find(':')) + "\n";
+    }
+    EXPECT_EQ(places, c.places) << c.format;
+  }
+}

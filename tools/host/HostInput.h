@@ -82,6 +82,10 @@ enum class TNulBytes { Refused, AllowedInWideText };
 bool ReadWholeFile(const std::string& path, std::string& contents, TInputError& error,
                    TNulBytes nul = TNulBytes::Refused, std::size_t limit = MaxInputBytes);
 
+// A file that gives other bytes or none when it is read a second time: a pipe, a device, a
+// process substitution. Regular files, folders and names that do not exist are not.
+bool ReadableOnlyOnce(const std::string& path);
+
 // The line of a refused NUL byte in Text, or 0 when it holds none.
 std::size_t LineOfNul(const std::string& text);
 

@@ -31,6 +31,14 @@ bool StartsWide(const std::string& head) {
 
 }  // namespace
 
+bool ReadableOnlyOnce(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
+  const std::filesystem::file_status status = std::filesystem::status(fsPath, ec);
+  if (ec || !std::filesystem::exists(status)) return false;
+  return !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status);
+}
+
 std::size_t LineOfNul(const std::string& text) {
   const void* nul = std::memchr(text.data(), 0, text.size());
   if (nul == nullptr) return 0;

@@ -203,9 +203,9 @@ struct TSegmentFacts {
   std::unordered_map<std::size_t, std::string> States;
   // The file of each run of segments: (index of its first segment, name).
   std::vector<std::pair<std::size_t, std::string>> Files;
-  // Standard input as read: it cannot be read again to place the findings.
-  std::string StandardInput;
-  std::optional<TFormat> StandardInputFormat;
+  // Inputs as read that cannot be read again to place the findings: standard input, and any
+  // file that is not a regular file (a pipe, a device, a process substitution).
+  std::map<std::string, std::pair<std::string, TFormat>> ReadOnce;
 
   const std::string& FileOf(std::size_t i) const {
     auto it = std::upper_bound(Files.begin(), Files.end(), i,
@@ -235,6 +235,7 @@ bool TextsReadAgain(const std::map<std::string, std::optional<TFileText>>& files
 bool ReadInput(const std::string& file, std::optional<TFormat> forced, THostSegments& segments,
                TSegmentFacts& facts, std::string& error) {
   const bool fromStdin = file == "-";
+  const bool readOnce = fromStdin || ReadableOnlyOnce(file);
   const std::optional<TFormat> format = forced ? forced : FormatFromExtension(file);
   if (!format) {
     error = fromStdin ? "-: standard input needs --format"
@@ -261,15 +262,18 @@ bool ReadInput(const std::string& file, std::optional<TFormat> forced, THostSegm
       error = "-: cannot read standard input (or it is larger than the host reads)";
       return false;
     }
+  } else if (readOnce && !ReadWholeFile(file, text, e, TNulBytes::AllowedInWideText)) {
+    error = e.Message;
+    return false;
   }
   if (*format == TFormat::Tsv) {
-    ok = fromStdin ? ReadTsvTextInto(text, "-", segments, e) : ReadTsvInto(file, segments, e);
-  } else if (fromStdin) {
+    ok = readOnce ? ReadTsvTextInto(text, file, segments, e) : ReadTsvInto(file, segments, e);
+  } else if (readOnce) {
 #ifdef KORVO_HOST_PO
-    if (*format == TFormat::Po) ok = ReadPoText(text, "-", read, e);
+    if (*format == TFormat::Po) ok = ReadPoText(text, file, read, e);
 #endif
 #ifdef KORVO_HOST_XLIFF
-    if (*format == TFormat::Xliff) ok = ReadXliffText(text, "-", read, e);
+    if (*format == TFormat::Xliff) ok = ReadXliffText(text, file, read, e);
 #endif
   } else {
     ok = ReadBilingualFile(file, *format, read, e);
@@ -288,10 +292,7 @@ bool ReadInput(const std::string& file, std::optional<TFormat> forced, THostSegm
     facts.Flags.push_back(static_cast<std::uint8_t>(s.PlaceholderKinds | (s.Fuzzy ? sgFuzzy : 0)));
   }
   facts.Flags.resize(segments.Count(), 0);
-  if (fromStdin) {
-    facts.StandardInput = std::move(text);
-    facts.StandardInputFormat = format;
-  }
+  if (readOnce) facts.ReadOnce.insert_or_assign(file, std::make_pair(std::move(text), *format));
   return true;
 }
 
@@ -510,15 +511,15 @@ int Run(const std::vector<std::string>& args) {
     }
   }
 
-  // Where each word stands: every file with findings is read again (standard input was kept).
+  // Where each word stands: every file with findings is read again (what can be read only once
+  // was kept).
   std::map<std::string, std::optional<TFileText>> files;
   for (std::size_t i : used) {
     const std::string& name = facts.FileOf(i);
     auto [it, fresh] = files.try_emplace(name);
     if (!fresh) continue;
-    if (name == "-") {
-      if (facts.StandardInputFormat)
-        it->second.emplace(std::move(facts.StandardInput), *facts.StandardInputFormat);
+    if (const auto kept = facts.ReadOnce.find(name); kept != facts.ReadOnce.end()) {
+      it->second.emplace(std::move(kept->second.first), kept->second.second);
     } else if (const std::optional<TFormat> format =
                    options.Format ? options.Format : FormatFromExtension(name)) {
       std::string text;
