@@ -4,6 +4,25 @@
 
 namespace Norvik::Platform {
 
+void AppendUtf8(std::uint32_t CodePoint, std::string& Out) {
+  const std::uint32_t cp = CodePoint;
+  if (cp < 0x80) {
+    Out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    Out += static_cast<char>(0xC0 | (cp >> 6));
+    Out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    Out += static_cast<char>(0xE0 | (cp >> 12));
+    Out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    Out += static_cast<char>(0xF0 | (cp >> 18));
+    Out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
 bool ContainsLowerLetter(std::u16string_view text) noexcept {
   for (char16_t u : text) {
     if (IsLowerLetter(u)) return true;

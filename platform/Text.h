@@ -59,6 +59,9 @@ inline std::string Utf16ToUtf8(std::u16string_view s) { return FromUtf16(s, CP_U
 inline std::u16string AnsiToUtf16(std::string_view s) { return ToUtf16(s, CP_SystemAnsi); }
 inline std::string Utf16ToAnsi(std::u16string_view s) { return FromUtf16(s, CP_SystemAnsi); }
 
+// One code point (a scalar value, U+0000..U+10FFFF) appended to Out as UTF-8.
+void AppendUtf8(std::uint32_t CodePoint, std::string& Out);
+
 // UTF-8 to the given code page (0: system ANSI), as the dictionary wants its words.
 std::string Utf8ToCodePage(std::string_view utf8, std::uint32_t codePage);
 

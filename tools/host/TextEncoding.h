@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Text.h"
+
 namespace KorvoHost {
 
 // One code point appended as UTF-8.
-void AppendUtf8(std::uint32_t cp, std::string& out);
+using Norvik::Platform::AppendUtf8;
 
 // Whether a charset name means UTF-8 or its ASCII subset (no conversion needed).
 bool IsUtf8Charset(const std::string& charset);
