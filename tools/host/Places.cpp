@@ -382,21 +382,7 @@ bool XliffPlaces(THostSegment& s, const TFileText& f) {
             static_cast<std::uint32_t>(std::strtoul(hex->c_str(), nullptr, 16));
         std::u16string unitText;
         std::string utf8;
-        if (cp < 0x80) {
-          utf8 += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-          utf8 += static_cast<char>(0xC0 | (cp >> 6));
-          utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-          utf8 += static_cast<char>(0xE0 | (cp >> 12));
-          utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-          utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-          utf8 += static_cast<char>(0xF0 | (cp >> 18));
-          utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-          utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-          utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        AppendUtf8(cp, utf8);
         for (char b : utf8) bytes.push_back({b, cur.Line, cur.Column});
         skipTo(end + 1);
         if (!empty) {
