@@ -231,6 +231,11 @@ class IKVSpeller {
   // occurrences in the same order, each to Sink.
   virtual std::int32_t CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
                                                 std::int32_t& WordCount, IKVUnknownSink& Sink);
+  // A worker is about to check segments First .. Last - 1 one by one: a speller may answer
+  // their words at one go first. Changes no answer.
+  virtual void CheckAheadConcurrently(const TSegmentList& /*Segments*/, std::int32_t /*First*/,
+                                      std::int32_t /*Last*/, std::uint8_t /*Options*/,
+                                      IKVUnknownSink& /*Sink*/) {}
 };
 
 // Reference counting of the interface.

@@ -168,6 +168,7 @@ class TParallelCheck {
     sink.ids.clear();
     const std::int32_t first = k * chunkSize_;
     const std::int32_t last = std::min(first + chunkSize_, segments_.Count());
+    speller_.CheckAheadConcurrently(segments_, first, last, options_, sink);
     for (std::int32_t i = first; i < last; ++i) {
       std::int32_t words = 0;
       const std::int32_t errors =

@@ -1,6 +1,7 @@
 #include "spelling/USpellerSpanish.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <vector>
 
@@ -144,6 +145,16 @@ bool TAnswerCache::Find(std::u16string_view Form, bool& Answer) const {
 
 void TAnswerCache::Insert(std::u16string_view Form, bool Answer) {
   std::lock_guard<std::mutex> lock(FLock);
+  InsertLocked(Form, Answer);
+}
+
+void TAnswerCache::InsertAll(const std::vector<TAnswer>& Answers) {
+  if (Answers.empty()) return;
+  std::lock_guard<std::mutex> lock(FLock);
+  for (const TAnswer& a : Answers) InsertLocked(a.Form, a.Answer);
+}
+
+void TAnswerCache::InsertLocked(std::u16string_view Form, bool Answer) {
   if (Form.empty()) {
     if (FEmpty.load(std::memory_order_relaxed) == 0) {
       FEmpty.store(Answer ? 2 : 1, std::memory_order_release);
@@ -196,6 +207,13 @@ struct TSpellerSpanish::TScratch {
   TNvLWordList List;
   // This thread's look-ups and how many of them went to the dictionary.
   std::uint64_t Lookups = 0, Questions = 0;
+  // The forms a segment's check asks ahead, one after the other in Forms, their encoded forms
+  // and answers.
+  std::u16string Forms;
+  std::vector<std::uint32_t> FormEnds;
+  std::vector<std::string> Encoded;
+  std::vector<TAnswerCache::TAnswer> Answers;
+  std::vector<std::uint32_t> FormSlots;  // 1 + a form's number, by its hash; 0 is free
 };
 
 TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(KorvoLanguage::Dictionary, u"", u"") {}
@@ -350,6 +368,172 @@ bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct, bool MayOp
   return true;
 }
 
+namespace {
+
+// A word of ASCII letters without a capital is its own lower case; anything else goes through
+// the platform's mapping.
+bool MayChangeInLowerCase(std::u16string_view Word) noexcept {
+  for (char16_t u : Word) {
+    if (u >= 0x80 || (u >= u'A' && u <= u'Z')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TSpellerSpanish::TryAnyHandle(std::unique_lock<std::mutex>& Lock, THunSpell*& Handle) {
+  if (FDictionaryLock.try_lock()) {
+    Lock = std::unique_lock<std::mutex>(FDictionaryLock, std::adopt_lock);
+    Handle = &FDictionary;
+    return true;
+  }
+  for (auto& ready : FPoolReady) {
+    TExtraHandle* extra = ready.load(std::memory_order_acquire);
+    if (extra == nullptr || !extra->Lock.try_lock()) continue;
+    Lock = std::unique_lock<std::mutex>(extra->Lock, std::adopt_lock);
+    Handle = &extra->Dictionary;
+    return true;
+  }
+  return false;
+}
+
+std::unique_lock<std::mutex> TSpellerSpanish::TakeHandle(bool MayOpen, THunSpell*& Handle) {
+  std::unique_lock<std::mutex> lock;
+  if (TryAnyHandle(lock, Handle)) return lock;
+  if (MayOpen && !FPoolFailed.load(std::memory_order_relaxed)) {
+    int slot = FPoolReserved.load(std::memory_order_relaxed);
+    if (slot < FMaxExtraHandles &&
+        FPoolReserved.compare_exchange_strong(slot, slot + 1, std::memory_order_relaxed)) {
+      if (TExtraHandle* opened = OpenExtra(slot)) {
+        Handle = &opened->Dictionary;
+        return std::unique_lock<std::mutex>(opened->Lock);
+      }
+    }
+  }
+  bool pool = false;
+  for (auto& ready : FPoolReady) pool = pool || ready.load(std::memory_order_acquire) != nullptr;
+  if (!pool) {
+    // One handle: wait for it.
+    Handle = &FDictionary;
+    return std::unique_lock<std::mutex>(FDictionaryLock);
+  }
+  // Every release is counted, so a thread that finds all handles busy after a count sleeps
+  // until the next one.
+  for (;;) {
+    std::unique_lock<std::mutex> wait(FReleaseLock);
+    const std::uint64_t seen = FReleases;
+    wait.unlock();
+    if (TryAnyHandle(lock, Handle)) return lock;
+    wait.lock();
+    // A handle given back on the word-by-word way wakes nobody: look again now and then.
+    FReleased.wait_for(wait, std::chrono::microseconds(500), [&] { return FReleases != seen; });
+  }
+}
+
+void TSpellerSpanish::GiveBackHandle(std::unique_lock<std::mutex>& Lock) {
+  Lock.unlock();
+  {
+    std::lock_guard<std::mutex> count(FReleaseLock);
+    ++FReleases;
+  }
+  FReleased.notify_one();
+}
+
+namespace {
+
+// Look-ups of a thread before it may ask ahead.
+constexpr std::uint64_t AheadAfterLookups = 256;
+// Forms asked at one go at most: the rest are asked word by word.
+constexpr std::size_t MostFormsAhead = 8192;
+
+}  // namespace
+
+void TSpellerSpanish::WantForms(const std::u16string& Text, std::uint8_t Options,
+                                TScratch& Scratch) {
+  const auto formAt = [&Scratch](std::uint32_t k) {
+    const std::uint32_t from = k == 0 ? 0 : Scratch.FormEnds[k - 1];
+    return std::u16string_view(Scratch.Forms).substr(from, Scratch.FormEnds[k] - from);
+  };
+  const std::size_t mask = Scratch.FormSlots.size() - 1;
+  const auto want = [&](std::u16string_view Form) {
+    bool known = false;
+    if (Form.empty() || Form.size() > LongestKeptForm || FAnswers.Find(Form, known)) return;
+    std::size_t i = static_cast<std::size_t>(HashForm(Form)) & mask;
+    for (; Scratch.FormSlots[i] != 0; i = (i + 1) & mask) {
+      if (formAt(Scratch.FormSlots[i] - 1) == Form) return;
+    }
+    Scratch.Forms.append(Form);
+    Scratch.FormEnds.push_back(static_cast<std::uint32_t>(Scratch.Forms.size()));
+    Scratch.FormSlots[i] = static_cast<std::uint32_t>(Scratch.FormEnds.size());
+  };
+  Scratch.List.Tokenize(Text, SpellerWordListOptions, nullptr);
+  for (const TNvLWord& Entry : Scratch.List.Words) {
+    if (Scratch.FormEnds.size() >= MostFormsAhead) return;
+    if (!IsCheckedEntry(Entry, Options)) continue;
+    const std::u16string_view Word = std::u16string_view(Text).substr(
+        static_cast<std::size_t>(Entry.Start), static_cast<std::size_t>(Entry.Length));
+    std::u16string_view Lower = Word;
+    if (MayChangeInLowerCase(Word)) {
+      Platform::LowerCaseInto(Word, Scratch.Lower);
+      Lower = Scratch.Lower;
+    }
+    if (Word != Lower) want(Word);
+    want(Lower);
+    if ((Entry.Flags & wfAbbreviation) != 0 && !Lower.empty() &&
+        (Options & ExcludeAbbreviations) == 0) {
+      want(Lower.substr(0, Lower.size() - 1));
+    }
+  }
+}
+
+void TSpellerSpanish::CheckAheadConcurrently(const TSegmentList& Segments, std::int32_t First,
+                                             std::int32_t Last, std::uint8_t Options,
+                                             IKVUnknownSink& Sink) {
+  TScratch& Scratch = ScratchOf(Sink);
+  if (Scratch.Lookups < AheadAfterLookups || Scratch.Questions * 4 <= Scratch.Lookups) return;
+  if (!KnowsCodePage()) return;
+  Scratch.Forms.clear();
+  Scratch.FormEnds.clear();
+  // Twice the most forms, so that probes stay short.
+  Scratch.FormSlots.assign(MostFormsAhead * 2, 0);
+  for (std::int32_t i = First; i < Last && Scratch.FormEnds.size() < MostFormsAhead; ++i) {
+    const TSegmentData& Segment = *Segments.Get(i);
+    if ((Options & ExcludeSourceEqualsTarget) != 0 && TextsMatch(Segment.Source, Segment.Target))
+      continue;
+    Scratch.Text.assign(Segment.Target);
+    WantForms(Scratch.Text, Options, Scratch);
+  }
+  const std::size_t count = Scratch.FormEnds.size();
+  if (count == 0) return;
+  Scratch.Encoded.resize(std::max(Scratch.Encoded.size(), count));
+  std::uint32_t from = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::u16string_view form =
+        std::u16string_view(Scratch.Forms).substr(from, Scratch.FormEnds[k] - from);
+    Scratch.Encoded[k] = Platform::Utf8ToCodePage(DictionaryForm(form), FCodePage);
+    from = Scratch.FormEnds[k];
+  }
+  Scratch.Questions += count;
+  const bool many = (FQuestions += static_cast<std::uint32_t>(count)) >= ManyQuestions;
+  Scratch.Answers.clear();
+  THunSpell* handle = nullptr;
+  std::unique_lock<std::mutex> lock = TakeHandle(many, handle);
+  try {
+    from = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::u16string_view form =
+          std::u16string_view(Scratch.Forms).substr(from, Scratch.FormEnds[k] - from);
+      Scratch.Answers.push_back({form, handle->SpellEncoded(Scratch.Encoded[k])});
+      from = Scratch.FormEnds[k];
+    }
+  } catch (...) {
+    GiveBackHandle(lock);
+    throw;
+  }
+  GiveBackHandle(lock);
+  FAnswers.InsertAll(Scratch.Answers);
+}
+
 std::int32_t TSpellerSpanish::CheckSegment(const TSegmentData& Segment, std::uint8_t Options,
                                            std::int32_t& WordCount,
                                            const TOnUnknownWord& OnUnknownWord) {
@@ -382,6 +566,11 @@ std::int32_t TSpellerSpanish::CheckSegmentConcurrently(const TSegmentData& Segme
                                                        std::uint8_t Options,
                                                        std::int32_t& WordCount,
                                                        IKVUnknownSink& Sink) {
+  return Check(Segment, Options, WordCount, ScratchOf(Sink),
+               [&Sink](const TNvLWord&, std::u16string_view Word) { Sink.Unknown(Word); });
+}
+
+TSpellerSpanish::TScratch& TSpellerSpanish::ScratchOf(IKVUnknownSink& Sink) {
   // Each worker's scratch travels with its sink, so that it is released with the worker.
   auto* scratch = static_cast<TScratch*>(Sink.SpellerScratch.get());
   if (scratch == nullptr) {
@@ -389,22 +578,8 @@ std::int32_t TSpellerSpanish::CheckSegmentConcurrently(const TSegmentData& Segme
     scratch = made.get();
     Sink.SpellerScratch = std::move(made);
   }
-  return Check(Segment, Options, WordCount, *scratch,
-               [&Sink](const TNvLWord&, std::u16string_view Word) { Sink.Unknown(Word); });
+  return *scratch;
 }
-
-namespace {
-
-// A word of ASCII letters without a capital is its own lower case; anything else goes through
-// the platform's mapping.
-bool MayChangeInLowerCase(std::u16string_view Word) noexcept {
-  for (char16_t u : Word) {
-    if (u >= 0x80 || (u >= u'A' && u <= u'Z')) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 template <typename TEmit>
 std::int32_t TSpellerSpanish::Check(const TSegmentData& Segment, std::uint8_t Options,

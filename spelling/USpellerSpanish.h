@@ -4,6 +4,7 @@
 // six exclusion options, and lists suggestions for a word. Used only through IKVSpeller.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,12 @@ class TAnswerCache {
   bool Find(std::u16string_view Form, bool& Answer) const;
   // Keeps the first answer given for a form.
   void Insert(std::u16string_view Form, bool Answer);
+  // Insert for each answer in turn, under one lock.
+  struct TAnswer {
+    std::u16string_view Form;
+    bool Answer;
+  };
+  void InsertAll(const std::vector<TAnswer>& Answers);
 
  public:
   static constexpr std::size_t StoreBlockUnits = std::size_t{1} << 16;
@@ -61,6 +68,7 @@ class TAnswerCache {
  private:
   struct TTable;
   std::u16string_view FormAt(std::size_t position) const;
+  void InsertLocked(std::u16string_view Form, bool Answer);
 
   std::atomic<TTable*> FTable{nullptr};
   std::atomic<int> FEmpty{0};                    // the empty form: 0 not known, 1 wrong, 2 correct
@@ -97,6 +105,12 @@ class TSpellerSpanish : public IKVSpeller {
   void PrepareForSegments(std::int32_t Count) override;
   std::int32_t CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
                                         std::int32_t& WordCount, IKVUnknownSink& Sink) override;
+  // For a thread whose look-ups mostly reach the dictionary: every form the segments' checks may
+  // ask about that the cache lacks, asked of one handle at one go. A handle answering one
+  // thread's many questions in a row keeps its tables in that processor's cache, and the
+  // threads do not queue for a handle at every word.
+  void CheckAheadConcurrently(const TSegmentList& Segments, std::int32_t First, std::int32_t Last,
+                              std::uint8_t Options, IKVUnknownSink& Sink) override;
 
   // CheckSegment with the tokenizer entry of every unknown occurrence (Word is the reported form).
   using TOnUnknownEntry =
@@ -112,6 +126,14 @@ class TSpellerSpanish : public IKVSpeller {
 
  private:
   bool Spell(std::u16string_view Form, TScratch& Scratch);
+  // Adds the forms the check of Text may ask about that the cache lacks to Scratch's batch.
+  void WantForms(const std::u16string& Text, std::uint8_t Options, TScratch& Scratch);
+  TScratch& ScratchOf(IKVUnknownSink& Sink);
+  // The handle that answers a batch: the first one free, else a new one while there is room,
+  // else the first to come free. Returns it locked; GiveBackHandle wakes a thread waiting for one.
+  std::unique_lock<std::mutex> TakeHandle(bool MayOpen, Norvik::Lang::THunSpell*& Handle);
+  void GiveBackHandle(std::unique_lock<std::mutex>& Lock);
+  bool TryAnyHandle(std::unique_lock<std::mutex>& Lock, Norvik::Lang::THunSpell*& Handle);
   void WaitPrepared();
   template <typename TEmit>
   std::int32_t Check(const TSegmentData& Segment, std::uint8_t Options, std::int32_t& WordCount,
@@ -141,6 +163,10 @@ class TSpellerSpanish : public IKVSpeller {
   std::atomic<int> FPoolReserved{0};
   std::atomic<std::uint32_t> FQuestions{0};
   std::atomic<bool> FPoolFailed{false};
+  // Handles given back, counted, for the threads waiting for any of them.
+  std::mutex FReleaseLock;
+  std::condition_variable FReleased;
+  std::uint64_t FReleases = 0;
   // Extra handles opened before the first question: one per so many segments, on machines
   // with processors to spare, and not for large jobs, whose memory goes to their segments and
   // whose questions are few against their look-ups.

@@ -224,4 +224,64 @@ TEST(SlovenianSpeller, ExtraHandlesGiveTheAnswersOfOne) {
   for (std::size_t i = 0; i < segments.size(); ++i) EXPECT_EQ(together[i], alone[i]) << i;
 }
 
+// A job of words met once each, checked chunk by chunk on several threads: the speller answers
+// each chunk's new forms at one go, and every segment still gets the occurrences one thread on a
+// speller of its own finds, under each set of options.
+TEST(SlovenianSpeller, ChunksAnsweredAheadGiveTheAnswersOfOne) {
+  const std::vector<std::u16string> words = {u"hiša",  u"Hiša",      u"hišii",     u"RAČUNALNIK",
+                                             u"npr.",  u"Npr.",      u"xyzq.",     u"Zapri",
+                                             u"oknoo", u"Ljubljana", u"ljubljana", u"L'Aquila"};
+  const std::int32_t count = 6000;
+  std::vector<TSegmentData> segments;
+  segments.reserve(count);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::u16string n = Norvik::Platform::Utf8ToUtf16(std::to_string(i));
+    std::u16string target = u"Beseda" + n + u"x " + words[static_cast<std::size_t>(i) % 12] +
+                            u" kmal" + n + u" " + words[static_cast<std::size_t>(i) * 5 % 12];
+    // Some targets equal their source, some share a capitalised word with it.
+    std::u16string source = i % 7 == 0 ? target : u"Beseda" + n + u"x";
+    segments.emplace_back(i + 1, source, target);
+  }
+  TSegmentList list(false);
+  for (TSegmentData& s : segments) list.Add(&s);
+  for (const std::uint8_t options : {std::uint8_t{7}, std::uint8_t{0}, std::uint8_t{0x3F}}) {
+    std::vector<std::vector<std::u16string>> alone(segments.size());
+    {
+      TSpellerSpanish speller;
+      for (std::size_t i = 0; i < segments.size(); ++i) {
+        std::int32_t n = 0;
+        speller.CheckSegment(segments[i], options, n,
+                             [&](const std::u16string& w) { alone[i].push_back(w); });
+      }
+    }
+    TSpellerSpanish speller;
+    speller.Prepare();
+    ASSERT_TRUE(speller.IsReady());
+    std::vector<std::vector<std::u16string>> together(segments.size());
+    constexpr std::int32_t threads = 4, chunk = 100;
+    std::vector<std::thread> workers;
+    for (std::int32_t t = 0; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        TKeptOccurrences sink;
+        for (std::int32_t first = t * chunk; first < count; first += threads * chunk) {
+          const std::int32_t last = std::min(count, first + chunk);
+          speller.CheckAheadConcurrently(list, first, last, options, sink);
+          for (std::int32_t i = first; i < last; ++i) {
+            std::int32_t n = 0;
+            sink.Words.clear();
+            speller.CheckSegmentConcurrently(segments[static_cast<std::size_t>(i)], options, n,
+                                             sink);
+            together[static_cast<std::size_t>(i)] = sink.Words;
+          }
+        }
+      });
+    }
+    for (std::thread& t : workers) t.join();
+    speller.FinishPreparing();
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      EXPECT_EQ(together[i], alone[i]) << "options " << int{options} << ", segment " << i;
+    }
+  }
+}
+
 }  // namespace
