@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/System.h"
+#include "tools/host/ParallelChunks.h"
 #include "tools/host/TextEncoding.h"
 
 namespace KorvoHost {
@@ -61,6 +63,31 @@ void THostSegments::TArena::ReleaseBefore(std::uint64_t position) {
     blocks_[released_].Bytes.reset();
     ++released_;
   }
+}
+
+void THostSegments::TArena::Append(TArena&& other) {
+  if (other.blocks_.empty()) return;
+  // Other's last block is cut to its texts: a part read on its own leaves most of its last
+  // block unused, and a file read in many parts would keep all those tails.
+  TBlock& last = other.blocks_.back();
+  if (other.used_ < last.Size / 2) {
+    auto exact = std::make_unique<char[]>(std::max<std::size_t>(other.used_, 1));
+    std::memcpy(exact.get(), last.Bytes.get(), other.used_);
+    last.Bytes = std::move(exact);
+    last.Size = other.used_;
+  }
+  const std::uint64_t offset = End();
+  // This arena's last block ends where its texts end; the next ones are other's.
+  if (!blocks_.empty()) blocks_.back().Size = used_;
+  for (TBlock& b : other.blocks_) {
+    b.Base += offset;
+    blocks_.push_back(std::move(b));
+  }
+  base_ = blocks_.back().Base;
+  used_ = other.used_;
+  other.blocks_.clear();
+  other.base_ = other.used_ = 0;
+  other.released_ = 0;
 }
 
 std::uint64_t THostSegments::TextPosition(std::size_t i) const {
@@ -190,6 +217,31 @@ void THostSegments::Truncate(std::size_t Count) {
   const std::size_t marks = (Count + MarkEvery - 1) / MarkEvery;
   textMarks_.resize(marks);
   sourceMarks_.resize(marks);
+}
+
+void THostSegments::Append(THostSegments&& Other) {
+  const std::size_t count = segments_.size(), added = Other.segments_.size();
+  if (added == 0) return;
+  const std::uint64_t textOffset = texts_.End(), sourceOffset = sources_.End();
+  // The marks of the segments that start a group of MarkEvery here, from Other's positions.
+  for (std::size_t i = (count + MarkEvery - 1) / MarkEvery * MarkEvery; i < count + added;
+       i += MarkEvery) {
+    textMarks_.push_back(textOffset + Other.TextPosition(i - count));
+    sourceMarks_.push_back(sourceOffset + Other.SourcePosition(i - count));
+  }
+  std::vector<std::uint32_t> file(Other.files_.size());
+  for (std::size_t f = 0; f < Other.files_.size(); ++f) {
+    BeginFile(Other.files_[f]);
+    file[f] = static_cast<std::uint32_t>(files_.size() - 1);
+  }
+  segments_.insert(segments_.end(), Other.segments_.begin(), Other.segments_.end());
+  for (std::size_t i = count; i < count + added; ++i) segments_[i].File = file[segments_[i].File];
+  texts_.Append(std::move(Other.texts_));
+  sources_.Append(std::move(Other.sources_));
+  Other.segments_.clear();
+  Other.textMarks_.clear();
+  Other.sourceMarks_.clear();
+  Other.files_.clear();
 }
 
 void THostSegments::SourceUtf16(std::size_t i, std::u16string& Out) const {
@@ -332,6 +384,68 @@ std::size_t UnescapeField(std::string_view field, char* out, std::string& proble
 
 }  // namespace
 
+namespace {
+
+// The lines of text from byte from to byte to (both at line starts), the first of them line
+// firstLine, into segments; false with the line and the problem of the first malformed one
+// (an empty problem: a NUL byte).
+bool ReadTsvLines(std::string_view text, std::size_t from, std::size_t to, std::size_t firstLine,
+                  THostSegments& segments, std::size_t& failLine, std::string& problem) {
+  std::size_t pos = from, lineNo = firstLine - 1;
+  THostSegments::TArena& texts = segments.Texts();
+  THostSegments::TArena& sources = segments.Sources();
+  const auto fail = [&](std::string message) {
+    failLine = lineNo;
+    problem = std::move(message);
+    return false;
+  };
+  while (pos < to) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos || end > to) end = to;
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (line.find('\0') != std::string_view::npos) return fail("");
+    const std::size_t t1 = line.find('\t');
+    const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
+    if (t2 == std::string_view::npos || line.find('\t', t2 + 1) != std::string_view::npos) {
+      return fail("expected three tab-separated fields (id, source, target)");
+    }
+    const std::string_view idField = line.substr(0, t1);
+    const std::string_view sourceField = line.substr(t1 + 1, t2 - t1 - 1);
+    const std::string_view targetField = line.substr(t2 + 1);
+    bool badId = false, badSource = false, badTarget = false;
+    // The id goes to the texts kept to the end, source and target to the blocks that are given
+    // back once the plug-in has them.
+    std::string message;
+    char* idAt = texts.Reserve(idField.size());
+    const std::size_t idLength = UnescapeField(idField, idAt, message, badId);
+    if (!message.empty()) return fail(message);
+    char* sourceAt = sources.Reserve(sourceField.size() + targetField.size());
+    const std::size_t sourceLength = UnescapeField(sourceField, sourceAt, message, badSource);
+    if (!message.empty()) return fail(message);
+    const std::size_t targetLength =
+        UnescapeField(targetField, sourceAt + sourceLength, message, badTarget);
+    if (!message.empty()) return fail(message);
+    if (idLength == 0) return fail("empty segment id");
+    if (badSource || badTarget) return fail("text is not valid UTF-8");
+    segments.MarkNext();
+    texts.Commit(idLength);
+    sources.Commit(sourceLength + targetLength);
+    segments.AddPlaced(
+        static_cast<std::uint32_t>(idLength), static_cast<std::uint32_t>(sourceLength),
+        static_cast<std::uint32_t>(targetLength), static_cast<std::uint32_t>(lineNo));
+  }
+  return true;
+}
+
+// Texts from which the lines are read in parts on every processor.
+constexpr std::size_t PartBytes = std::size_t{4} << 20;
+
+}  // namespace
+
 bool ReadTsvTextInto(std::string_view text, const std::string& path, THostSegments& segments,
                      TInputError& error) {
   const std::size_t before = segments.Count();
@@ -347,49 +461,65 @@ bool ReadTsvTextInto(std::string_view text, const std::string& path, THostSegmen
     segments.Truncate(before);
     return false;
   };
-  std::size_t pos = 0, lineNo = 0;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
-  THostSegments::TArena& texts = segments.Texts();
-  THostSegments::TArena& sources = segments.Sources();
+  const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  const unsigned threads = std::max(1u, Norvik::Platform::ProcessorCount());
+  std::size_t failLine = 0;
   std::string problem;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    if (line.find('\0') != std::string_view::npos) return fail(lineNo, "");
-    const std::size_t t1 = line.find('\t');
-    const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
-    if (t2 == std::string_view::npos || line.find('\t', t2 + 1) != std::string_view::npos) {
-      return fail(lineNo, "expected three tab-separated fields (id, source, target)");
+  if (threads == 1 || text.size() - start < 2 * PartBytes) {
+    if (!ReadTsvLines(text, start, text.size(), 1, segments, failLine, problem)) {
+      return fail(failLine, problem);
     }
-    const std::string_view idField = line.substr(0, t1);
-    const std::string_view sourceField = line.substr(t1 + 1, t2 - t1 - 1);
-    const std::string_view targetField = line.substr(t2 + 1);
-    bool badId = false, badSource = false, badTarget = false;
-    // The id goes to the texts kept to the end, source and target to the blocks that are given
-    // back once the plug-in has them.
-    char* idAt = texts.Reserve(idField.size());
-    const std::size_t idLength = UnescapeField(idField, idAt, problem, badId);
-    if (!problem.empty()) return fail(lineNo, problem);
-    char* sourceAt = sources.Reserve(sourceField.size() + targetField.size());
-    const std::size_t sourceLength = UnescapeField(sourceField, sourceAt, problem, badSource);
-    if (!problem.empty()) return fail(lineNo, problem);
-    const std::size_t targetLength =
-        UnescapeField(targetField, sourceAt + sourceLength, problem, badTarget);
-    if (!problem.empty()) return fail(lineNo, problem);
-    if (idLength == 0) return fail(lineNo, "empty segment id");
-    if (badSource || badTarget) return fail(lineNo, "text is not valid UTF-8");
-    segments.MarkNext();
-    texts.Commit(idLength);
-    sources.Commit(sourceLength + targetLength);
-    segments.AddPlaced(
-        static_cast<std::uint32_t>(idLength), static_cast<std::uint32_t>(sourceLength),
-        static_cast<std::uint32_t>(targetLength), static_cast<std::uint32_t>(lineNo));
+    return true;
   }
+  // Parts of whole lines, each read into a store of its own, their line numbers counted first;
+  // the stores join this one in file order, and the first malformed line is the one reported.
+  std::vector<std::size_t> bounds{start};
+  while (bounds.back() < text.size()) {
+    const std::size_t at = std::min(text.size(), bounds.back() + PartBytes);
+    const std::size_t newline = at == text.size() ? at : text.find('\n', at);
+    bounds.push_back(newline == std::string_view::npos ? text.size()
+                                                       : std::min(text.size(), newline + 1));
+  }
+  const std::size_t parts = bounds.size() - 1;
+  std::vector<std::size_t> lines(parts + 1, 1);
+  ParallelChunks(
+      parts, 1, threads,
+      [&](std::size_t k, std::size_t, std::size_t) {
+        lines[k + 1] = static_cast<std::size_t>(
+            std::count(text.begin() + bounds[k], text.begin() + bounds[k + 1], '\n'));
+      },
+      [](std::size_t, std::size_t, std::size_t) {});
+  for (std::size_t k = 0; k < parts; ++k) lines[k + 1] += lines[k];
+  struct TPart {
+    THostSegments Segments;
+    bool Failed = false;
+    std::size_t FailLine = 0;
+    std::string Problem;
+  };
+  std::vector<TPart> read(WindowSlots(threads));
+  bool failed = false;
+  ParallelChunks(
+      parts, 1, threads,
+      [&](std::size_t k, std::size_t, std::size_t) {
+        TPart& part = read[k % read.size()];
+        part = TPart();
+        part.Segments.BeginFile(path);
+        part.Failed = !ReadTsvLines(text, bounds[k], bounds[k + 1], lines[k], part.Segments,
+                                    part.FailLine, part.Problem);
+      },
+      [&](std::size_t k, std::size_t, std::size_t) {
+        TPart& part = read[k % read.size()];
+        if (failed) return;
+        if (part.Failed) {
+          failed = true;
+          failLine = part.FailLine;
+          problem = std::move(part.Problem);
+          return;
+        }
+        segments.Append(std::move(part.Segments));
+        part = TPart();
+      });
+  if (failed) return fail(failLine, problem);
   return true;
 }
 

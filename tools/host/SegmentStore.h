@@ -37,6 +37,9 @@ class THostSegments {
   void Add(const THostSegment& Segment);
   // Drops the segments from Count on (a file that failed half-way leaves nothing behind).
   void Truncate(std::size_t Count);
+  // Takes every segment of Other, with its texts and blocks, after those here. Other must not
+  // have released texts; it is left empty.
+  void Append(THostSegments&& Other);
 
   // Writes a segment's texts as UTF-16 into the buffers (NUL-terminated by the string).
   void SourceUtf16(std::size_t i, std::u16string& Out) const;
@@ -56,6 +59,8 @@ class THostSegments {
     void TruncateTo(std::uint64_t position);
     // Frees the blocks that end at or before position.
     void ReleaseBefore(std::uint64_t position);
+    // Other's blocks after this arena's texts: a position p of Other is End() + p here.
+    void Append(TArena&& other);
     std::uint64_t End() const noexcept { return base_ + used_; }
 
    private:

@@ -226,3 +226,74 @@ TEST(SegmentStore, ALineThatNoLongerHoldsItsSegmentIsNotReadAgain) {
   EXPECT_TRUE(ReadTsvLineTexts(tsv, LineStart(tsv, 1), 1, "a", source, target));
   EXPECT_EQ(target, "y");
 }
+
+namespace {
+
+// About 10 MB of lines of every kind: read in parts on several threads.
+std::string LargeTsv() {
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{10} << 20); ++i) {
+    if (i % 1000 == 999) text += "\n";
+    text += "s" + std::to_string(i) + "\tsource\\t" + std::to_string(i) + "\t" +
+            std::string(static_cast<std::size_t>(i % 150), 'x') + " \xC4\x8D\xC5\xA1 " +
+            (i % 7 == 0 ? "a\\\\b\\nc" : "end");
+    text += i % 777 == 0 ? "\r\n" : "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(OnePassTsvReader, ALargeFileReadInPartsGivesTheSegmentsAndMessagesOfTheLineReader) {
+  const std::string big = LargeTsv();
+  const auto at = [&](double share) {
+    return big.find('\n', static_cast<std::size_t>(static_cast<double>(big.size()) * share)) + 1;
+  };
+  const std::string faultLater = big.substr(0, at(0.8)) + "bad line\n" + big.substr(at(0.8));
+  const std::vector<std::string> cases = {
+      big,
+      big + "bad line\n",
+      // Two faults in two parts: the first one is named.
+      big.substr(0, at(0.6)) + "1\ta\\q\tb\n" + faultLater.substr(at(0.6)),
+      // A NUL byte in a late part is what the file is refused for.
+      big.substr(0, at(0.3)) + "1\ta\\q\tb\n" + big.substr(at(0.3), at(0.7) - at(0.3)) +
+          std::string("2\tx\0y\tz\n", 9) + big.substr(at(0.7)),
+  };
+  for (const std::string& c : cases) {
+    const TRead a = ByLine(c), b = OnePass(c);
+    EXPECT_EQ(a.ok, b.ok);
+    EXPECT_EQ(a.message.substr(0, 60), b.message.substr(0, 60));
+    EXPECT_EQ(a.rows.size(), b.rows.size());
+    EXPECT_TRUE(a.rows == b.rows);
+  }
+}
+
+TEST(OnePassTsvReader, ALargeFileReadInPartsJoinsTheFilesBeforeAndAfterIt) {
+  const std::string big = LargeTsv();
+  // Five segments before: the parts join a store whose count is no multiple of its marks.
+  const std::string first = "1\tone\tena\n2\ttwo\tdve\n3\ta\tb\n4\tc\td\n5\te\tf\n";
+  const std::string last = "x\ty\tž\n";
+  THostSegments store;
+  TInputError e;
+  ASSERT_TRUE(ReadTsvTextInto(first, "a.tsv", store, e));
+  ASSERT_TRUE(ReadTsvTextInto(big, "b.tsv", store, e));
+  EXPECT_FALSE(ReadTsvTextInto(big + "bad line\n", "c.tsv", store, e));
+  ASSERT_TRUE(ReadTsvTextInto(last, "d.tsv", store, e));
+  std::vector<std::string> expected;
+  for (const auto& [text, file] : {std::pair{first, "a.tsv"}, {big, "b.tsv"}, {last, "d.tsv"}}) {
+    std::vector<THostSegment> s;
+    TInputError ignored;
+    ASSERT_TRUE(ReadTsvText(text, file, s, ignored));
+    for (const auto& x : s) {
+      expected.push_back(x.Id + "|" + Norvik::Platform::Utf16ToUtf8(x.Source) + "|" +
+                         Norvik::Platform::Utf16ToUtf8(x.Target) + "|" + x.Origin);
+    }
+  }
+  ASSERT_EQ(store.Count(), expected.size());
+  for (std::size_t i = 0; i < store.Count(); ++i) {
+    if (Row(store, i) != expected[i]) {
+      ADD_FAILURE() << i << ": " << Row(store, i) << " != " << expected[i];
+      break;
+    }
+  }
+}
