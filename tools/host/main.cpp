@@ -663,6 +663,12 @@ int HostMain(const std::vector<std::string>& args) {
   // A reader that goes away is a write error to report, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+#if defined(__GLIBC__)
+  // The segment store's blocks are mapped on their own and go back to the system as soon as
+  // the plug-in has their texts; left to itself the allocator raises this bound after the first
+  // block it frees, and the later blocks stay in the process after they are released.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   try {
     return Run(args);
   } catch (const std::bad_alloc&) {
