@@ -168,7 +168,7 @@ void TAnswerCache::InsertLocked(std::u16string_view Form, bool Answer) {
   if (FBlockCount == 0 || FUsed + Form.size() + 1 > FBlockCount * StoreBlockUnits) {
     if (FBlockCount == MaxStoreBlocks) return;
     FUsed = FBlockCount * StoreBlockUnits;
-    FBlocks[FBlockCount++] = std::make_unique<char16_t[]>(StoreBlockUnits);
+    FBlocks[FBlockCount++] = std::make_unique_for_overwrite<char16_t[]>(StoreBlockUnits);
   }
   const std::size_t position = FUsed;
   char16_t* at = FBlocks[position / StoreBlockUnits].get() + position % StoreBlockUnits;

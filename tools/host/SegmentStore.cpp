@@ -19,7 +19,8 @@ char* THostSegments::TArena::Reserve(std::size_t bytes) {
       base_ += used_;
     }
     const std::size_t size = std::max(BlockBytes, bytes);
-    blocks_.push_back({base_, size, std::make_unique<char[]>(size)});
+    // Not cleared: every byte is written before it is read.
+    blocks_.push_back({base_, size, std::make_unique_for_overwrite<char[]>(size)});
     used_ = 0;
   }
   return blocks_.back().Bytes.get() + used_;
@@ -71,7 +72,7 @@ void THostSegments::TArena::Append(TArena&& other) {
   // block unused, and a file read in many parts would keep all those tails.
   TBlock& last = other.blocks_.back();
   if (other.used_ < last.Size / 2) {
-    auto exact = std::make_unique<char[]>(std::max<std::size_t>(other.used_, 1));
+    auto exact = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(other.used_, 1));
     std::memcpy(exact.get(), last.Bytes.get(), other.used_);
     last.Bytes = std::move(exact);
     last.Size = other.used_;
