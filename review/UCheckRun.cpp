@@ -99,8 +99,13 @@ class TParallelCheck {
   const TChunk& Take(std::int32_t k) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (released_ < k) {
+      // One slot more for every chunk given back: as many workers may start one.
+      if (k - released_ == 1) {
+        space_.notify_one();
+      } else {
+        space_.notify_all();
+      }
       released_ = k;
-      space_.notify_all();
     }
     TChunk& chunk = slots_[static_cast<std::size_t>(k) % slots_.size()];
     ready_.wait(lock, [&] { return error_ || (chunk.Index == k && chunk.Done); });

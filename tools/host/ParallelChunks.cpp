@@ -105,7 +105,8 @@ void ParallelChunks(std::size_t count, std::size_t chunkSize, unsigned threads,
         done[k % window] = 0;
         taken = k + 1;
       }
-      space.notify_all();
+      // One slot more: one worker may start a chunk (waking them all costs each a wake-up).
+      space.notify_one();
     }
   } catch (...) {
     finish();

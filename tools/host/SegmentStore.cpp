@@ -1,6 +1,7 @@
 #include "tools/host/SegmentStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -10,6 +11,16 @@
 #include "tools/host/TextEncoding.h"
 
 namespace KorvoHost {
+
+namespace {
+
+// The counts of released texts, written by the thread that sends the segments while others read
+// the segments after them.
+std::atomic_ref<std::size_t> Shared(const std::size_t& count) noexcept {
+  return std::atomic_ref<std::size_t>(const_cast<std::size_t&>(count));
+}
+
+}  // namespace
 
 char* THostSegments::TArena::Reserve(std::size_t bytes) {
   if (blocks_.empty() || blocks_.back().Size - used_ < bytes) {
@@ -35,10 +46,11 @@ std::uint64_t THostSegments::TArena::Commit(std::size_t bytes) {
 std::string_view THostSegments::TArena::At(std::uint64_t position, std::uint32_t length) const {
   if (length == 0) return {};
   // The last block that starts at or before position.
-  auto it =
-      std::upper_bound(blocks_.begin() + static_cast<std::ptrdiff_t>(released_), blocks_.end(),
-                       position, [](std::uint64_t p, const TBlock& b) { return p < b.Base; });
-  if (it == blocks_.begin() + static_cast<std::ptrdiff_t>(released_)) return {};
+  const auto first = blocks_.begin() +
+                     static_cast<std::ptrdiff_t>(Shared(released_).load(std::memory_order_relaxed));
+  auto it = std::upper_bound(first, blocks_.end(), position,
+                             [](std::uint64_t p, const TBlock& b) { return p < b.Base; });
+  if (it == first) return {};
   --it;
   if (!it->Bytes) return {};
   return {it->Bytes.get() + (position - it->Base), length};
@@ -59,11 +71,13 @@ void THostSegments::TArena::TruncateTo(std::uint64_t position) {
 
 void THostSegments::TArena::ReleaseBefore(std::uint64_t position) {
   // Never the current block: it is still being written.
-  while (released_ + 1 < blocks_.size() &&
-         blocks_[released_].Base + blocks_[released_].Size <= position) {
-    blocks_[released_].Bytes.reset();
-    ++released_;
+  std::size_t released = released_;
+  while (released + 1 < blocks_.size() &&
+         blocks_[released].Base + blocks_[released].Size <= position) {
+    blocks_[released].Bytes.reset();
+    ++released;
   }
+  Shared(released_).store(released, std::memory_order_relaxed);
 }
 
 void THostSegments::TArena::Append(TArena&& other) {
@@ -112,12 +126,12 @@ std::string_view THostSegments::Id(std::size_t i) const {
 }
 
 std::string_view THostSegments::Source(std::size_t i) const {
-  if (i < sourcesReleased_) return {};
+  if (i < Shared(sourcesReleased_).load(std::memory_order_relaxed)) return {};
   return sources_.At(SourcePosition(i), segments_[i].SourceLength);
 }
 
 std::string_view THostSegments::Target(std::size_t i) const {
-  if (i < sourcesReleased_) return {};
+  if (i < Shared(sourcesReleased_).load(std::memory_order_relaxed)) return {};
   return sources_.At(SourcePosition(i) + segments_[i].SourceLength, segments_[i].TargetLength);
 }
 
@@ -253,10 +267,14 @@ void THostSegments::TargetUtf16(std::size_t i, std::u16string& Out) const {
   Utf8ToUtf16Into(Target(i), Out);
 }
 
+bool THostSegments::TextsReleased(std::size_t i) const noexcept {
+  return i < Shared(sourcesReleased_).load(std::memory_order_relaxed);
+}
+
 void THostSegments::ReleaseTextsBefore(std::size_t End) {
   End = std::min(End, segments_.size());
   if (End <= sourcesReleased_) return;
-  sourcesReleased_ = End;
+  Shared(sourcesReleased_).store(End, std::memory_order_relaxed);
   sources_.ReleaseBefore(End < segments_.size() ? SourcePosition(End) : sources_.End());
 }
 

@@ -46,9 +46,10 @@ class THostSegments {
   void TargetUtf16(std::size_t i, std::u16string& Out) const;
 
   // The texts of segments before End are no longer needed (the plug-in has its own copy): the
-  // blocks that hold only such texts are given back; ids and origins stay.
+  // blocks that hold only such texts are given back; ids and origins stay. Other threads may
+  // meanwhile read the texts of segments from End on.
   void ReleaseTextsBefore(std::size_t End);
-  bool TextsReleased(std::size_t i) const noexcept { return i < sourcesReleased_; }
+  bool TextsReleased(std::size_t i) const noexcept;
 
   // Where the one-pass reader writes a segment's text directly: Reserve room, write, Commit.
   class TArena {

@@ -198,6 +198,8 @@ std::string ReadStandardInput(bool& ok) {
 
 // What the store does not keep of a segment: the PO entry's flags and the XLIFF unit's state.
 constexpr std::uint8_t sgFuzzy = 0x80;
+// Segments converted for the plug-in at a time.
+constexpr std::size_t SentChunkSegments = 512;
 struct TSegmentFacts {
   std::vector<std::uint8_t> Flags;  // placeholder kinds, and sgFuzzy
   std::unordered_map<std::size_t, std::string> States;
@@ -422,28 +424,56 @@ int Run(const std::vector<std::string>& args) {
       rereadTexts = false;
   }
   plugin.ProcessBegin(fn, 0);
-  std::u16string source, target;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (skipFuzzy && (facts.Flags[i] & sgFuzzy) != 0) continue;
-    // The plug-in sees its own running number; the file's id is printed from it.
-    const auto id = static_cast<std::int32_t>(i + 1);
-    segments.SourceUtf16(i, source);
-    segments.TargetUtf16(i, target);
-    const std::uint8_t kinds = KindsOf(settings, facts, i);
-    if (accelerator != 0 || kinds != 0) {
-      source = MaskMarkup(source, accelerator, kinds).Text;
-      target = MaskMarkup(target, accelerator, kinds).Text;
-    }
-    if (options.Ansi) {
-      std::string source8 = Norvik::Platform::Utf16ToAnsi(source);
-      std::string target8 = Norvik::Platform::Utf16ToAnsi(target);
-      plugin.ProcessSegment(fn, source8.c_str(), target8.c_str(), nullptr, nullptr, id);
-    } else {
-      plugin.ProcessSegment(fn, nullptr, nullptr, source.c_str(), target.c_str(), id);
-    }
-    progress.Sent(i + 1);
-    if (rereadTexts && (i + 1) % 1024 == 0) segments.ReleaseTextsBefore(i + 1);
-  }
+  // The texts are converted and masked a chunk at a time on the other processors while this
+  // thread sends the chunks before them, in order; each chunk's texts follow each other, each
+  // ending in a NUL.
+  struct TSentChunk {
+    std::u16string Texts;
+    std::vector<std::size_t> Ends;  // source and target of each segment in turn
+  };
+  const unsigned processors = std::max(1u, Norvik::Platform::ProcessorCount());
+  std::vector<TSentChunk> sent(WindowSlots(processors));
+  ParallelChunks(
+      count, SentChunkSegments, processors,
+      [&](std::size_t chunk, std::size_t from, std::size_t to) {
+        TSentChunk& c = sent[chunk % sent.size()];
+        c.Texts.clear();
+        c.Ends.clear();
+        thread_local std::u16string source, target;
+        for (std::size_t i = from; i < to; ++i) {
+          segments.SourceUtf16(i, source);
+          segments.TargetUtf16(i, target);
+          const std::uint8_t kinds = KindsOf(settings, facts, i);
+          if (accelerator != 0 || kinds != 0) {
+            source = MaskMarkup(source, accelerator, kinds).Text;
+            target = MaskMarkup(target, accelerator, kinds).Text;
+          }
+          c.Texts.append(source).push_back(u'\0');
+          c.Ends.push_back(c.Texts.size());
+          c.Texts.append(target).push_back(u'\0');
+          c.Ends.push_back(c.Texts.size());
+        }
+      },
+      [&](std::size_t chunk, std::size_t from, std::size_t to) {
+        const TSentChunk& c = sent[chunk % sent.size()];
+        for (std::size_t i = from; i < to; ++i) {
+          if (skipFuzzy && (facts.Flags[i] & sgFuzzy) != 0) continue;
+          const std::size_t k = 2 * (i - from);
+          const char16_t* source = c.Texts.data() + (k == 0 ? 0 : c.Ends[k - 1]);
+          const char16_t* target = c.Texts.data() + c.Ends[k];
+          // The plug-in sees its own running number; the file's id is printed from it.
+          const auto id = static_cast<std::int32_t>(i + 1);
+          if (options.Ansi) {
+            std::string source8 = Norvik::Platform::Utf16ToAnsi(source);
+            std::string target8 = Norvik::Platform::Utf16ToAnsi(target);
+            plugin.ProcessSegment(fn, source8.c_str(), target8.c_str(), nullptr, nullptr, id);
+          } else {
+            plugin.ProcessSegment(fn, nullptr, nullptr, source, target, id);
+          }
+        }
+        progress.Sent(to);
+        if (rereadTexts) segments.ReleaseTextsBefore(to);
+      });
   if (rereadTexts) segments.ReleaseTextsBefore(count);
   progress.Checking();
 
