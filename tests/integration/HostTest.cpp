@@ -361,3 +361,28 @@ TEST(ReferenceHost, VersionNamesHostAndPlugin) {
   r = Host("--plugin=/nonexistent/plugin.so --version");
   EXPECT_NE(r.out.find("/nonexistent/plugin.so: not found"), std::string::npos) << r.out;
 }
+
+// A job of many chunks: the texts are converted and masked ahead on other threads while the
+// host sends them in order, skipping fuzzy entries; every finding keeps its place, with and
+// without the 8-bit calls.
+TEST(ReferenceHost, AJobOfManyChunksKeepsEveryFindingInPlace) {
+  std::string po, expected;
+  std::size_t line = 1;
+  for (int i = 0; i < 3000; ++i) {
+    std::string word = "qwz";
+    for (int v = i, k = 0; k < 3; ++k, v /= 20) word += static_cast<char>('a' + v % 20);
+    if (i % 3 == 0) {
+      po += "#, fuzzy\n";
+      ++line;
+    }
+    po += "msgid \"a" + std::to_string(i) + "\"\nmsgstr \"Datote_ka " + word + "\"\n\n";
+    if (i % 3 != 0) expected += "-:" + std::to_string(line + 1) + ":19: " + word + "\n";
+    line += 3;
+  }
+  for (const char* args : {"--format=po --no-fuzzy --accelerator=_ -",
+                           "--format=po --no-fuzzy --accelerator=_ --ansi -"}) {
+    TRun r = HostIn(KORVO_FIXTURES, args, po);
+    EXPECT_EQ(r.status, 1) << args << ": " << r.err;
+    EXPECT_TRUE(r.out == expected) << args << ": " << r.out.substr(0, 400);
+  }
+}
