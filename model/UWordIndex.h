@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-template <typename T, const std::u16string& (*TextOf)(const T*)>
+template <typename T, std::u16string_view (*TextOf)(const T*)>
 class TTextIndex {
  public:
   T* Find(std::u16string_view Text) const noexcept {
@@ -27,7 +27,7 @@ class TTextIndex {
 
   // Item's text must not be indexed yet, and must not change while the item is.
   void Insert(T* Item) {
-    if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+    if ((used_ + 1) * 8 > slots_.size() * 7) Grow();
     Place(Item);
     ++used_;
   }

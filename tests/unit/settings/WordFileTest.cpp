@@ -132,7 +132,7 @@ TEST(WordFile, StoreWritesEachTextWithCrLfInListOrder) {
   list.Add(u"ČRKA", nullptr);
   std::u16string expected;
   for (std::int32_t i = 0; i < list.Words.Count(); ++i) {
-    expected += list.Words.Objects(i)->Text + u"\r\n";
+    (expected += list.Words.Objects(i)->Text) += u"\r\n";
   }
   StoreWords(name, list);
   EXPECT_EQ(ReadBytes(name + u".items"), Utf16LE(expected));
