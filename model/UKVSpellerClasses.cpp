@@ -172,9 +172,13 @@ void TSegmentList::Clear() {
 namespace {
 
 #ifndef KORVO_WORDS_ON_HEAP
+// Never destroyed: words are freed by destructors of objects that outlive this one's order of
+// destruction (the library's lifetime object ends the last job at unload). It holds no memory
+// once the last word is gone.
 TFixedPool& WordPool() {
-  static TFixedPool pool(sizeof(TUnknownWord), 4096);
-  return pool;
+  alignas(TFixedPool) static unsigned char storage[sizeof(TFixedPool)];
+  static TFixedPool* const pool = new (storage) TFixedPool(sizeof(TUnknownWord), 4096);
+  return *pool;
 }
 #endif
 
@@ -548,7 +552,8 @@ std::int32_t IKVSpeller::CheckSegmentConcurrently(const TSegmentData& Segment, s
 // The id and both flags share one word ahead of the two views.
 static_assert(sizeof(TSegmentData) == 8 + 2 * sizeof(std::u16string_view));
 
-// A word costs its two views and one word more in the pool; an entry points at it.
-static_assert(sizeof(TUnknownWord) <= 2 * sizeof(std::u16string_view) + 2 * sizeof(void*));
+// A word is its text view, its instances, its key and two flags: 40 bytes in the pool (24 in
+// the 32-bit build); an entry of the sorted list is one pointer to it.
+static_assert(sizeof(TUnknownWord) <= sizeof(std::u16string_view) + 2 * sizeof(void*) + 8);
 static_assert(alignof(TUnknownWord) >= 2, "an entry marks its own-text record in the low bit");
 static_assert(sizeof(TUnknownWordList::TEntry) == sizeof(void*));

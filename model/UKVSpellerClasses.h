@@ -109,7 +109,7 @@ class TUnknownWord final {
   // after the first call. NUL-terminated.
   std::u16string_view GetKey();
 
-  // The spelling the word shows; NUL-terminated.
+  // The spelling the word shows, valid while the word lives; NUL-terminated.
   std::u16string_view Text;
   TInstanceList Instances;
 
@@ -119,13 +119,14 @@ class TUnknownWord final {
   // Texts in the list's store, the key already fixed.
   TUnknownWord(TInStore, std::u16string_view Text, std::u16string_view Key) noexcept;
 
-  // The fixed key (empty before the first GetKey of a word made on its own).
+  // The fixed key; before the first GetKey of a word made on its own, the text it was made with.
   std::u16string_view Key() const noexcept { return {key_, keyLength_}; }
   // Copies the texts from the list's store into a block of the word's own.
   void KeepTexts();
 
   // The key's units; for a word that owns its texts, the start of its block: the key, a NUL,
-  // and, when the shown text differs from the key, the text and a NUL.
+  // and, when the shown text differs from the key, the text and a NUL (until the key is fixed,
+  // the text it was made with and a NUL).
   const char16_t* key_ = nullptr;
   std::uint32_t keyLength_ = 0;
   bool keyFixed_ = false;
