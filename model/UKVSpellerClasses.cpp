@@ -469,17 +469,21 @@ void TUnknownWordList::TWords::Clear() {
 
 TUnknownWord* TUnknownWordList::TWords::FindKey(std::u16string_view key) const {
   if (TUnknownWord* word = byKey_.Find(key)) return word;
+  return FindOwnText(key);
+}
+
+TUnknownWord* TUnknownWordList::TWords::FindOwnText(std::u16string_view key) const {
   if (byOwnText_.empty()) return nullptr;
   const auto own = byOwnText_.find(key);
   return own != byOwnText_.end() ? own->second : nullptr;
 }
 
-TUnknownWord* TUnknownWordList::TWords::FindSpelling(std::u16string_view spelling) const {
+TUnknownWord* TUnknownWordList::TWords::FindSpelling(std::u16string_view spelling,
+                                                     TUnknownWord*& keyed) const {
   if (TUnknownWord* word = byText_.Find(spelling)) return word;
   // A word that shows its key is found under it.
-  if (TUnknownWord* word = byKey_.Find(spelling); word != nullptr && word->Text == spelling) {
-    return word;
-  }
+  keyed = byKey_.Find(spelling);
+  if (keyed != nullptr && keyed->Text == spelling) return keyed;
   if (bySpelling_.empty()) return nullptr;
   const auto spelled = bySpelling_.find(spelling);
   return spelled != bySpelling_.end() ? spelled->second : nullptr;
@@ -507,27 +511,35 @@ void TUnknownWordList::TWords::ShowKey(TUnknownWord* word) {
 }
 
 TUnknownWord* TUnknownWordList::Add(std::u16string_view Word, TSegmentData* Segment) {
-  TUnknownWord* word = Words.FindSpelling(Word);
+  TUnknownWord* keyed = nullptr;
+  TUnknownWord* word = Words.FindSpelling(Word, keyed);
   if (word == nullptr) {
     const std::u16string key = LookupKey(Word);
+    const bool ownKey = key == Word;
     // An exact hit is the entry the comparison would find too: keys are unique under it, and
-    // equal texts compare equal. A miss may still be a text that compares equal to a key.
-    word = Words.FindKey(key);
+    // equal texts compare equal. A miss may still be a text that compares equal to a key. A
+    // spelling that is its own key has been looked up in the key index already.
+    word = ownKey ? (keyed != nullptr ? keyed : Words.FindOwnText(key)) : Words.FindKey(key);
     if (word == nullptr) {
       std::int32_t index = 0;
       TWords::TPlace place;
       if (Words.Search(key, index, place)) {
         word = Words.blocks_[place.Block][place.Offset].Word();
+        Words.RememberSpelling(Word, word);
       } else {
         const std::u16string_view text = Words.texts_.Keep(Word);
-        const std::u16string_view stored = key == Word ? text : Words.texts_.Keep(key);
+        const std::u16string_view stored = ownKey ? text : Words.texts_.Keep(key);
         auto made =
             std::unique_ptr<TUnknownWord>(new TUnknownWord(TUnknownWord::TInStore{}, text, stored));
         Words.InsertAt(place, TEntry::Of(made.get()));
         word = made.release();
+        // What RememberSpelling would do for a word that shows the spelling it was made with:
+        // under its key it is found already; the text index does not hold the spelling yet.
+        if (!ownKey) Words.byText_.Insert(word);
       }
+    } else {
+      Words.RememberSpelling(Word, word);
     }
-    Words.RememberSpelling(Word, word);
   }
   // Once two spellings of one key have been seen, the word shows its key for good.
   if (Word != word->Text) Words.ShowKey(word);

@@ -209,9 +209,12 @@ class TUnknownWordList {
 
     // Entry text -> word, for every entry: by the word's Key, else by the entry's own text.
     TUnknownWord* FindKey(std::u16string_view key) const;
+    // By an entry's own text only.
+    TUnknownWord* FindOwnText(std::u16string_view key) const;
     // Spelling passed to Add -> the word it was recorded on, or null. Valid while no entry is
     // removed (a removal forgets it all); a spelling that is not here takes the full lookup.
-    TUnknownWord* FindSpelling(std::u16string_view spelling) const;
+    // Keyed receives what the key index holds under the spelling when the answer is null.
+    TUnknownWord* FindSpelling(std::u16string_view spelling, TUnknownWord*& keyed) const;
     void RememberSpelling(std::u16string_view spelling, TUnknownWord* word);
     // The word shows its key from now on.
     void ShowKey(TUnknownWord* word);

@@ -85,9 +85,25 @@ class TTextIndex {
     slots_.assign(old.empty() ? 16 : old.size() * 2, nullptr);
     tags_.assign(slots_.size(), 0);
     mask_ = slots_.size() - 1;
-    for (T* item : old) {
-      if (item != nullptr) Place(item);
+    // The items lie in hash order, scattered over memory: ask for each one's text a little
+    // ahead, so that a large index is not rebuilt at the pace of one cache miss after another.
+    const std::size_t count = old.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 2 * Ahead < count) Prefetch(old[i + 2 * Ahead]);
+      if (i + Ahead < count && old[i + Ahead] != nullptr) {
+        Prefetch(TextOf(old[i + Ahead]).data());
+      }
+      if (old[i] != nullptr) Place(old[i]);
     }
+  }
+
+  static constexpr std::size_t Ahead = 8;
+  static void Prefetch(const void* p) noexcept {
+#if defined(__GNUC__)
+    if (p != nullptr) __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
   }
 
   std::vector<T*> slots_;
