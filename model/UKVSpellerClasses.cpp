@@ -533,9 +533,8 @@ TUnknownWord* TUnknownWordList::Add(std::u16string_view Word, TSegmentData* Segm
             std::unique_ptr<TUnknownWord>(new TUnknownWord(TUnknownWord::TInStore{}, text, stored));
         Words.InsertAt(place, TEntry::Of(made.get()));
         word = made.release();
-        // What RememberSpelling would do for a word that shows the spelling it was made with:
-        // under its key it is found already; the text index does not hold the spelling yet.
-        if (!ownKey) Words.byText_.Insert(word);
+        // Under its key it is found already. One that shows another text goes into the text
+        // index once it is added again: most words of a word file never are.
       }
     } else {
       Words.RememberSpelling(Word, word);
