@@ -223,9 +223,9 @@ void TUnknownWord::operator delete(void* place) noexcept {
 
 TUnknownWord::TUnknownWord(std::u16string_view Text_) {
   // The key is fixed on the first GetKey; until then the block holds the text alone.
+  keyLength_ = Length32(Text_.size());
   char16_t* block = NewTextBlock(Text_, Text_);
   key_ = block;
-  keyLength_ = Length32(Text_.size());
   ownsTexts_ = true;
   Text = {block, Text_.size()};
 }
@@ -251,11 +251,12 @@ std::u16string_view TUnknownWord::GetKey() {
   }
   // A new block with the key ahead of the text; Text follows it when it still shows the text of
   // the old block.
+  const std::uint32_t keyLength = Length32(key.size());
   char16_t* block = NewTextBlock(key, made);
   const bool showsMade = Text.data() == key_;
   delete[] key_;
   key_ = block;
-  keyLength_ = Length32(key.size());
+  keyLength_ = keyLength;
   keyFixed_ = true;
   if (showsMade) Text = {block + key.size() + 1, made.size()};
   return Key();
@@ -527,6 +528,7 @@ TUnknownWord* TUnknownWordList::Add(std::u16string_view Word, TSegmentData* Segm
         word = Words.blocks_[place.Block][place.Offset].Word();
         Words.RememberSpelling(Word, word);
       } else {
+        Length32(std::max(key.size(), Word.size()));  // a word measures its key in 32 bits
         const std::u16string_view text = Words.texts_.Keep(Word);
         const std::u16string_view stored = ownKey ? text : Words.texts_.Keep(key);
         auto made =
