@@ -78,8 +78,8 @@ class TSegmentList {
 
   bool owns_;
   std::vector<TSegmentData*> items_;
-  // Text blocks and segment pools of Append, made on the first one: every word has a list of
-  // its instances, which never appends.
+  // Text blocks and segment pools of Append, made on the first one: a list that only refers to
+  // segments never needs them.
   struct TStore {
     std::vector<std::unique_ptr<char16_t[]>> textBlocks;
     std::size_t textUsed = 0, textSize = 0;
