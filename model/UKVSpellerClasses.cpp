@@ -1,10 +1,13 @@
 #include "model/UKVSpellerClasses.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
+#include "model/UFixedPool.h"
 #include "platform/Text.h"
 
 using Norvik::Platform::AnsiToUtf16;
@@ -21,8 +24,8 @@ std::u16string Text16(const char16_t* wide, const char* ansi) {
   return {};
 }
 
-std::u16string LookupKey(const std::u16string& word) {
-  return ContainsLowerLetter(word) ? LowerCase(word) : word;
+std::u16string LookupKey(std::u16string_view word) {
+  return ContainsLowerLetter(word) ? LowerCase(word) : std::u16string(word);
 }
 
 }  // namespace
@@ -158,11 +161,134 @@ void TSegmentList::Clear() {
   store_.reset();
 }
 
-TUnknownWord::TUnknownWord(std::u16string Text_) : Text(std::move(Text_)) {}
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVO_WORDS_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVO_WORDS_ON_HEAP 1
+#endif
+#endif
 
-const std::u16string& TUnknownWord::GetKey() {
-  if (Key.empty()) Key = LookupKey(Text);
-  return Key;
+namespace {
+
+#ifndef KORVO_WORDS_ON_HEAP
+// Never destroyed: words are freed by destructors of objects that outlive this one's order of
+// destruction (the library's lifetime object ends the last job at unload). It holds no memory
+// once the last word is gone.
+TFixedPool& WordPool() {
+  alignas(TFixedPool) static unsigned char storage[sizeof(TFixedPool)];
+  static TFixedPool* const pool = new (storage) TFixedPool(sizeof(TUnknownWord), 4096);
+  return *pool;
+}
+#endif
+
+// A block holding Key and, when it differs, Text, each followed by a NUL.
+char16_t* NewTextBlock(std::u16string_view key, std::u16string_view text) {
+  const bool same = text == key;
+  auto* block = new char16_t[key.size() + 1 + (same ? 0 : text.size() + 1)];
+  std::copy(key.begin(), key.end(), block);
+  block[key.size()] = 0;
+  if (!same) {
+    char16_t* at = block + key.size() + 1;
+    std::copy(text.begin(), text.end(), at);
+    at[text.size()] = 0;
+  }
+  return block;
+}
+
+std::uint32_t Length32(std::size_t length) {
+  if (length > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("Word too long");
+  return static_cast<std::uint32_t>(length);
+}
+
+}  // namespace
+
+void* TUnknownWord::operator new(std::size_t size) {
+#ifdef KORVO_WORDS_ON_HEAP
+  // The sanitizer watches each word's life only when each word is an allocation of its own.
+  return ::operator new(size);
+#else
+  (void)size;  // the class is final: always one word
+  return WordPool().Take();
+#endif
+}
+
+void TUnknownWord::operator delete(void* place) noexcept {
+#ifdef KORVO_WORDS_ON_HEAP
+  ::operator delete(place);
+#else
+  WordPool().Give(place);
+#endif
+}
+
+TUnknownWord::TUnknownWord(std::u16string_view Text_) {
+  // The key is fixed on the first GetKey; until then the block holds the text alone.
+  keyLength_ = Length32(Text_.size());
+  char16_t* block = NewTextBlock(Text_, Text_);
+  key_ = block;
+  ownsTexts_ = true;
+  Text = {block, Text_.size()};
+}
+
+TUnknownWord::TUnknownWord(TInStore, std::u16string_view Text_, std::u16string_view Key_) noexcept
+    : Text(Text_),
+      key_(Key_.data()),
+      keyLength_(static_cast<std::uint32_t>(Key_.size())),
+      keyFixed_(true) {}
+
+TUnknownWord::~TUnknownWord() {
+  if (ownsTexts_) delete[] key_;
+}
+
+std::u16string_view TUnknownWord::GetKey() {
+  if (keyFixed_) return Key();
+  const std::u16string key = LookupKey(Text);
+  // The text this word was made with, in its block.
+  const std::u16string_view made(key_, keyLength_);
+  if (key == made) {
+    keyFixed_ = true;
+    return Key();
+  }
+  // A new block with the key ahead of the text; Text follows it when it still shows the text of
+  // the old block.
+  const std::uint32_t keyLength = Length32(key.size());
+  char16_t* block = NewTextBlock(key, made);
+  const bool showsMade = Text.data() == key_;
+  delete[] key_;
+  key_ = block;
+  keyLength_ = keyLength;
+  keyFixed_ = true;
+  if (showsMade) Text = {block + key.size() + 1, made.size()};
+  return Key();
+}
+
+void TUnknownWord::KeepTexts() {
+  if (ownsTexts_) return;
+  const std::u16string_view key = Key();
+  char16_t* block = NewTextBlock(key, Text);
+  const bool same = Text == key;
+  Text = same ? std::u16string_view(block, key.size())
+              : std::u16string_view(block + key.size() + 1, Text.size());
+  key_ = block;
+  ownsTexts_ = true;
+}
+
+TUnknownWordList::TEntry TUnknownWordList::TEntry::Of(TUnknownWord* word) noexcept {
+  TEntry entry;
+  entry.bits_ = reinterpret_cast<std::uintptr_t>(word);
+  return entry;
+}
+
+TUnknownWordList::TEntry TUnknownWordList::TEntry::Of(TUnknownWord* word,
+                                                      std::u16string_view text) {
+  TEntry entry;
+  entry.bits_ = reinterpret_cast<std::uintptr_t>(new TOwnText{word, std::u16string(text)}) | 1;
+  return entry;
+}
+
+void TUnknownWordList::TEntry::Release() noexcept {
+  if (Own()) delete OwnRecord();
+  bits_ = 0;
 }
 
 TUnknownWordList::TWords::~TWords() { Clear(); }
@@ -180,7 +306,7 @@ TUnknownWordList::TWords::TPlace TUnknownWordList::TWords::Locate(std::int32_t i
   return {block, static_cast<std::size_t>(index - starts_[block])};
 }
 
-bool TUnknownWordList::TWords::Search(const std::u16string& key, std::int32_t& index,
+bool TUnknownWordList::TWords::Search(std::u16string_view key, std::int32_t& index,
                                       TPlace& place) const {
   if (blocks_.empty()) {
     index = 0;
@@ -236,16 +362,16 @@ bool TUnknownWordList::TWords::Search(const std::u16string& key, std::int32_t& i
   return found;
 }
 
-bool TUnknownWordList::TWords::Find(const std::u16string& key, std::int32_t& index) const {
+bool TUnknownWordList::TWords::Find(std::u16string_view key, std::int32_t& index) const {
   TPlace place;
   return Search(key, index, place);
 }
 
 void TUnknownWordList::TWords::InsertAt(TPlace place, TEntry entry) {
-  if (entry.OwnText) {
-    byOwnText_.emplace(*entry.OwnText, entry.Word);
+  if (entry.Own()) {
+    byOwnText_.emplace(entry.Text(), entry.Word());
   } else {
-    byKey_.Insert(entry.Word);
+    byKey_.Insert(entry.Word());
   }
   if (blocks_.empty()) {
     blocks_.emplace_back();
@@ -256,7 +382,7 @@ void TUnknownWordList::TWords::InsertAt(TPlace place, TEntry entry) {
   if (block.size() == block.capacity() && block.size() >= BlockSize / 2) {
     block.reserve(BlockSize + 1);
   }
-  block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.Offset), std::move(entry));
+  block.insert(block.begin() + static_cast<std::ptrdiff_t>(place.Offset), entry);
   ++count_;
   for (std::size_t b = place.Block + 1; b < starts_.size(); ++b) ++starts_[b];
   if (block.size() > BlockSize) {
@@ -264,9 +390,7 @@ void TUnknownWordList::TWords::InsertAt(TPlace place, TEntry entry) {
     // coming back in order) starts a new block instead, so the blocks behind it stay full.
     const bool appended = place.Block + 1 == blocks_.size() && place.Offset + 1 == block.size();
     const std::size_t half = appended ? BlockSize : block.size() / 2;
-    std::vector<TEntry> upper(
-        std::make_move_iterator(block.begin() + static_cast<std::ptrdiff_t>(half)),
-        std::make_move_iterator(block.end()));
+    std::vector<TEntry> upper(block.begin() + static_cast<std::ptrdiff_t>(half), block.end());
     block.resize(half);
     const std::int32_t upperStart = starts_[place.Block] + static_cast<std::int32_t>(half);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(place.Block) + 1,
@@ -275,13 +399,19 @@ void TUnknownWordList::TWords::InsertAt(TPlace place, TEntry entry) {
   }
 }
 
-std::int32_t TUnknownWordList::TWords::AddObject(const std::u16string& key, TUnknownWord* word) {
+std::int32_t TUnknownWordList::TWords::AddObject(std::u16string_view key, TUnknownWord* word) {
   std::int32_t index = 0;
   TPlace place;
   if (Search(key, index, place)) return index;
   // An entry shares its word's Key only once the Key is fixed.
-  const bool shared = !word->Key.empty() && word->Key == key;
-  InsertAt(place, TEntry{word, shared ? nullptr : std::make_unique<std::u16string>(key)});
+  const bool shared = word->keyFixed_ && word->Key() == key;
+  TEntry entry = shared ? TEntry::Of(word) : TEntry::Of(word, key);
+  try {
+    InsertAt(place, entry);
+  } catch (...) {
+    entry.Release();
+    throw;
+  }
   return index;
 }
 
@@ -289,9 +419,10 @@ TUnknownWord* TUnknownWordList::TWords::RemoveAt(std::int32_t index) {
   const TPlace place = Locate(index);
   std::vector<TEntry>& block = blocks_[place.Block];
   const auto at = block.begin() + static_cast<std::ptrdiff_t>(place.Offset);
-  TUnknownWord* word = at->Word;
-  if (at->OwnText) {
-    byOwnText_.erase(*at->OwnText);
+  TUnknownWord* word = at->Word();
+  if (at->Own()) {
+    byOwnText_.erase(at->Text());
+    at->Release();
   } else {
     byKey_.Erase(word);
   }
@@ -308,8 +439,7 @@ TUnknownWord* TUnknownWordList::TWords::RemoveAt(std::int32_t index) {
              block.size() + blocks_[place.Block + 1].size() <= BlockSize) {
     // A small block takes in its successor, so many removals do not leave many tiny blocks.
     std::vector<TEntry>& next = blocks_[place.Block + 1];
-    block.insert(block.end(), std::make_move_iterator(next.begin()),
-                 std::make_move_iterator(next.end()));
+    block.insert(block.end(), next.begin(), next.end());
     blocks_.erase(blocks_.begin() + blockAt + 1);
     starts_.erase(starts_.begin() + blockAt + 1);
   }
@@ -323,7 +453,10 @@ void TUnknownWordList::TWords::Delete(std::int32_t index) {
 
 void TUnknownWordList::TWords::Clear() {
   for (auto& block : blocks_) {
-    for (auto& e : block) delete e.Word;
+    for (auto& e : block) {
+      delete e.Word();
+      e.Release();
+    }
   }
   blocks_.clear();
   starts_.clear();
@@ -332,34 +465,38 @@ void TUnknownWordList::TWords::Clear() {
   byOwnText_.clear();
   byText_.Clear();
   bySpelling_.clear();
+  texts_.Clear();
 }
 
-TUnknownWord* TUnknownWordList::TWords::FindKey(const std::u16string& key) const {
+TUnknownWord* TUnknownWordList::TWords::FindKey(std::u16string_view key) const {
   if (TUnknownWord* word = byKey_.Find(key)) return word;
+  return FindOwnText(key);
+}
+
+TUnknownWord* TUnknownWordList::TWords::FindOwnText(std::u16string_view key) const {
   if (byOwnText_.empty()) return nullptr;
   const auto own = byOwnText_.find(key);
   return own != byOwnText_.end() ? own->second : nullptr;
 }
 
-TUnknownWord* TUnknownWordList::TWords::FindSpelling(const std::u16string& spelling) const {
+TUnknownWord* TUnknownWordList::TWords::FindSpelling(std::u16string_view spelling,
+                                                     TUnknownWord*& keyed) const {
   if (TUnknownWord* word = byText_.Find(spelling)) return word;
   // A word that shows its key is found under it.
-  if (TUnknownWord* word = byKey_.Find(spelling); word != nullptr && word->Text == spelling) {
-    return word;
-  }
+  keyed = byKey_.Find(spelling);
+  if (keyed != nullptr && keyed->Text == spelling) return keyed;
   if (bySpelling_.empty()) return nullptr;
   const auto spelled = bySpelling_.find(spelling);
   return spelled != bySpelling_.end() ? spelled->second : nullptr;
 }
 
-void TUnknownWordList::TWords::RememberSpelling(const std::u16string& spelling,
-                                                TUnknownWord* word) {
+void TUnknownWordList::TWords::RememberSpelling(std::u16string_view spelling, TUnknownWord* word) {
   // A word that shows its key is found under it (most words): no second index entry.
   if (spelling == word->Text && byKey_.Find(spelling) == word) return;
   if (spelling == word->Text && byText_.Find(spelling) == nullptr) {
     byText_.Insert(word);
-  } else {
-    bySpelling_.emplace(spelling, word);
+  } else if (bySpelling_.find(spelling) == bySpelling_.end()) {
+    bySpelling_.emplace(texts_.Keep(spelling), word);
   }
 }
 
@@ -367,30 +504,43 @@ void TUnknownWordList::TWords::ShowKey(TUnknownWord* word) {
   // The index by Text must not hold the word under a text it no longer has.
   if (byText_.Find(word->Text) == word) {
     byText_.Erase(word);
-    bySpelling_.emplace(word->Text, word);
+    if (bySpelling_.find(word->Text) == bySpelling_.end()) {
+      bySpelling_.emplace(texts_.Keep(word->Text), word);
+    }
   }
   word->Text = word->GetKey();
 }
 
-TUnknownWord* TUnknownWordList::Add(const std::u16string& Word, TSegmentData* Segment) {
-  TUnknownWord* word = Words.FindSpelling(Word);
+TUnknownWord* TUnknownWordList::Add(std::u16string_view Word, TSegmentData* Segment) {
+  TUnknownWord* keyed = nullptr;
+  TUnknownWord* word = Words.FindSpelling(Word, keyed);
   if (word == nullptr) {
     const std::u16string key = LookupKey(Word);
+    const bool ownKey = key == Word;
     // An exact hit is the entry the comparison would find too: keys are unique under it, and
-    // equal texts compare equal. A miss may still be a text that compares equal to a key.
-    word = Words.FindKey(key);
+    // equal texts compare equal. A miss may still be a text that compares equal to a key. A
+    // spelling that is its own key has been looked up in the key index already.
+    word = ownKey ? (keyed != nullptr ? keyed : Words.FindOwnText(key)) : Words.FindKey(key);
     if (word == nullptr) {
       std::int32_t index = 0;
       TWords::TPlace place;
       if (Words.Search(key, index, place)) {
-        word = Words.blocks_[place.Block][place.Offset].Word;
+        word = Words.blocks_[place.Block][place.Offset].Word();
+        Words.RememberSpelling(Word, word);
       } else {
-        word = new TUnknownWord(Word);
-        word->GetKey();
-        Words.InsertAt(place, TEntry{word, nullptr});
+        Length32(std::max(key.size(), Word.size()));  // a word measures its key in 32 bits
+        const std::u16string_view text = Words.texts_.Keep(Word);
+        const std::u16string_view stored = ownKey ? text : Words.texts_.Keep(key);
+        auto made =
+            std::unique_ptr<TUnknownWord>(new TUnknownWord(TUnknownWord::TInStore{}, text, stored));
+        Words.InsertAt(place, TEntry::Of(made.get()));
+        word = made.release();
+        // Under its key it is found already. One that shows another text goes into the text
+        // index once it is added again: most words of a word file never are.
       }
+    } else {
+      Words.RememberSpelling(Word, word);
     }
-    Words.RememberSpelling(Word, word);
   }
   // Once two spellings of one key have been seen, the word shows its key for good.
   if (Word != word->Text) Words.ShowKey(word);
@@ -400,6 +550,9 @@ TUnknownWord* TUnknownWordList::Add(const std::u16string& Word, TSegmentData* Se
 
 TUnknownWord* TUnknownWordList::Extract(std::int32_t Index) {
   if (Index < 0 || Index >= Words.Count()) return nullptr;
+  TUnknownWord* word = Words.Objects(Index);
+  // The texts leave the list's store with the word, before the word leaves the list.
+  word->KeepTexts();
   return Words.RemoveAt(Index);
 }
 
@@ -411,3 +564,9 @@ std::int32_t IKVSpeller::CheckSegmentConcurrently(const TSegmentData& Segment, s
 
 // The id and both flags share one word ahead of the two views.
 static_assert(sizeof(TSegmentData) == 8 + 2 * sizeof(std::u16string_view));
+
+// A word is its text view, its instances, its key and two flags: 40 bytes in the pool (24 in
+// the 32-bit build); an entry of the sorted list is one pointer to it.
+static_assert(sizeof(TUnknownWord) <= sizeof(std::u16string_view) + 2 * sizeof(void*) + 8);
+static_assert(alignof(TUnknownWord) >= 2, "an entry marks its own-text record in the low bit");
+static_assert(sizeof(TUnknownWordList::TEntry) == sizeof(void*));

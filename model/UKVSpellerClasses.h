@@ -11,7 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/UInstanceList.h"
 #include "model/USettings.h"
+#include "model/UTextArena.h"
 #include "model/UWordIndex.h"
 
 // One segment as the host sent it. Its texts are views: into the owning list's text store for
@@ -76,8 +78,8 @@ class TSegmentList {
 
   bool owns_;
   std::vector<TSegmentData*> items_;
-  // Text blocks and segment pools of Append, made on the first one: every word has a list of
-  // its instances, which never appends.
+  // Text blocks and segment pools of Append, made on the first one: a list that only refers to
+  // segments never needs them.
   struct TStore {
     std::vector<std::unique_ptr<char16_t[]>> textBlocks;
     std::size_t textUsed = 0, textSize = 0;
@@ -89,28 +91,78 @@ class TSegmentList {
 
 // One word the dictionary did not know, with every occurrence. Instances refer to segments
 // without owning them; a null instance is an occurrence recorded without a segment.
-class TUnknownWord {
+//
+// A word made by a list keeps its texts in the list's text store; a word made on its own, or
+// taken out of its list by Extract, keeps them in one block of its own. Either way its texts
+// live as long as the word, and a word is always freed with delete. Words come from a pool.
+class TUnknownWord final {
  public:
-  explicit TUnknownWord(std::u16string Text);
+  explicit TUnknownWord(std::u16string_view Text);
+  ~TUnknownWord();
+  TUnknownWord(const TUnknownWord&) = delete;
+  TUnknownWord& operator=(const TUnknownWord&) = delete;
+
+  static void* operator new(std::size_t size);
+  static void operator delete(void* place) noexcept;
 
   // The lookup key: the lower-cased Text when it holds a lowercase letter, else Text; fixed
-  // after the first call.
-  const std::u16string& GetKey();
+  // after the first call. NUL-terminated.
+  std::u16string_view GetKey();
 
-  std::u16string Text;
-  TSegmentList Instances{false};
-  std::u16string Key;
+  // The spelling the word shows, valid while the word lives; NUL-terminated.
+  std::u16string_view Text;
+  TInstanceList Instances;
+
+ private:
+  friend class TUnknownWordList;
+  struct TInStore {};
+  // Texts in the list's store, the key already fixed.
+  TUnknownWord(TInStore, std::u16string_view Text, std::u16string_view Key) noexcept;
+
+  // The fixed key; before the first GetKey of a word made on its own, the text it was made with.
+  std::u16string_view Key() const noexcept { return {key_, keyLength_}; }
+  // Copies the texts from the list's store into a block of the word's own.
+  void KeepTexts();
+
+  // The key's units; for a word that owns its texts, the start of its block: the key, a NUL,
+  // and, when the shown text differs from the key, the text and a NUL (until the key is fixed,
+  // the text it was made with and a NUL).
+  const char16_t* key_ = nullptr;
+  std::uint32_t keyLength_ = 0;
+  bool keyFixed_ = false;
+  bool ownsTexts_ = false;
 };
 
 // Unknown words sorted by key under the locale-aware, case-sensitive comparison; owns its words.
 class TUnknownWordList {
  public:
-  struct TEntry {
-    TUnknownWord* Word;
-    // The entry text when it is not the word's Key; an entry under its word's Key (every entry
-    // the system makes) keeps no copy of it.
-    std::unique_ptr<std::u16string> OwnText;
-    const std::u16string& Text() const noexcept { return OwnText ? *OwnText : Word->Key; }
+  // One entry of the sorted list: its word, and the entry text when it is not the word's key.
+  // An entry under its word's key (every entry the system makes) keeps no copy of it. One word
+  // of memory: the word, or with the low bit set a record of the word and the entry's own text.
+  class TEntry {
+   public:
+    TUnknownWord* Word() const noexcept {
+      return Own() ? OwnRecord()->Word : reinterpret_cast<TUnknownWord*>(bits_);
+    }
+    std::u16string_view Text() const noexcept {
+      return Own() ? std::u16string_view(OwnRecord()->Text) : Word()->Key();
+    }
+
+   private:
+    friend class TUnknownWordList;
+    struct TOwnText {
+      TUnknownWord* Word;
+      std::u16string Text;
+    };
+    static TEntry Of(TUnknownWord* word) noexcept;
+    static TEntry Of(TUnknownWord* word, std::u16string_view text);
+    // Frees the record of an entry with its own text; the entry is not used afterwards.
+    void Release() noexcept;
+    bool Own() const noexcept { return (bits_ & 1) != 0; }
+    TOwnText* OwnRecord() const noexcept {
+      return reinterpret_cast<TOwnText*>(bits_ & ~std::uintptr_t{1});
+    }
+    std::uintptr_t bits_ = 0;
   };
 
   // The sorted string list of (key, word) pairs that other parts use directly. The entries live
@@ -124,14 +176,14 @@ class TUnknownWordList {
     TWords& operator=(const TWords&) = delete;
 
     std::int32_t Count() const noexcept { return count_; }
-    // Both throw std::out_of_range outside 0 .. Count-1.
-    const std::u16string& Strings(std::int32_t index) const { return At(index).Text(); }
-    TUnknownWord* Objects(std::int32_t index) const { return At(index).Word; }
+    // Both throw std::out_of_range outside 0 .. Count-1. An entry's text is NUL-terminated.
+    std::u16string_view Strings(std::int32_t index) const { return At(index).Text(); }
+    TUnknownWord* Objects(std::int32_t index) const { return At(index).Word(); }
     // Binary search under the list's comparison; true and the index when found, else false and
     // the insertion position.
-    bool Find(const std::u16string& key, std::int32_t& index) const;
+    bool Find(std::u16string_view key, std::int32_t& index) const;
     // Inserts at the sorted position; a key already present changes nothing (returns its index).
-    std::int32_t AddObject(const std::u16string& key, TUnknownWord* word);
+    std::int32_t AddObject(std::u16string_view key, TUnknownWord* word);
     void Delete(std::int32_t index);
     void Clear();
 
@@ -147,20 +199,23 @@ class TUnknownWordList {
 
     const TEntry& At(std::int32_t index) const;
     TPlace Locate(std::int32_t index) const;
-    bool Search(const std::u16string& key, std::int32_t& index, TPlace& place) const;
+    bool Search(std::u16string_view key, std::int32_t& index, TPlace& place) const;
     void InsertAt(TPlace place, TEntry entry);
     // Removes the entry and returns its word without destroying it.
     TUnknownWord* RemoveAt(std::int32_t index);
 
-    static const std::u16string& KeyOf(const TUnknownWord* word) noexcept { return word->Key; }
-    static const std::u16string& TextOf(const TUnknownWord* word) noexcept { return word->Text; }
+    static std::u16string_view KeyOf(const TUnknownWord* word) noexcept { return word->Key(); }
+    static std::u16string_view TextOf(const TUnknownWord* word) noexcept { return word->Text; }
 
     // Entry text -> word, for every entry: by the word's Key, else by the entry's own text.
-    TUnknownWord* FindKey(const std::u16string& key) const;
+    TUnknownWord* FindKey(std::u16string_view key) const;
+    // By an entry's own text only.
+    TUnknownWord* FindOwnText(std::u16string_view key) const;
     // Spelling passed to Add -> the word it was recorded on, or null. Valid while no entry is
     // removed (a removal forgets it all); a spelling that is not here takes the full lookup.
-    TUnknownWord* FindSpelling(const std::u16string& spelling) const;
-    void RememberSpelling(const std::u16string& spelling, TUnknownWord* word);
+    // Keyed receives what the key index holds under the spelling when the answer is null.
+    TUnknownWord* FindSpelling(std::u16string_view spelling, TUnknownWord*& keyed) const;
+    void RememberSpelling(std::u16string_view spelling, TUnknownWord* word);
     // The word shows its key from now on.
     void ShowKey(TUnknownWord* word);
 
@@ -168,10 +223,13 @@ class TUnknownWordList {
     std::vector<std::int32_t> starts_;  // index of the first entry of each block
     std::int32_t count_ = 0;
     TTextIndex<TUnknownWord, &KeyOf> byKey_;
-    std::unordered_map<std::u16string, TUnknownWord*> byOwnText_;
+    std::unordered_map<std::u16string_view, TUnknownWord*> byOwnText_;
     // Most words are only ever added in the spelling they show: those are found by their Text.
     TTextIndex<TUnknownWord, &TextOf> byText_;
-    std::unordered_map<std::u16string, TUnknownWord*> bySpelling_;
+    // Views into texts_.
+    std::unordered_map<std::u16string_view, TUnknownWord*> bySpelling_;
+    // The texts of the words made by Add, and the spellings bySpelling_ holds.
+    TTextArena texts_;
   };
 
   TUnknownWordList() = default;
@@ -179,7 +237,7 @@ class TUnknownWordList {
   TUnknownWordList& operator=(const TUnknownWordList&) = delete;
 
   // Records one occurrence of Word; Segment may be null (remembered words).
-  TUnknownWord* Add(const std::u16string& Word, TSegmentData* Segment);
+  TUnknownWord* Add(std::u16string_view Word, TSegmentData* Segment);
   // Detaches and returns the word of entry Index; the caller owns it.
   TUnknownWord* Extract(std::int32_t Index);
 

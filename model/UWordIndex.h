@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-template <typename T, const std::u16string& (*TextOf)(const T*)>
+template <typename T, std::u16string_view (*TextOf)(const T*)>
 class TTextIndex {
  public:
   T* Find(std::u16string_view Text) const noexcept {
@@ -27,7 +27,7 @@ class TTextIndex {
 
   // Item's text must not be indexed yet, and must not change while the item is.
   void Insert(T* Item) {
-    if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+    if ((used_ + 1) * 8 > slots_.size() * 7) Grow();
     Place(Item);
     ++used_;
   }
@@ -85,9 +85,25 @@ class TTextIndex {
     slots_.assign(old.empty() ? 16 : old.size() * 2, nullptr);
     tags_.assign(slots_.size(), 0);
     mask_ = slots_.size() - 1;
-    for (T* item : old) {
-      if (item != nullptr) Place(item);
+    // The items lie in hash order, scattered over memory: ask for each one's text a little
+    // ahead, so that a large index is not rebuilt at the pace of one cache miss after another.
+    const std::size_t count = old.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 2 * Ahead < count) Prefetch(old[i + 2 * Ahead]);
+      if (i + Ahead < count && old[i + Ahead] != nullptr) {
+        Prefetch(TextOf(old[i + Ahead]).data());
+      }
+      if (old[i] != nullptr) Place(old[i]);
     }
+  }
+
+  static constexpr std::size_t Ahead = 8;
+  static void Prefetch(const void* p) noexcept {
+#if defined(__GNUC__)
+    if (p != nullptr) __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
   }
 
   std::vector<T*> slots_;

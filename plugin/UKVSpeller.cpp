@@ -147,7 +147,7 @@ TSpellerResult* TDeclareSpeller::GetNextResult() {
     ++WordIndex;
     return GetNextResult();
   }
-  Result.Word = ReportList->Words.Strings(WordIndex).c_str();
+  Result.Word = ReportList->Words.Strings(WordIndex).data();  // NUL-terminated
   Result.SegmentId = word->Instances.Get(InstanceIndex)->SegmentId;
   ++InstanceIndex;
   if (InstanceIndex >= word->Instances.Count()) {

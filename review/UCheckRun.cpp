@@ -399,7 +399,7 @@ void TSpellerConfirmDialog::RestoreDecisions() {
   if (remembered == nullptr) return;
   if (!Lists_.ExcludedListBox().Entries.empty()) {
     for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
-      Lists_.DiscardWord(remembered->Words.Objects(i)->Text);
+      Lists_.DiscardWord(std::u16string(remembered->Words.Objects(i)->Text));
     }
     return;
   }
@@ -413,7 +413,7 @@ void TSpellerConfirmDialog::RestoreDecisions() {
   // The outcome is that of DiscardWord for each remembered word in list order.
   std::unordered_map<std::u16string, std::int32_t> order;  // Text -> its remembered position
   for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
-    const std::u16string& text = remembered->Words.Objects(i)->Text;
+    const std::u16string_view text = remembered->Words.Objects(i)->Text;
     if (!text.empty()) order.emplace(text, i);
   }
   if (order.empty()) return;
@@ -423,7 +423,7 @@ void TSpellerConfirmDialog::RestoreDecisions() {
   std::int32_t row = 0;
   for (TUnknownWord* word : *UnknownWords) {
     // The first word with a remembered text moves, as IndexOfWord finds the first.
-    const auto hit = word != nullptr ? order.find(word->Text) : order.end();
+    const auto hit = word != nullptr ? order.find(std::u16string(word->Text)) : order.end();
     if (hit != order.end()) {
       moving.emplace_back(hit->second, word);
       order.erase(hit);
@@ -438,7 +438,7 @@ void TSpellerConfirmDialog::RestoreDecisions() {
             [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<TExcludedListBox::TEntry> entries;
   entries.reserve(moving.size());
-  for (const auto& m : moving) entries.push_back({m.second->Text, m.second, true});
+  for (const auto& m : moving) entries.push_back({std::u16string(m.second->Text), m.second, true});
   ExcludedListBox.AddItems(std::move(entries));
   UnknownWords->Clear();
   for (TUnknownWord* word : staying) UnknownWords->Add(word);
@@ -483,7 +483,7 @@ void TSpellerConfirmDialog::CommitWords() {
   // Which words the user left where, looked up once instead of once per word.
   std::unordered_set<std::u16string> inLeft, inRight;
   if (WorkingMode() == wmFalseAlarms) {
-    for (TUnknownWord* w : *UnknownWords) inLeft.insert(w->Text);
+    for (TUnknownWord* w : *UnknownWords) inLeft.emplace(w->Text);
   } else {
     for (const auto& e : ExcludedListBox.Entries)
       inRight.insert(Norvik::Platform::LowerCase(e.Text));
@@ -495,7 +495,7 @@ void TSpellerConfirmDialog::CommitWords() {
     TUnknownWord* w = FoundWords->Words.Objects(i);
     bool report;
     if (WorkingMode() == wmFalseAlarms) {
-      report = inLeft.count(w->Text) != 0;
+      report = inLeft.count(std::u16string(w->Text)) != 0;
     } else {
       report = inRight.count(Norvik::Platform::LowerCase(w->Text)) != 0;
     }

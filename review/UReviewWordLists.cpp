@@ -83,7 +83,7 @@ void TReviewWordLists::ChangedAll() {
 void TReviewWordLists::DiscardAt(std::int32_t Index) {
   if (Index < 0 || Index >= UnknownWords_->Count()) return;
   TUnknownWord* Word = UnknownWords_->Items(Index);
-  std::int32_t Entry = ExcludedListBox_.AddItem(Word->Text, Word);
+  std::int32_t Entry = ExcludedListBox_.AddItem(std::u16string(Word->Text), Word);
   UnknownWords_->Delete(Index);
   ExcludedListBox_.Entries[static_cast<std::size_t>(Entry)].Selected = true;
   // The list control keeps its selection by index; the word that moves up must not inherit it.
@@ -155,13 +155,13 @@ void TReviewWordLists::DiscardWhere(const TLeftRule& Rule) {
   }
   TTextSet Remembered;
   for (std::int32_t i = 0; i < UnknownWords_->Count(); ++i) {
-    if (WordListView_.IsSelected(i)) Remembered.insert(UnknownWords_->Items(i)->Text);
+    if (WordListView_.IsSelected(i)) Remembered.emplace(UnknownWords_->Items(i)->Text);
   }
   ClearRightSelection();
   for (std::int32_t i = UnknownWords_->Count() - 1; i >= 0; --i) {
     TUnknownWord* Word = UnknownWords_->Items(i);
     if (!Rule(Word)) continue;
-    Remembered.erase(Word->Text);
+    Remembered.erase(std::u16string(Word->Text));
     DiscardAt(i);
   }
   ClearLeftSelection();
@@ -179,7 +179,7 @@ void TReviewWordLists::DiscardAll() {
   Moved.reserve(static_cast<std::size_t>(UnknownWords_->Count()));
   for (std::int32_t i = UnknownWords_->Count() - 1; i >= 0; --i) {
     TUnknownWord* Word = UnknownWords_->Items(i);
-    Moved.push_back({Word->Text, Word, true});
+    Moved.push_back({std::u16string(Word->Text), Word, true});
   }
   ExcludedListBox_.AddItems(std::move(Moved));
   UnknownWords_->Clear();
@@ -260,7 +260,7 @@ void TReviewWordLists::SwapLists() {
   Moved.reserve(static_cast<std::size_t>(UnknownWords_->Count()));
   for (std::int32_t i = UnknownWords_->Count() - 1; i >= 0; --i) {
     TUnknownWord* Word = UnknownWords_->Items(i);
-    Moved.push_back({Word->Text, Word, false});
+    Moved.push_back({std::u16string(Word->Text), Word, false});
   }
   ExcludedListBox_.Clear();
   ExcludedListBox_.AddItems(std::move(Moved));
@@ -286,7 +286,7 @@ void TReviewWordLists::MoveAllRight() {
   Entries.reserve(static_cast<std::size_t>(UnknownWords_->Count()));
   for (std::int32_t i = UnknownWords_->Count() - 1; i >= 0; --i) {
     TUnknownWord* Word = UnknownWords_->Items(i);
-    Entries.push_back({Word->Text, Word, false});
+    Entries.push_back({std::u16string(Word->Text), Word, false});
   }
   ExcludedListBox_.AddItems(std::move(Entries));
   UnknownWords_->Clear();
@@ -332,7 +332,7 @@ void TReviewWordLists::SortKeepingSelection() {
   }
   std::vector<std::u16string> SelectedTexts;
   for (std::int32_t Row = 0; Row < Count; ++Row) {
-    if (WordListView_.IsSelected(Row)) SelectedTexts.push_back(UnknownWords_->Items(Row)->Text);
+    if (WordListView_.IsSelected(Row)) SelectedTexts.emplace_back(UnknownWords_->Items(Row)->Text);
   }
   UnknownWords_->Sort();
   WordListView_.ClearSelection();

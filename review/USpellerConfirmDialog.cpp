@@ -153,20 +153,23 @@ void TSpellerConfirmDialog::ActionDiscardAllExecute() {
 }
 
 void TSpellerConfirmDialog::ActionDiscardUpperExecute() {
-  Lists_.DiscardWhere(
-      [](TUnknownWord* Word) { return TReviewWordLists::IsUppercaseWord(Word->Text); });
+  Lists_.DiscardWhere([](TUnknownWord* Word) {
+    return TReviewWordLists::IsUppercaseWord(std::u16string(Word->Text));
+  });
   FocusActiveList(TFocus::WordListView);
 }
 
 void TSpellerConfirmDialog::ActionDiscardUpperInSourceExecute() {
-  Lists_.DiscardWhere(
-      [](TUnknownWord* Word) { return TReviewWordLists::IsUppercaseInSource(Word->Text, Word); });
+  Lists_.DiscardWhere([](TUnknownWord* Word) {
+    return TReviewWordLists::IsUppercaseInSource(std::u16string(Word->Text), Word);
+  });
   FocusActiveList(TFocus::WordListView);
 }
 
 void TSpellerConfirmDialog::ActionDiscardAbbreviationsExecute() {
-  Lists_.DiscardWhere(
-      [](TUnknownWord* Word) { return TReviewWordLists::IsAbbreviation(Word->Text); });
+  Lists_.DiscardWhere([](TUnknownWord* Word) {
+    return TReviewWordLists::IsAbbreviation(std::u16string(Word->Text));
+  });
   FocusActiveList(TFocus::WordListView);
 }
 

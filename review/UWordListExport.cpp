@@ -5,7 +5,7 @@
 namespace {
 
 // One line of the export in the target's format.
-void AppendLine(std::u16string& Text, const std::u16string& Word, const TUnknownWord* Entry,
+void AppendLine(std::u16string& Text, std::u16string_view Word, const TUnknownWord* Entry,
                 TExportTarget Target) {
   Text += Word;
   if (Target == TExportTarget::Excel) {

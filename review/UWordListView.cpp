@@ -165,7 +165,7 @@ std::u16string TWordListViewModel::InstancesCellText(std::int32_t Row) const {
 
 const TSegmentData* TWordListViewModel::SampleInstance(std::int32_t Row) const {
   if (Row < 0 || Row >= Lists_.UnknownWords().Count()) return nullptr;
-  const TSegmentList& Instances = Lists_.UnknownWords().Items(Row)->Instances;
+  const TInstanceList& Instances = Lists_.UnknownWords().Items(Row)->Instances;
   if (Instances.Count() == 0) return nullptr;
   const std::int32_t N = Selector_.Position;
   if (Row == Lists_.WordListView().FocusedRow && N >= 1 && N <= Instances.Count()) {
@@ -307,8 +307,8 @@ std::int32_t TWordListViewModel::WordListViewDataFind(TSearchDirection Direction
   const std::int32_t Count = Lists_.UnknownWords().Count();
   for (std::int32_t Row = 0; Row < Count; ++Row) {
     TUnknownWord* Word = Lists_.UnknownWords().Items(Row);
-    const std::u16string Key =
-        SortColumn_ == 2 ? Decimal(Word->Instances.Count()) : Word->Text.substr(0, Text.size());
+    const std::u16string Key = SortColumn_ == 2 ? Decimal(Word->Instances.Count())
+                                                : std::u16string(Word->Text.substr(0, Text.size()));
     if (SameIgnoringAsciiCase(Key, Text)) return Row;
   }
   return -1;

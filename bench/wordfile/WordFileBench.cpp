@@ -1,7 +1,10 @@
 // Loading a large remembered-word file: distinct words of 4 to 14 letters, one per line in list
 // order (as StoreWords writes them), MB of file per second and the peak memory of the process.
 //
-//   bench_wordfile [--mb=N] [benchmark flags]   (N: file size in MB, default 20)
+//   bench_wordfile [--mb=N] [--capitals=P] [benchmark flags]
+//
+// N: file size in MB, default 20; P: per cent of the words spelt with a capital first letter
+// (their key is another text than the one they show), default 0.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -21,6 +24,7 @@
 namespace {
 
 std::size_t FileBytes = 20u << 20;
+unsigned long CapitalsPercent = 0;
 std::string Folder;
 
 // The settings file name whose word file holds FileBytes of words.
@@ -40,6 +44,8 @@ const std::u16string& WordFile() {
       for (std::uint64_t V = N, D = 0; D < 6; ++D, V /= 22)
         Line.insert(Line.begin(), Letters[V % 22]);
       for (std::uint64_t K = 0; K < N % 9; ++K) Line.push_back(Letters[(N * 7 + K) % 22]);
+      // A capital keeps the key, so the file stays in list order.
+      if ((N * 37) % 100 < CapitalsPercent) Line[0] = static_cast<char>(Line[0] - 'a' + 'A');
       for (char C : Line) {
         std::fputc(C, F);
         std::fputc(0, F);
@@ -79,6 +85,8 @@ int main(int argc, char** argv) {
   for (int I = 0; I < argc; ++I) {
     if (std::strncmp(argv[I], "--mb=", 5) == 0) {
       FileBytes = static_cast<std::size_t>(std::strtoul(argv[I] + 5, nullptr, 10)) << 20;
+    } else if (std::strncmp(argv[I], "--capitals=", 11) == 0) {
+      CapitalsPercent = std::strtoul(argv[I] + 11, nullptr, 10);
     } else {
       Args.push_back(argv[I]);
     }

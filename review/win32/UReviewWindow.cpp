@@ -1288,7 +1288,7 @@ LRESULT TReviewWindow::ListViewNotify(NMHDR* Header) {
       }
       const TUnknownWord* Word = Words.Items(Item.iItem);
       if (Item.iSubItem == 0) {
-        lstrcpynW(Item.pszText, W(Word->Text), Item.cchTextMax);
+        lstrcpynW(Item.pszText, W(std::u16string(Word->Text)), Item.cchTextMax);
       } else if (Item.iSubItem == 1) {
         wsprintfW(Item.pszText, L"%d", static_cast<int>(Word->Instances.Count()));
       } else {
@@ -1449,9 +1449,9 @@ void TReviewWindow::DrawSample(NMLVCUSTOMDRAW* Draw, int Row, const RECT& Bounds
   const TSegmentData* Instance = D_.ListView().SampleInstance(Row);
   const auto& Words = D_.Lists().UnknownWords();
   if (Instance != nullptr && Row >= 0 && Row < Words.Count()) {
-    const TShortSample Sample =
-        D_.ListView().ShortenSample(std::u16string(Instance->Target), Words.Items(Row)->Text,
-                                    TRect{R.left, R.top, R.right, R.bottom});
+    const TShortSample Sample = D_.ListView().ShortenSample(
+        std::u16string(Instance->Target), std::u16string(Words.Items(Row)->Text),
+        TRect{R.left, R.top, R.right, R.bottom});
     const UINT Flags = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER;
     const wchar_t* Text = W(Sample.Text);
     if (Sample.Length == 0) {

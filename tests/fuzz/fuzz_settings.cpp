@@ -96,9 +96,9 @@ void CheckWords(const std::uint8_t* data, std::size_t size) {
   std::int32_t instances = 0;
   for (std::int32_t i = 0; i < list.Words.Count(); ++i) {
     const TUnknownWord* word = list.Words.Objects(i);
-    for (const std::u16string* text : {&word->Text, &list.Words.Strings(i)}) {
-      if (text->empty()) std::abort();
-      for (char16_t c : *text) {
+    for (const std::u16string_view text : {word->Text, list.Words.Strings(i)}) {
+      if (text.empty()) std::abort();
+      for (char16_t c : text) {
         if (c == 0 || c == u'\r' || c == u'\n') std::abort();
       }
     }

@@ -97,7 +97,7 @@ TStoredSettings ReadUserSettings() {
   TUnknownWordList list;
   LoadWords(file, list);
   for (std::int32_t i = 0; i < list.Words.Count(); ++i) {
-    s.Words.push_back(list.Words.Objects(i)->Text);
+    s.Words.emplace_back(list.Words.Objects(i)->Text);
   }
   return s;
 }

@@ -43,13 +43,15 @@ std::string Dump(TSpellerConfirmDialog& d) {
   std::u16string out = u"total " + Platform::Utf8ToUtf16(std::to_string(d.TotalWords())) + u"\n";
   for (std::int32_t i = 0; i < d.Lists().FoundWords().Words.Count(); ++i) {
     TUnknownWord* w = d.Lists().FoundWords().Words.Objects(i);
-    out += d.Lists().FoundWords().Words.Strings(i) + u"\t" + w->Text + u"\t";
+    out += std::u16string(d.Lists().FoundWords().Words.Strings(i)) + u"\t";
+    out += w->Text;
+    out += u"\t";
     for (TSegmentData* s : w->Instances) {
       out += Platform::Utf8ToUtf16(std::to_string(s->SegmentId)) + u",";
     }
     out += u"\n";
   }
-  for (TUnknownWord* w : d.Lists().UnknownWords()) out += w->Text + u" ";
+  for (TUnknownWord* w : d.Lists().UnknownWords()) (out += w->Text) += u" ";
   return Platform::Utf16ToUtf8(out);
 }
 

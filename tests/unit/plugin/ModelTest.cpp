@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::u16string> Keys(const TUnknownWordList& list) {
   std::vector<std::u16string> keys;
-  for (std::int32_t i = 0; i < list.Words.Count(); ++i) keys.push_back(list.Words.Strings(i));
+  for (std::int32_t i = 0; i < list.Words.Count(); ++i) keys.emplace_back(list.Words.Strings(i));
   return keys;
 }
 

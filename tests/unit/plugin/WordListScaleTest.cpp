@@ -26,14 +26,14 @@ std::u16string KeyOf(std::int32_t n) {
 
 std::vector<std::u16string> Keys(const TUnknownWordList& list) {
   std::vector<std::u16string> keys;
-  for (std::int32_t i = 0; i < list.Words.Count(); ++i) keys.push_back(list.Words.Strings(i));
+  for (std::int32_t i = 0; i < list.Words.Count(); ++i) keys.emplace_back(list.Words.Strings(i));
   return keys;
 }
 
 // Every entry's text is its word's key, at every index.
 void ExpectEntriesMatchWords(const TUnknownWordList& list) {
   for (std::int32_t i = 0; i < list.Words.Count(); ++i) {
-    ASSERT_EQ(list.Words.Strings(i), list.Words.Objects(i)->Key) << "index " << i;
+    ASSERT_EQ(list.Words.Strings(i), list.Words.Objects(i)->GetKey()) << "index " << i;
   }
 }
 
@@ -121,14 +121,14 @@ TEST(WordListScale, AddObjectInsertsAtTheSortedPlaceAndIgnoresPresentKeys) {
       std::vector<std::u16string> expected = EvenKeyTexts(count);
       auto* word = new TUnknownWord(KeyOf(2 * at - 1));
       EXPECT_EQ(list->Words.AddObject(word->GetKey(), word), at);
-      expected.insert(expected.begin() + at, word->Key);
+      expected.insert(expected.begin() + at, std::u16string(word->GetKey()));
       ASSERT_EQ(Keys(*list), expected);
       EXPECT_EQ(list->Words.Objects(at), word);
       if (count > 0) {
         const std::int32_t present = std::min(at, count - 1);
         TUnknownWord* owner = list->Words.Objects(present);
-        TUnknownWord stranger(owner->Key);
-        EXPECT_EQ(list->Words.AddObject(owner->Key, &stranger), present);
+        TUnknownWord stranger(owner->GetKey());
+        EXPECT_EQ(list->Words.AddObject(owner->GetKey(), &stranger), present);
         EXPECT_EQ(list->Words.Objects(present), owner) << "a present key changes nothing";
         EXPECT_EQ(list->Words.Count(), count + 1);
       }
@@ -154,10 +154,10 @@ TEST(WordListScale, DeleteAndExtractAtEveryBoundary) {
         ASSERT_EQ(Keys(*list), expected);
         ExpectEntriesMatchWords(*list);
         std::int32_t index = -1;
-        EXPECT_FALSE(list->Words.Find(extracted->Key, index));
+        EXPECT_FALSE(list->Words.Find(extracted->GetKey(), index));
         EXPECT_EQ(index, at);
         // Adding the extracted key again makes a new word, not the extracted one.
-        TUnknownWord* again = list->Add(extracted->Key, nullptr);
+        TUnknownWord* again = list->Add(extracted->GetKey(), nullptr);
         EXPECT_NE(again, target);
         EXPECT_EQ(again->Instances.Count(), 1);
         list->Words.Delete(at);
@@ -190,7 +190,7 @@ TEST(WordListScale, RemovingEverythingFromEitherEndAndRefilling) {
     auto list = EvenKeys(4 * kBlock + 1, fromFront);
     while (list->Words.Count() > 0) {
       const std::int32_t at = fromFront ? 0 : list->Words.Count() - 1;
-      const std::u16string key = list->Words.Strings(at);
+      const std::u16string key(list->Words.Strings(at));
       delete list->Extract(at);
       std::int32_t index = -1;
       ASSERT_FALSE(list->Words.Find(key, index));
@@ -348,7 +348,7 @@ TEST(WordListScale, MatchesAFlatSortedListUnderRandomUse) {
       } else {
         std::unique_ptr<TUnknownWord> word(list.Extract(static_cast<std::int32_t>(at)));
         ASSERT_NE(word, nullptr);
-        EXPECT_EQ(word->Key, flat[at].Key);
+        EXPECT_EQ(word->GetKey(), flat[at].Key);
       }
       flat.erase(flat.begin() + static_cast<std::ptrdiff_t>(at));
     }

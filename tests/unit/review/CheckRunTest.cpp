@@ -30,13 +30,14 @@ struct TJob {
 
 std::vector<std::u16string> Texts(const TUnknownWordList& list) {
   std::vector<std::u16string> out;
-  for (std::int32_t i = 0; i < list.Words.Count(); ++i) out.push_back(list.Words.Objects(i)->Text);
+  for (std::int32_t i = 0; i < list.Words.Count(); ++i)
+    out.emplace_back(list.Words.Objects(i)->Text);
   return out;
 }
 
 std::vector<std::u16string> Left(const TSpellerConfirmDialog& d) {
   std::vector<std::u16string> out;
-  for (TUnknownWord* w : d.Lists().UnknownWords()) out.push_back(w->Text);
+  for (TUnknownWord* w : d.Lists().UnknownWords()) out.emplace_back(w->Text);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -289,7 +290,7 @@ TEST(CheckRun, RememberedWordsComeBackAsIfMovedOneByOne) {
     TUnknownWordList order;  // the remembered list's order
     for (const auto& w : remembered) order.Add(w, nullptr);
     for (std::int32_t i = 0; i < order.Words.Count(); ++i) {
-      b.Lists().DiscardWord(order.Words.Objects(i)->Text);
+      b.Lists().DiscardWord(std::u16string(order.Words.Objects(i)->Text));
     }
     b.Lists().SortKeepingSelection();
 

@@ -58,7 +58,8 @@ class ListViewTest : public ::testing::Test {
 
   std::vector<std::string> Order() const {
     std::vector<std::string> Texts;
-    for (TUnknownWord* W : Dialog.Lists().UnknownWords()) Texts.push_back(U8(W->Text));
+    for (TUnknownWord* W : Dialog.Lists().UnknownWords())
+      Texts.push_back(U8(std::u16string(W->Text)));
     return Texts;
   }
 

@@ -83,21 +83,21 @@ class ListsFixture : public testing::Test {
 
   Texts LeftWords() const {
     Texts Result;
-    for (TUnknownWord* Word : D.Lists().UnknownWords()) Result.push_back(Word->Text);
+    for (TUnknownWord* Word : D.Lists().UnknownWords()) Result.emplace_back(Word->Text);
     return Result;
   }
   Texts LeftSelected() const {
     Texts Result;
     for (std::int32_t i = 0; i < D.Lists().UnknownWords().Count(); ++i) {
       if (D.Lists().WordListView().IsSelected(i))
-        Result.push_back(D.Lists().UnknownWords().Items(i)->Text);
+        Result.emplace_back(D.Lists().UnknownWords().Items(i)->Text);
     }
     return Result;
   }
   std::u16string LeftFocused() const {
     std::int32_t Row = D.Lists().WordListView().FocusedRow;
     if (Row < 0 || Row >= D.Lists().UnknownWords().Count()) return u"(none)";
-    return D.Lists().UnknownWords().Items(Row)->Text;
+    return std::u16string(D.Lists().UnknownWords().Items(Row)->Text);
   }
   Texts RightWords() const {
     Texts Result;

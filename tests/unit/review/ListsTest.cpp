@@ -600,8 +600,8 @@ TEST_F(Moves, SwapListsEqualsMovingEveryWordOneAtATime) {
       // Vary the left list's order against the alphabet.
       TUnknownWord* W = Own[(i * 7) % Words.size()].get();
       if (i < Split) {
-        D.Lists().AddRight(W->Text, W);
-        Step.Lists().AddRight(W->Text, W);
+        D.Lists().AddRight(std::u16string(W->Text), W);
+        Step.Lists().AddRight(std::u16string(W->Text), W);
       } else {
         D.Lists().AddLeft(W);
         Step.Lists().AddLeft(W);

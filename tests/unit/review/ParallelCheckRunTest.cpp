@@ -102,11 +102,12 @@ TOutcome CheckAll(TConcurrentFakeSpeller& speller, const TSegmentList& segments,
     out.result = d.RunSpellCheck(false);
     for (std::int32_t i = 0; i < d.Lists().FoundWords().Words.Count(); ++i) {
       TUnknownWord* w = d.Lists().FoundWords().Words.Objects(i);
-      std::u16string line = d.Lists().FoundWords().Words.Strings(i) + u"|" + w->Text + u"|";
+      std::u16string line(d.Lists().FoundWords().Words.Strings(i));
+      ((line += u"|") += w->Text) += u"|";
       for (TSegmentData* s : w->Instances) line += Num(s->SegmentId) + u",";
       out.found.push_back(line);
     }
-    for (TUnknownWord* w : d.Lists().UnknownWords()) out.left.push_back(w->Text);
+    for (TUnknownWord* w : d.Lists().UnknownWords()) out.left.emplace_back(w->Text);
     out.totalWords = d.TotalWords();
   }
   if (progress) {

@@ -41,7 +41,8 @@ struct TSeenByReview {
 
 std::vector<std::u16string> Texts(const TUnknownWordList& list) {
   std::vector<std::u16string> out;
-  for (std::int32_t i = 0; i < list.Words.Count(); ++i) out.push_back(list.Words.Objects(i)->Text);
+  for (std::int32_t i = 0; i < list.Words.Count(); ++i)
+    out.emplace_back(list.Words.Objects(i)->Text);
   return out;
 }
 

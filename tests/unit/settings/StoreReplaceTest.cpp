@@ -39,7 +39,7 @@ std::vector<std::u16string> LoadedTexts(const std::u16string& name) {
   TUnknownWordList list;
   LoadWords(name, list);
   std::vector<std::u16string> texts;
-  for (std::int32_t i = 0; i < list.Words.Count(); ++i) texts.push_back(list.Words.Strings(i));
+  for (std::int32_t i = 0; i < list.Words.Count(); ++i) texts.emplace_back(list.Words.Strings(i));
   return texts;
 }
 
@@ -197,7 +197,7 @@ TEST(StoreReplace, AKillInTheMiddleOfStoringAMillionWordsKeepsOldOrNew) {
     for (int d = 1000000; d > 0; d /= 10) w += static_cast<char16_t>(u'0' + i / d % 10);
     list.Words.AddObject(w, new TUnknownWord(w));
   }
-  for (std::int32_t i = 0; i < list.Words.Count(); ++i) all += list.Words.Strings(i) + u"\r\n";
+  for (std::int32_t i = 0; i < list.Words.Count(); ++i) (all += list.Words.Strings(i)) += u"\r\n";
   const TBytes newWords = Utf16LE(all);
   bool sawOld = false;
   for (int round = 0; round < 2; ++round) {

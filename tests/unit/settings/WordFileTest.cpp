@@ -132,7 +132,7 @@ TEST(WordFile, StoreWritesEachTextWithCrLfInListOrder) {
   list.Add(u"ČRKA", nullptr);
   std::u16string expected;
   for (std::int32_t i = 0; i < list.Words.Count(); ++i) {
-    expected += list.Words.Objects(i)->Text + u"\r\n";
+    (expected += list.Words.Objects(i)->Text) += u"\r\n";
   }
   StoreWords(name, list);
   EXPECT_EQ(ReadBytes(name + u".items"), Utf16LE(expected));
@@ -171,4 +171,27 @@ TEST(WordFile, ALargeListSurvivesAStoreAndALoad) {
   LoadWords(name, loaded);
   EXPECT_EQ(Entries(loaded), Entries(stored));
   EXPECT_EQ(loaded.Words.Count(), 8000);
+}
+
+TEST(WordFile, AStoredFileComesBackByteForByte) {
+  // Words of every kind of key in the order a store writes them, over many pieces of the list's
+  // text store: loading and storing again must give the very same bytes.
+  TScratchFolder dir("words-roundtrip");
+  const std::u16string name = dir + u"KorvoQASpellerF1.cfg";
+  TUnknownWordList made;
+  const char16_t* forms[] = {u"w", u"W", u"Č", u"č", u"ŠK"};
+  for (int i = 0; i < 12000; ++i) {
+    std::u16string word = forms[i % 5];
+    for (char c : std::to_string(i * 7919 % 100003)) word += static_cast<char16_t>(c);
+    word.append(static_cast<std::size_t>(i % 7), i % 3 == 0 ? u'X' : u'x');
+    made.Add(word, nullptr);
+  }
+  StoreWords(name, made);
+  const TBytes first = ReadBytes(name + u".items");
+  ASSERT_FALSE(first.empty());
+  TUnknownWordList loaded;
+  LoadWords(name, loaded);
+  EXPECT_EQ(Entries(loaded), Entries(made));
+  StoreWords(name, loaded);
+  EXPECT_EQ(ReadBytes(name + u".items"), first);
 }

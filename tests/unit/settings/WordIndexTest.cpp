@@ -18,7 +18,7 @@ struct TItem {
   std::u16string Text;
 };
 
-const std::u16string& TextOf(const TItem* Item) { return Item->Text; }
+std::u16string_view TextOf(const TItem* Item) { return Item->Text; }
 
 TEST(TextIndex, FindsWhatAMapFindsThroughInsertionsAndRemovals) {
   std::mt19937 Random(7);

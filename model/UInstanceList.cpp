@@ -1,0 +1,38 @@
+#include "model/UInstanceList.h"
+
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+std::int32_t TInstanceList::Count() const noexcept {
+  if (Counted()) return static_cast<std::int32_t>(bits_ >> 1);
+  return bits_ == 0 ? 0 : static_cast<std::int32_t>(Vector()->size());
+}
+
+TSegmentData* TInstanceList::Get(std::int32_t index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("Argument out of range");
+  return At(index);
+}
+
+void TInstanceList::Add(TSegmentData* segment) {
+  const std::int32_t count = Count();
+  if (count == std::numeric_limits<std::int32_t>::max())
+    throw std::length_error("Too many instances");
+  if (segment == nullptr && (bits_ == 0 || Counted())) {
+    bits_ = (static_cast<std::uintptr_t>(count) + 1) << 1 | 1;
+    return;
+  }
+  if (bits_ == 0 || Counted()) {
+    // The null occurrences so far keep their places ahead of the first segment.
+    auto vector = std::make_unique<TVector>(static_cast<std::size_t>(count), nullptr);
+    vector->push_back(segment);
+    bits_ = reinterpret_cast<std::uintptr_t>(vector.release());
+    return;
+  }
+  Vector()->push_back(segment);
+}
+
+void TInstanceList::Clear() noexcept {
+  if (bits_ != 0 && !Counted()) delete Vector();
+  bits_ = 0;
+}

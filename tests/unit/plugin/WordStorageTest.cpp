@@ -1,0 +1,199 @@
+// Where a large word list keeps its parts: the pool of word objects, the text store and the
+// instance list that costs nothing while it holds only null occurrences.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/UFixedPool.h"
+#include "model/UInstanceList.h"
+#include "model/UKVSpellerClasses.h"
+#include "model/UTextArena.h"
+
+TEST(FixedPool, PlacesAreDistinctAlignedReusedAndReleasedWithTheLastOne) {
+  TFixedPool pool(20, 4);  // rounded up to a multiple of a pointer
+  constexpr std::size_t Place = (20 + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*);
+  std::vector<unsigned char*> places;
+  for (int i = 0; i < 10; ++i) {
+    auto* p = static_cast<unsigned char*>(pool.Take());
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(void*), 0u) << i;
+    std::memset(p, i + 1, Place);
+    places.push_back(p);
+  }
+  EXPECT_EQ(pool.Slabs(), 3u);
+  EXPECT_EQ(pool.Live(), 10u);
+  // No place overlaps another: each still holds what was written into it.
+  for (int i = 0; i < 10; ++i) {
+    for (std::size_t b = 0; b < Place; ++b) ASSERT_EQ(places[i][b], i + 1) << i << " " << b;
+  }
+  pool.Give(places[3]);
+  pool.Give(places[7]);
+  const std::set<void*> freed = {places[3], places[7]};
+  void* again1 = pool.Take();
+  void* again2 = pool.Take();
+  EXPECT_EQ(freed, (std::set<void*>{again1, again2})) << "freed places are taken first";
+  EXPECT_EQ(pool.Slabs(), 3u);
+  places[3] = static_cast<unsigned char*>(again1);
+  places[7] = static_cast<unsigned char*>(again2);
+  for (unsigned char* p : places) pool.Give(p);
+  EXPECT_EQ(pool.Live(), 0u);
+  EXPECT_EQ(pool.Slabs(), 0u) << "the last freed place releases every slab";
+  // And the pool works again afterwards.
+  void* fresh = pool.Take();
+  EXPECT_EQ(pool.Slabs(), 1u);
+  pool.Give(fresh);
+}
+
+TEST(TextArena, KeptTextsStayPutAndEndInANul) {
+  TTextArena arena;
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 20000; ++i)
+    texts.push_back(u"w" + std::u16string(i % 13, static_cast<char16_t>(u'a' + i % 26)));
+  texts.insert(texts.begin() + 5000, std::u16string(40000, u'L'));  // larger than a block
+  texts.insert(texts.begin() + 7000, std::u16string(9000, u'M'));   // a quarter block and more
+  texts.insert(texts.begin() + 9000, std::u16string());
+  std::vector<std::u16string_view> kept;
+  for (const auto& t : texts) kept.push_back(arena.Keep(t));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(kept[i], texts[i]) << i;
+    ASSERT_EQ(kept[i].data()[kept[i].size()], u'\0') << i;
+  }
+}
+
+namespace {
+
+// Add steps: true a segment (the next one), false a null occurrence.
+struct TInstanceCase {
+  const char* Name;
+  std::vector<bool> Steps;
+};
+
+}  // namespace
+
+TEST(InstanceList, KeepsEveryOccurrenceInOrderWhateverTheMixOfNullsAndSegments) {
+  const std::vector<TInstanceCase> cases = {
+      {"none", {}},
+      {"one null", {false}},
+      {"nulls only", {false, false, false, false, false}},
+      {"segments only", {true, true, true}},
+      {"nulls then a segment", {false, false, true}},
+      {"a segment then nulls", {true, false, false}},
+      {"mixed", {false, true, false, false, true, true, false}},
+  };
+  std::vector<TSegmentData> segments;
+  for (int i = 0; i < 8; ++i) segments.emplace_back(i, u"", u"");
+  for (const auto& c : cases) {
+    TInstanceList list;
+    std::vector<TSegmentData*> expected;
+    std::size_t next = 0;
+    for (bool segment : c.Steps) {
+      TSegmentData* s = segment ? &segments[next++] : nullptr;
+      list.Add(s);
+      expected.push_back(s);
+    }
+    ASSERT_EQ(list.Count(), static_cast<std::int32_t>(expected.size())) << c.Name;
+    std::vector<TSegmentData*> got, iterated;
+    for (std::int32_t i = 0; i < list.Count(); ++i) got.push_back(list.Get(i));
+    for (TSegmentData* s : list) iterated.push_back(s);
+    EXPECT_EQ(got, expected) << c.Name;
+    EXPECT_EQ(iterated, expected) << c.Name;
+    EXPECT_THROW(list.Get(list.Count()), std::out_of_range) << c.Name;
+    EXPECT_THROW(list.Get(-1), std::out_of_range) << c.Name;
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0) << c.Name;
+    EXPECT_EQ(list.begin(), list.end()) << c.Name;
+    list.Add(nullptr);
+    EXPECT_EQ(list.Count(), 1) << c.Name << ": usable after Clear";
+  }
+}
+
+namespace {
+
+// The spellings added to a list, and what the one word they make shows and is keyed by.
+struct TWordTextCase {
+  const char* Name;
+  std::vector<std::u16string> Spellings;
+  std::u16string Text, Key;
+};
+
+const std::vector<TWordTextCase>& WordTextCases() {
+  static const std::vector<TWordTextCase> cases = {
+      {"its own key", {u"beta"}, u"beta", u"beta"},
+      {"a capitalised word", {u"Beta"}, u"Beta", u"beta"},
+      {"in capitals", {u"BETA"}, u"BETA", u"BETA"},
+      {"shown as its key after two spellings", {u"Beta", u"beta"}, u"beta", u"beta"},
+      {"Slovenian letters", {u"Čebela"}, u"Čebela", u"čebela"},
+  };
+  return cases;
+}
+
+void ExpectCString(std::u16string_view text, const char* what, const char* name) {
+  EXPECT_EQ(text.data()[text.size()], u'\0') << name << ": " << what << " ends in a NUL";
+}
+
+}  // namespace
+
+TEST(UnknownWordList, AnExtractedWordKeepsItsTextsWhenItsListIsGone) {
+  for (const auto& c : WordTextCases()) {
+    auto list = std::make_unique<TUnknownWordList>();
+    list->Add(u"alfa", nullptr);
+    for (const auto& s : c.Spellings) list->Add(s, nullptr);
+    list->Add(u"gama", nullptr);
+    std::int32_t index = -1;
+    ASSERT_TRUE(list->Words.Find(c.Key, index)) << c.Name;
+    std::unique_ptr<TUnknownWord> word(list->Extract(index));
+    ASSERT_NE(word, nullptr) << c.Name;
+    list.reset();  // the list's text store goes with it (ASan watches the reads below)
+    EXPECT_EQ(word->Text, c.Text) << c.Name;
+    EXPECT_EQ(word->GetKey(), c.Key) << c.Name;
+    ExpectCString(word->Text, "Text", c.Name);
+    ExpectCString(word->GetKey(), "the key", c.Name);
+    EXPECT_EQ(word->Instances.Count(), static_cast<std::int32_t>(c.Spellings.size())) << c.Name;
+    for (TSegmentData* s : word->Instances) EXPECT_EQ(s, nullptr) << c.Name;
+    // Into another list, as the commit moves found words; its entry is the key, a C string.
+    TUnknownWordList other;
+    TUnknownWord* moved = word.release();
+    EXPECT_EQ(other.Words.AddObject(moved->GetKey(), moved), 0) << c.Name;
+    EXPECT_EQ(other.Words.Strings(0), c.Key) << c.Name;
+    ExpectCString(other.Words.Strings(0), "the entry", c.Name);
+    // A further spelling of the moved word is found on it.
+    EXPECT_EQ(other.Add(c.Text, nullptr), moved) << c.Name;
+    EXPECT_EQ(moved->Instances.Count(), static_cast<std::int32_t>(c.Spellings.size()) + 1)
+        << c.Name;
+  }
+}
+
+TEST(UnknownWordList, EveryEntryTextIsACString) {
+  // The job hands an entry's text to the host as a C string.
+  TUnknownWordList list;
+  for (const auto& c : WordTextCases()) {
+    for (const auto& s : c.Spellings) list.Add(s, nullptr);
+  }
+  auto* own = new TUnknownWord(u"Delta");
+  list.Words.AddObject(own->GetKey(), own);
+  auto* other = new TUnknownWord(u"epsilon");
+  list.Words.AddObject(u"Epsilon", other);  // an entry under another text than its word's key
+  ASSERT_EQ(list.Words.Count(), 5);
+  for (std::int32_t i = 0; i < list.Words.Count(); ++i) {
+    const std::u16string_view text = list.Words.Strings(i);
+    EXPECT_EQ(text.data()[text.size()], u'\0') << i;
+  }
+}
+
+TEST(UnknownWord, AWordMadeOnItsOwnShowsItsTextAndFixesItsKey) {
+  for (const auto& c : WordTextCases()) {
+    if (c.Spellings.size() != 1) continue;
+    TUnknownWord word(c.Spellings[0]);
+    EXPECT_EQ(word.Text, c.Text) << c.Name;
+    EXPECT_EQ(word.GetKey(), c.Key) << c.Name;
+    EXPECT_EQ(word.Text, c.Text) << c.Name << ": fixing the key leaves the text as it was";
+    ExpectCString(word.Text, "Text", c.Name);
+    ExpectCString(word.GetKey(), "the key", c.Name);
+    EXPECT_EQ(word.Instances.Count(), 0) << c.Name;
+  }
+}
