@@ -101,7 +101,7 @@ std::u16string_view TSegmentList::Store(const char16_t* text, std::size_t length
   TStore& store = *store_;
   if (store.textSize - store.textUsed < length + 1) {
     const std::size_t size = std::max(TextBlockUnits, length + 1);
-    store.textBlocks.push_back(std::make_unique<char16_t[]>(size));
+    store.textBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
     store.textUsed = 0;
     store.textSize = size;
   }
@@ -129,7 +129,7 @@ TSegmentData* TSegmentList::Append(const char* SourceText8, const char* TargetTe
   TStore& store = *store_;
   if (store.segmentBlocks.empty() || store.segmentsUsed == SegmentsPerBlock) {
     store.segmentBlocks.push_back(
-        std::make_unique<unsigned char[]>(SegmentsPerBlock * sizeof(TSegmentData)));
+        std::make_unique_for_overwrite<unsigned char[]>(SegmentsPerBlock * sizeof(TSegmentData)));
     store.segmentsUsed = 0;
   }
   const std::u16string_view source = StoreText(SourceText, SourceText8);

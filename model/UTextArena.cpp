@@ -11,14 +11,14 @@ std::u16string_view TTextArena::Keep(std::u16string_view Text) {
   if (size_ - used_ < need) {
     // A text longer than a block gets a block of its own; the current one stays in use.
     if (need > BlockUnits / 4) {
-      auto own = std::make_unique<char16_t[]>(need);
+      auto own = std::make_unique_for_overwrite<char16_t[]>(need);
       char16_t* at = own.get();
       blocks_.insert(blocks_.end() - (blocks_.empty() ? 0 : 1), std::move(own));
       std::copy(Text.begin(), Text.end(), at);
       at[Text.size()] = 0;
       return {at, Text.size()};
     }
-    blocks_.push_back(std::make_unique<char16_t[]>(BlockUnits));
+    blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(BlockUnits));
     used_ = 0;
     size_ = BlockUnits;
   }
