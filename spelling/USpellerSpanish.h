@@ -106,9 +106,8 @@ class TSpellerSpanish : public IKVSpeller {
   std::int32_t CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
                                         std::int32_t& WordCount, IKVUnknownSink& Sink) override;
   // For a thread whose look-ups mostly reach the dictionary: every form the segments' checks may
-  // ask about that the cache lacks, asked of one handle at one go. A handle answering one
-  // thread's many questions in a row keeps its tables in that processor's cache, and the
-  // threads do not queue for a handle at every word.
+  // ask about that the cache lacks, asked of one handle at one go, so that the threads do not
+  // queue for a handle and for the cache at every word.
   void CheckAheadConcurrently(const TSegmentList& Segments, std::int32_t First, std::int32_t Last,
                               std::uint8_t Options, IKVUnknownSink& Sink) override;
 
