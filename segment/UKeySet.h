@@ -59,11 +59,13 @@ class TNvLKeySet {
     }
   }
 
+  bool Empty() const noexcept { return FCount == 0 || FBits[FStart[FCount - 1]] == 0; }
+
   // The smallest key at or after Key, or -1.
   std::int64_t Next(std::size_t Key) const noexcept {
     const std::uint64_t* Bits = FBits.data();
     // An empty set (refinement leaves its sets empty behind it) answers at once.
-    if (FCount == 0 || Bits[FStart[FCount - 1]] == 0) return -1;
+    if (Empty()) return -1;
     std::size_t L = 0;
     // Up while the rest of the word at this level is empty.
     for (;; ++L) {

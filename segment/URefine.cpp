@@ -64,6 +64,31 @@ constexpr bool OpenersAgree() noexcept {
 }
 static_assert(OpenersAgree());
 
+// The width of the delimiters that enclose the word [First, First + Length), or 0.
+std::int32_t EnclosingWidth(const char16_t* First, std::int32_t Length) noexcept {
+  if (Length <= 2 || !OpensDelimiter(*First)) return 0;
+  const std::u16string_view W(First, static_cast<std::size_t>(Length));
+  for (std::size_t I = 0; I < OpenDelimiters.size(); ++I) {
+    const std::size_t L = OpenDelimiters[I].size();
+    if (2 * L >= W.size()) return 0;
+    if (W.substr(0, L) != OpenDelimiters[I]) continue;
+    if (W.substr(W.size() - L) == CloseDelimiters[I]) return static_cast<std::int32_t>(L);
+    if (L == 1) return 0;
+  }
+  return 0;
+}
+
+// Whether pass 3's findings so far (Known3, for the entries that end where E ends) already show
+// that no special token starts behind E's leading break characters; E begins with one.
+bool NoLeadingToken(const TNvLWord& E, std::u16string_view Text,
+                    const TLeadingSpan& Known3) noexcept {
+  if (E.Length <= 1) return true;
+  const std::int32_t Last = E.Start + E.Length;
+  const std::int32_t Q = E.Start + 1;
+  if (!(Known3.Lo <= Q && Q <= Known3.Hi)) return false;
+  return Known3.Hi >= Last - 1 || !IsBreakChar(Text[static_cast<std::size_t>(Known3.Hi)]);
+}
+
 bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
                 const char16_t*& End) noexcept {
   TNvLWordKind Kind = wkWord;
@@ -116,20 +141,11 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       }
       return {};
     }
-    case 2: {  // enclosing delimiters
-      if (E.Length <= 2 || !OpensDelimiter(*First)) return {};
-      const std::u16string_view W(First, E.Length);
-      for (std::size_t I = 0; I < OpenDelimiters.size(); ++I) {
-        const std::size_t L = OpenDelimiters[I].size();
-        if (2 * L >= W.size()) return {};
-        if (W.substr(0, L) != OpenDelimiters[I]) continue;
-        if (W.substr(W.size() - L) == CloseDelimiters[I]) {
-          return TPassAction{TPassAction::Enclose, static_cast<std::int32_t>(L)};
-        }
-        if (L == 1) return {};
+    case 2:  // enclosing delimiters
+      if (const std::int32_t L = EnclosingWidth(First, E.Length)) {
+        return TPassAction{TPassAction::Enclose, L};
       }
       return {};
-    }
     case 3: {  // a special token behind leading break characters
       // Every cut in a run of break characters brings the rest of the run here again with the
       // same end; positions already found to start no token are not asked again.
@@ -225,12 +241,13 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     }
     const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
     const bool Break = IsBreakChar(U);
+    const TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
     const std::array<bool, 5> RuledOut = {
         RecognizedEnd == Node.W.Start && U != u'<',  // no token, no bracketed address
-        Node.W.Length <= 2 || !OpensDelimiter(U),    // no enclosing delimiters
-        !Break,                                      // no leading break characters
-        !Break,
-        false,
+        EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) == 0,
+        !Break || NoLeadingToken(Node.W, Text, Known3),
+        !Break,  // no leading break character
+        Break,   // the first break character is the first unit: no cut
     };
     for (std::size_t P = 0; P < R.Pending.size(); ++P) {
       if (RuledOut[P]) {
@@ -264,12 +281,21 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     if (Splittable(Entry)) Stack.push_back({Id, 1, Key, None, 0, 0, RecognizedEnd});
     return Id;
   };
+  // The frames whose middle part waits to be inserted.
+  std::int32_t Middles = 0;
+  auto Settled = [&R]() noexcept {
+    for (const TNvLKeySet& Set : R.Pending) {
+      if (!Set.Empty()) return false;
+    }
+    return true;
+  };
   Stack.push_back({0, 1, Nodes[0].Key, None, 0, 0, FirstEnd});
   while (!Stack.empty()) {
     TNvLRefineState::TFrame& F = Stack.back();
     if (F.MiddleLength > 0) {
       const TNvLWord Middle{this, F.MiddleStart, F.MiddleLength, wkWord, 0, 0};
       F.MiddleLength = 0;
+      --Middles;
       const std::size_t Frame = Stack.size() - 1;
       const std::int32_t Id = Nest(Middle, F.Open);  // may grow Stack
       Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Id)].Key;
@@ -280,7 +306,13 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     const std::int64_t Key =
         F.Cursor == None ? None : Pending.Next(static_cast<std::size_t>(F.Cursor));
     if (Key == None) {
-      if (++F.Pass > 5) {
+      // With no pass left to act anywhere and no middle part waiting, every frame is done.
+      if (Middles == 0 && Settled()) break;
+      // A pass with nothing left to act on ends at once.
+      do {
+        ++F.Pass;
+      } while (F.Pass <= 5 && R.Pending[static_cast<std::size_t>(F.Pass - 1)].Empty());
+      if (F.Pass > 5) {
         Stack.pop_back();
       } else {
         F.Cursor = Nodes[static_cast<std::size_t>(F.N)].Key;
@@ -320,6 +352,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         F.Open = Id;
         F.MiddleStart = Start + A.At;
         F.MiddleLength = End - Start - 2 * A.At;
+        ++Middles;
         Nest(TNvLWord{this, End - A.At, A.At, wkWord, 0, 0}, Id);
         break;
       }
