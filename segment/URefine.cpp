@@ -265,20 +265,22 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   Stack.clear();
   // Inserts Entry (a part of node After's entry as it was) behind After and refines it; returns
   // the new node.
-  auto Nest = [&](TNvLWord Entry, std::int32_t After) {
+  auto Nest = [&](const TNvLWord& Entry, std::int32_t After) {
     const auto Id = static_cast<std::int32_t>(Nodes.size());
-    TNode& Prev = Nodes[static_cast<std::size_t>(After)];
+    const TNode& Prev = Nodes[static_cast<std::size_t>(After)];
     const std::int32_t Key = Prev.Key + (Entry.Start - Prev.W.Start);
+    const std::int32_t Next = Prev.Next;
     // Pass 3 may already have found that no token starts here before the entry's end.
     const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Entry.Length)];
     const bool NoToken = Known3.Lo <= Entry.Start && Entry.Start <= Known3.Hi;
-    std::int32_t RecognizedEnd = 0;
-    ClassifyEntry(Entry, Text, RecognizedEnd, NoToken);
-    Nodes.push_back({Entry, Prev.Next, Key});
     Nodes[static_cast<std::size_t>(After)].Next = Id;
+    // Classified where it stays.
+    TNode& Node = Nodes.emplace_back(TNode{Entry, Next, Key});
+    std::int32_t RecognizedEnd = 0;
+    ClassifyEntry(Node.W, Text, RecognizedEnd, NoToken);
     R.NodeAt[static_cast<std::size_t>(Key)] = Id;
-    Renew(Nodes.back(), RecognizedEnd);
-    if (Splittable(Entry)) Stack.push_back({Id, 1, Key, None, 0, 0, RecognizedEnd});
+    Renew(Node, RecognizedEnd);
+    if (Splittable(Node.W)) Stack.push_back({Id, 1, Key, None, 0, 0, RecognizedEnd});
     return Id;
   };
   // The frames whose middle part waits to be inserted.
@@ -358,9 +360,10 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       }
     }
   }
-  Words.resize(static_cast<std::size_t>(N));
+  Words.resize(static_cast<std::size_t>(N) + Nodes.size());
+  TNvLWord* Out = Words.data() + N;
   for (std::int32_t Id = 0; Id != None; Id = Nodes[static_cast<std::size_t>(Id)].Next) {
-    Words.push_back(Nodes[static_cast<std::size_t>(Id)].W);
+    *Out++ = Nodes[static_cast<std::size_t>(Id)].W;
   }
 }
 
