@@ -397,7 +397,7 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
   auto Fits = [First, Last](const char16_t* E, bool NotAtDot, bool NotAtComma) {
     if (E == First) return false;
     if (E == Last) return true;
-    if (E < First || E > Last || !IsBreakChar(*E)) return false;
+    if (E < First || E > Last || !CharClass::IsBreakUnit(*E)) return false;
     return !(NotAtDot && *E == u'.') && !(NotAtComma && *E == u',');
   };
   auto Accept = [&](const char16_t* E) {

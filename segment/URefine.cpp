@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
+#include "segment/UCharClass.h"
 #include "segment/URecognizeSpecial.h"
 #include "segment/URefineState.h"
 #include "segment/URunCache.h"
@@ -86,7 +88,7 @@ bool NoLeadingToken(const TNvLWord& E, std::u16string_view Text,
   const std::int32_t Last = E.Start + E.Length;
   const std::int32_t Q = E.Start + 1;
   if (!(Known3.Lo <= Q && Q <= Known3.Hi)) return false;
-  return Known3.Hi >= Last - 1 || !IsBreakChar(Text[static_cast<std::size_t>(Known3.Hi)]);
+  return Known3.Hi >= Last - 1 || !CharClass::IsBreakUnit(Text[static_cast<std::size_t>(Known3.Hi)]);
 }
 
 bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
@@ -149,7 +151,7 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
     case 3: {  // a special token behind leading break characters
       // Every cut in a run of break characters brings the rest of the run here again with the
       // same end; positions already found to start no token are not asked again.
-      if (!(First < Last - 1 && IsBreakChar(*First))) return {};
+      if (!(First < Last - 1 && CharClass::IsBreakUnit(*First))) return {};
       const auto At = [&](const char16_t* P) { return static_cast<std::int32_t>(P - Text.data()); };
       const char16_t* End = nullptr;
       const char16_t* Q = First + 1;
@@ -160,7 +162,7 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
         Known3 = {At(Q), At(Q)};
       }
       // Known3: no token starts in [Lo, Hi], and the units in front of them are break characters.
-      while (Q < Last - 1 && IsBreakChar(*Q)) {
+      while (Q < Last - 1 && CharClass::IsBreakUnit(*Q)) {
         ++Q;
         if (Recognized(Q, Last, E.Owner, End)) return CutAt(Q);
         Known3.Hi = At(Q);
@@ -168,11 +170,11 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       return {};
     }
     case 4:  // a leading break character
-      if (IsBreakChar(*First)) return CutAt(First + 1);
+      if (CharClass::IsBreakUnit(*First)) return CutAt(First + 1);
       return {};
     default:  // the first break character
       for (const char16_t* Q = First; Q < Last; ++Q) {
-        if (IsBreakChar(*Q)) return CutAt(Q);
+        if (CharClass::IsBreakUnit(*Q)) return CutAt(Q);
       }
       return {};
   }
@@ -229,33 +231,37 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   }
   R.NodeAt.assign(static_cast<std::size_t>(Keys), None);
   R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
+  R.PendingIn.assign(static_cast<std::size_t>(Keys), 0);
   for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
   // A node's entry is new or has just been cut: every pass may act on it again, if any can.
   // The passes that its first unit already rules out are not asked (RecognizedEnd: where the
   // dispatcher ended over the entry, -1 when not known).
-  auto Renew = [&R, Text](const TNode& Node, std::int32_t RecognizedEnd) {
+  // NoBreak: the entry is known to hold no break character.
+  auto Renew = [&R, Text](const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak = false) {
     const auto Key = static_cast<std::size_t>(Node.Key);
-    if (!Splittable(Node.W)) {
-      for (auto& Set : R.Pending) Set.Erase(Key);
-      return;
+    unsigned Mask = 0;
+    if (Splittable(Node.W)) {
+      const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
+      const bool Break = CharClass::IsBreakUnit(U);
+      const TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
+      // A pass that the entry's text rules out is not asked.
+      if (RecognizedEnd != Node.W.Start || U == u'<') Mask |= 1u;  // a token, or an address
+      if (EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) != 0) Mask |= 2u;
+      if (Break && !NoLeadingToken(Node.W, Text, Known3)) Mask |= 4u;
+      if (Break) Mask |= 8u;  // a leading break character
+      // The first break character cuts nothing when it is the first unit.
+      if (!Break && !NoBreak) Mask |= 16u;
     }
-    const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
-    const bool Break = IsBreakChar(U);
-    const TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
-    const std::array<bool, 5> RuledOut = {
-        RecognizedEnd == Node.W.Start && U != u'<',  // no token, no bracketed address
-        EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) == 0,
-        !Break || NoLeadingToken(Node.W, Text, Known3),
-        !Break,  // no leading break character
-        Break,   // the first break character is the first unit: no cut
-    };
-    for (std::size_t P = 0; P < R.Pending.size(); ++P) {
-      if (RuledOut[P]) {
-        R.Pending[P].Erase(Key);
-      } else {
+    std::uint8_t& Was = R.PendingIn[Key];
+    for (unsigned Change = Was ^ Mask; Change != 0; Change &= Change - 1) {
+      const auto P = static_cast<std::size_t>(std::countr_zero(Change));
+      if ((Mask >> P) & 1u) {
         R.Pending[P].Insert(Key);
+      } else {
+        R.Pending[P].Erase(Key);
       }
     }
+    Was = static_cast<std::uint8_t>(Mask);
   };
   for (std::size_t Id = 0; Id < Nodes.size(); ++Id) {
     R.NodeAt[static_cast<std::size_t>(Nodes[Id].Key)] = static_cast<std::int32_t>(Id);
@@ -332,6 +338,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     switch (A.What) {
       case TPassAction::None:
         Pending.Erase(static_cast<std::size_t>(Key));
+        R.PendingIn[static_cast<std::size_t>(Key)] &= static_cast<std::uint8_t>(~(1u << (F.Pass - 1)));
         F.Cursor = Key + 1;
         break;
       case TPassAction::Cut: {
@@ -342,7 +349,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         const std::int32_t Right = Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, Id);
         // The right part joins the sets first: a run cut unit by unit then never empties a word
         // of them, so neither change reaches the levels above.
-        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd);
+        // What pass 5 cuts off in front of the first break character holds none.
+        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Stack[Frame].Pass == 5);
         Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Right)].Key;
         break;
       }

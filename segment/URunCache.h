@@ -88,7 +88,9 @@ struct TNvLRunCache {
 constexpr std::int32_t RunCacheThreshold = 128;
 
 // The summaries of the run that Owner is refining or joining, or none.
-const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept;
+inline const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept {
+  return Owner != nullptr ? Owner->FRunCache : nullptr;
+}
 
 // Class flag of one code unit when it is not the first of its range (wfDigit for ASCII digits).
 std::uint16_t UnitClassFlag(char16_t U) noexcept;

@@ -33,27 +33,9 @@ const char* WordKindName(TNvLWordKind Kind) noexcept {
 using Platform::GeneralCategory;
 using Platform::GetGeneralCategory;
 
-namespace {
-
-// Break characters below U+0080 as a bit set; their categories are fixed (a test checks this).
-constexpr std::uint64_t AsciiBreakBits(bool High) noexcept {
-  std::uint64_t Bits = 0;
-  for (char16_t U = 0x21; U < 0x7F; ++U) {
-    const bool Letter = (U >= u'A' && U <= u'Z') || (U >= u'a' && U <= u'z');
-    const bool Digit = U >= u'0' && U <= u'9';
-    if (Letter || Digit || U == NonBreakingChars[0] || (U >= 64) != High) continue;
-    Bits |= std::uint64_t{1} << (U % 64);
-  }
-  return Bits;
-}
-constexpr std::uint64_t AsciiBreakLow = AsciiBreakBits(false);
-constexpr std::uint64_t AsciiBreakHigh = AsciiBreakBits(true);
-
-}  // namespace
-
 bool IsBreakChar(char16_t U) noexcept {
-  if (U < 64) return ((AsciiBreakLow >> U) & 1) != 0;
-  if (U < 128) return ((AsciiBreakHigh >> (U - 64)) & 1) != 0;
+  if (U < 64) return ((CharClass::AsciiBreakLow >> U) & 1) != 0;
+  if (U < 128) return ((CharClass::AsciiBreakHigh >> (U - 64)) & 1) != 0;
   if (U == NonBreakingChars[1]) return false;
   const GeneralCategory C = GetGeneralCategory(U);
   return C >= GeneralCategory::Pc && C <= GeneralCategory::So;

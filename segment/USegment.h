@@ -183,7 +183,7 @@ class TNvLWordList {
   // Summaries of the long run being refined (see URunCache.h); FRunCache is set only meanwhile.
   std::unique_ptr<TNvLRunCache> FRunStorage;
   const TNvLRunCache* FRunCache = nullptr;
-  friend const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept;
+  friend inline const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept;
 };
 
 }  // namespace Norvik::Lang
