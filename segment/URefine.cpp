@@ -346,12 +346,23 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         std::int32_t LeftEnd = 0;
         ClassifyEntry(E, Text, LeftEnd);
         const std::size_t Frame = Stack.size() - 1;
+        const int Pass = F.Pass;
+        const bool Own = Id == F.N;
         const std::int32_t Right = Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, Id);
         // The right part joins the sets first: a run cut unit by unit then never empties a word
         // of them, so neither change reaches the levels above.
         // What pass 5 cuts off in front of the first break character holds none.
-        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Stack[Frame].Pass == 5);
+        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Pass == 5);
         Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Right)].Key;
+        // Once a frame is done, passes 4 and 5 have nothing left from its entry on (what they cut
+        // off is one unit, or holds no break character). So a frame that has just cut in pass 5,
+        // or its own entry in pass 4 (the part cut off is one unit), has nothing left to do after
+        // the right part's frame: that frame takes its place, and a run cut unit by unit keeps
+        // the stack flat.
+        if (Stack.size() > Frame + 1 && (Pass == 5 || (Pass == 4 && Own))) {
+          Stack[Frame] = Stack.back();
+          Stack.pop_back();
+        }
         break;
       }
       case TPassAction::Enclose: {
