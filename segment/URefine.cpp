@@ -311,8 +311,12 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     }
     // The next node at or after the cursor that the pass may act on, or the end of the pass.
     TNvLKeySet& Pending = R.Pending[static_cast<std::size_t>(F.Pass - 1)];
-    const std::int64_t Key =
-        F.Cursor == None ? None : Pending.Next(static_cast<std::size_t>(F.Cursor));
+    // Most often the node at the cursor is in the set itself.
+    std::int64_t Key = F.Cursor;
+    if (Key != None && (Key >= Keys || ((R.PendingIn[static_cast<std::size_t>(Key)] >>
+                                         (F.Pass - 1)) & 1) == 0)) {
+      Key = Pending.Next(static_cast<std::size_t>(Key));
+    }
     if (Key == None) {
       // With no pass left to act anywhere and no middle part waiting, every frame is done.
       if (Middles == 0 && Settled()) break;
