@@ -271,7 +271,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   Stack.clear();
   // Inserts Entry (a part of node After's entry as it was) behind After and refines it; returns
   // the new node.
-  auto Nest = [&](const TNvLWord& Entry, std::int32_t After) {
+  // InPlaceOf: a frame that the new entry's frame, if it gets one, replaces (else -1).
+  auto Nest = [&](const TNvLWord& Entry, std::int32_t After, std::int64_t InPlaceOf = -1) {
     const auto Id = static_cast<std::int32_t>(Nodes.size());
     const TNode& Prev = Nodes[static_cast<std::size_t>(After)];
     const std::int32_t Key = Prev.Key + (Entry.Start - Prev.W.Start);
@@ -286,7 +287,14 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     ClassifyEntry(Node.W, Text, RecognizedEnd, NoToken);
     R.NodeAt[static_cast<std::size_t>(Key)] = Id;
     Renew(Node, RecognizedEnd);
-    if (Splittable(Node.W)) Stack.push_back({Id, 1, Key, None, 0, 0, RecognizedEnd});
+    if (Splittable(Node.W)) {
+      const TNvLRefineState::TFrame Frame{Id, 1, Key, None, 0, 0, RecognizedEnd};
+      if (InPlaceOf >= 0) {
+        Stack[static_cast<std::size_t>(InPlaceOf)] = Frame;
+      } else {
+        Stack.push_back(Frame);
+      }
+    }
     return Id;
   };
   // The frames whose middle part waits to be inserted.
@@ -349,24 +357,20 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         E.Length = A.At - Start;
         std::int32_t LeftEnd = 0;
         ClassifyEntry(E, Text, LeftEnd);
-        const std::size_t Frame = Stack.size() - 1;
+        const auto Frame = static_cast<std::int64_t>(Stack.size() - 1);
         const int Pass = F.Pass;
-        const bool Own = Id == F.N;
-        const std::int32_t Right = Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, Id);
-        // The right part joins the sets first: a run cut unit by unit then never empties a word
-        // of them, so neither change reaches the levels above.
-        // What pass 5 cuts off in front of the first break character holds none.
-        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Pass == 5);
-        Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Right)].Key;
         // Once a frame is done, passes 4 and 5 have nothing left from its entry on (what they cut
         // off is one unit, or holds no break character). So a frame that has just cut in pass 5,
         // or its own entry in pass 4 (the part cut off is one unit), has nothing left to do after
         // the right part's frame: that frame takes its place, and a run cut unit by unit keeps
         // the stack flat.
-        if (Stack.size() > Frame + 1 && (Pass == 5 || (Pass == 4 && Own))) {
-          Stack[Frame] = Stack.back();
-          Stack.pop_back();
-        }
+        const bool Done = Pass == 5 || (Pass == 4 && Id == F.N);
+        F.Cursor = Key + (A.At - Start);  // the right part's key
+        Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, Id, Done ? Frame : -1);
+        // The right part joins the sets first: a run cut unit by unit then never empties a word
+        // of them, so neither change reaches the levels above.
+        // What pass 5 cuts off in front of the first break character holds none.
+        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Pass == 5);
         break;
       }
       case TPassAction::Enclose: {
