@@ -39,7 +39,7 @@ void MarkPunctuationRuns(TNvLWordList& L, std::u16string_view Text) {
     if (W.Kind != wkWord) continue;
     if (W.Flags == wfPunctuation) {
       W.Kind = wkPunctuation;
-      Classify(W, Text);
+      W.Flags = 0;  // what classification gives punctuation
     } else if (W.Flags == wfSymbol) {
       W.Kind = wkOperator;
       Classify(W, Text);
@@ -105,6 +105,13 @@ bool AbbreviationFollows(const TRebuiltView& Words, std::size_t J, std::u16strin
 // the entries it swallows off Done, so none is erased from the middle of the list.
 void JoinAbbreviations(TNvLWordList& L, std::u16string_view Text, TNvLWordArray& Done) {
   TNvLWordArray& Words = L.Words;
+  // A join makes a word, so the "." behind a candidate is one of the list as it is: with no
+  // candidate in front of one, nothing is joined.
+  bool Any = false;
+  for (std::size_t I = 0; I + 1 < Words.size() && !Any; ++I) {
+    Any = IsAbbreviationCandidate(Words[I]) && IsPunctuationText(Words[I + 1], Text, u".");
+  }
+  if (!Any) return;
   Done.clear();
   Done.reserve(Words.size());
   for (std::size_t I = Words.size(); I-- > 0;) {

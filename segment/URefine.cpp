@@ -88,7 +88,8 @@ bool NoLeadingToken(const TNvLWord& E, std::u16string_view Text,
   const std::int32_t Last = E.Start + E.Length;
   const std::int32_t Q = E.Start + 1;
   if (!(Known3.Lo <= Q && Q <= Known3.Hi)) return false;
-  return Known3.Hi >= Last - 1 || !CharClass::IsBreakUnit(Text[static_cast<std::size_t>(Known3.Hi)]);
+  return Known3.Hi >= Last - 1 ||
+         !CharClass::IsBreakUnit(Text[static_cast<std::size_t>(Known3.Hi)]);
 }
 
 bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
@@ -246,7 +247,10 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       const TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
       // A pass that the entry's text rules out is not asked.
       if (RecognizedEnd != Node.W.Start || U == u'<') Mask |= 1u;  // a token, or an address
-      if (EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) != 0) Mask |= 2u;
+      if (Node.W.Length > 2 && OpensDelimiter(U) &&
+          EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) != 0) {
+        Mask |= 2u;
+      }
       if (Break && !NoLeadingToken(Node.W, Text, Known3)) Mask |= 4u;
       if (Break) Mask |= 8u;  // a leading break character
       // The first break character cuts nothing when it is the first unit.
@@ -321,8 +325,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     TNvLKeySet& Pending = R.Pending[static_cast<std::size_t>(F.Pass - 1)];
     // Most often the node at the cursor is in the set itself.
     std::int64_t Key = F.Cursor;
-    if (Key != None && (Key >= Keys || ((R.PendingIn[static_cast<std::size_t>(Key)] >>
-                                         (F.Pass - 1)) & 1) == 0)) {
+    if (Key != None &&
+        (Key >= Keys || ((R.PendingIn[static_cast<std::size_t>(Key)] >> (F.Pass - 1)) & 1) == 0)) {
       Key = Pending.Next(static_cast<std::size_t>(Key));
     }
     if (Key == None) {
@@ -350,7 +354,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     switch (A.What) {
       case TPassAction::None:
         Pending.Erase(static_cast<std::size_t>(Key));
-        R.PendingIn[static_cast<std::size_t>(Key)] &= static_cast<std::uint8_t>(~(1u << (F.Pass - 1)));
+        R.PendingIn[static_cast<std::size_t>(Key)] &=
+            static_cast<std::uint8_t>(~(1u << (F.Pass - 1)));
         F.Cursor = Key + 1;
         break;
       case TPassAction::Cut: {

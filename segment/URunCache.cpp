@@ -99,6 +99,7 @@ const char16_t* TNvLRunCache::UrlRunEnd(TUrlRun Kind, const char16_t* P,
 void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Begin = First;
   End = Last;
+  LastFlags = {};
   FUrlBuilt = {};
   FClassBuilt = false;
   const auto N = static_cast<std::int32_t>(Last - First);

@@ -36,6 +36,15 @@ struct TNvLRunCache {
 
   void Build(const char16_t* First, const char16_t* Last);
 
+  // The character-class flags last computed from the summaries, and for which range.
+  struct TFlagsMemo {
+    const char16_t* First = nullptr;
+    const char16_t* Last = nullptr;
+    bool Elision = false;
+    std::uint16_t Flags = 0;
+  };
+  mutable TFlagsMemo LastFlags;
+
   // Runs of the URL grammar, each built when first asked for: for each offset, where the run of
   // that kind starting there stops when nothing bounds it but the end of the summarized run.
   enum TUrlRun : std::uint8_t {

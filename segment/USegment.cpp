@@ -130,6 +130,10 @@ bool IsApostropheUnit(char16_t U) noexcept { return U == u'\'' || U == u'\u2019'
 // GetCharFlags from the summaries of the run being refined.
 std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
                               const TNvLWordList* Owner) noexcept {
+  // A part is often asked for twice in a row: by a pass, then when it is cut off as an entry.
+  TNvLRunCache::TFlagsMemo& Memo = Run.LastFlags;
+  const bool Elision = HasElisionOption(Owner);
+  if (Memo.First == First && Memo.Last == Last && Memo.Elision == Elision) return Memo.Flags;
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
   std::uint16_t First0 = UnitClassFlag(*First);
@@ -138,10 +142,11 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
   const bool AllHex = Run.NextNonHex[static_cast<std::size_t>(I)] >= L;
   const bool AllDigits = Run.NextNonDigit[static_cast<std::size_t>(I)] >= L;
   if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
-  if (L - I > 2 && HasElisionOption(Owner) && IsApostropheUnit(First[1]) &&
+  if (L - I > 2 && Elision && IsApostropheUnit(First[1]) &&
       Run.NextLower[static_cast<std::size_t>(I) + 2] >= L) {
     Flags |= wfElision;
   }
+  Memo = {First, Last, Elision, Flags};
   return Flags;
 }
 
