@@ -276,28 +276,41 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   // Inserts Entry (a part of node After's entry as it was) behind After and refines it; returns
   // the new node.
   // InPlaceOf: a frame that the new entry's frame, if it gets one, replaces (else -1).
-  auto Nest = [&](const TNvLWord& Entry, std::int32_t After, std::int64_t InPlaceOf = -1) {
+  auto Nest = [&](std::int32_t Start, std::int32_t Length, std::int32_t After,
+                  std::int64_t InPlaceOf = -1) {
     const auto Id = static_cast<std::int32_t>(Nodes.size());
     const TNode& Prev = Nodes[static_cast<std::size_t>(After)];
-    const std::int32_t Key = Prev.Key + (Entry.Start - Prev.W.Start);
+    const std::int32_t Key = Prev.Key + (Start - Prev.W.Start);
     const std::int32_t Next = Prev.Next;
     // Pass 3 may already have found that no token starts here before the entry's end.
-    const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Entry.Length)];
-    const bool NoToken = Known3.Lo <= Entry.Start && Entry.Start <= Known3.Hi;
+    const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Length)];
+    const bool NoToken = Known3.Lo <= Start && Start <= Known3.Hi;
     Nodes[static_cast<std::size_t>(After)].Next = Id;
     // Classified where it stays.
-    TNode& Node = Nodes.emplace_back(TNode{Entry, Next, Key});
+    TNode& Node = Nodes.emplace_back();
+    Node.W.Owner = this;
+    Node.W.Start = Start;
+    Node.W.Length = Length;
+    Node.W.Kind = wkWord;
+    Node.W.Flags = 0;
+    Node.W.SentenceBreaks = 0;
+    Node.Next = Next;
+    Node.Key = Key;
     std::int32_t RecognizedEnd = 0;
     ClassifyEntry(Node.W, Text, RecognizedEnd, NoToken);
     R.NodeAt[static_cast<std::size_t>(Key)] = Id;
     Renew(Node, RecognizedEnd);
     if (Splittable(Node.W)) {
-      const TNvLRefineState::TFrame Frame{Id, 1, Key, None, 0, 0, RecognizedEnd};
-      if (InPlaceOf >= 0) {
-        Stack[static_cast<std::size_t>(InPlaceOf)] = Frame;
-      } else {
-        Stack.push_back(Frame);
-      }
+      // Field by field: a frame copied whole right after it is built stalls the copy.
+      TNvLRefineState::TFrame& Frame =
+          InPlaceOf >= 0 ? Stack[static_cast<std::size_t>(InPlaceOf)] : Stack.emplace_back();
+      Frame.N = Id;
+      Frame.Pass = 1;
+      Frame.Cursor = Key;
+      Frame.Open = None;
+      Frame.MiddleStart = 0;
+      Frame.MiddleLength = 0;
+      Frame.FirstEnd = RecognizedEnd;
     }
     return Id;
   };
@@ -313,11 +326,12 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   while (!Stack.empty()) {
     TNvLRefineState::TFrame& F = Stack.back();
     if (F.MiddleLength > 0) {
-      const TNvLWord Middle{this, F.MiddleStart, F.MiddleLength, wkWord, 0, 0};
+      const std::int32_t MiddleStart = F.MiddleStart;
+      const std::int32_t MiddleLength = F.MiddleLength;
       F.MiddleLength = 0;
       --Middles;
       const std::size_t Frame = Stack.size() - 1;
-      const std::int32_t Id = Nest(Middle, F.Open);  // may grow Stack
+      const std::int32_t Id = Nest(MiddleStart, MiddleLength, F.Open);  // may grow Stack
       Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Id)].Key;
       continue;
     }
@@ -371,7 +385,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         // the stack flat.
         const bool Done = Pass == 5 || (Pass == 4 && Id == F.N);
         F.Cursor = Key + (A.At - Start);  // the right part's key
-        Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, Id, Done ? Frame : -1);
+        Nest(A.At, End - A.At, Id, Done ? Frame : -1);
         // The right part joins the sets first: a run cut unit by unit then never empties a word
         // of them, so neither change reaches the levels above.
         // What pass 5 cuts off in front of the first break character holds none.
@@ -387,7 +401,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         F.MiddleStart = Start + A.At;
         F.MiddleLength = End - Start - 2 * A.At;
         ++Middles;
-        Nest(TNvLWord{this, End - A.At, A.At, wkWord, 0, 0}, Id);
+        Nest(End - A.At, A.At, Id);
         break;
       }
     }
