@@ -273,9 +273,9 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   }
   std::vector<TNvLRefineState::TFrame>& Stack = R.Stack;
   Stack.clear();
-  // Inserts Entry (a part of node After's entry as it was) behind After and refines it; returns
-  // the new node.
-  // InPlaceOf: a frame that the new entry's frame, if it gets one, replaces (else -1).
+  // Inserts the word [Start, Start + Length) (a part of node After's entry as it was) behind After
+  // and refines it; returns the new node. InPlaceOf: a frame that the new entry's frame, if it
+  // gets one, replaces (else -1).
   auto Nest = [&](std::int32_t Start, std::int32_t Length, std::int32_t After,
                   std::int64_t InPlaceOf = -1) {
     const auto Id = static_cast<std::int32_t>(Nodes.size());
@@ -305,7 +305,10 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       TNvLRefineState::TFrame& Frame =
           InPlaceOf >= 0 ? Stack[static_cast<std::size_t>(InPlaceOf)] : Stack.emplace_back();
       Frame.N = Id;
-      Frame.Pass = 1;
+      // The passes with nothing to act on anywhere end at once, and nothing changes meanwhile.
+      int Pass = 1;
+      while (Pass < 5 && R.Pending[static_cast<std::size_t>(Pass - 1)].Empty()) ++Pass;
+      Frame.Pass = Pass;
       Frame.Cursor = Key;
       Frame.Open = None;
       Frame.MiddleStart = 0;
