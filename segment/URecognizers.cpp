@@ -416,10 +416,12 @@ const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
   return First;
 }
 
-const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
-                                          TNvLWordKind& Kind, const TNvLWordList* Owner,
-                                          std::uint16_t CharFlags, std::uint16_t& Flags) noexcept {
-  TNvLScanValues W{Kind, CharFlags, ActiveRunCache(Owner)};
+namespace {
+
+const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,
+                         const TNvLRunCache* Run, std::uint16_t CharFlags,
+                         std::uint16_t& Flags) noexcept {
+  TNvLScanValues W{Kind, CharFlags, Run};
   Flags = W.WFlags;
   if (W.WFlags == wfDigit) {
     Kind = wkNumber;
@@ -474,6 +476,28 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
     if (E = ScanOperator(First, Last, W); E != First) return Accept(E);
   }
   return First;
+}
+
+}  // namespace
+
+const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
+                                          TNvLWordKind& Kind, const TNvLWordList* Owner,
+                                          std::uint16_t CharFlags, std::uint16_t& Flags) noexcept {
+  const TNvLRunCache* Run = ActiveRunCache(Owner);
+  if (Run == nullptr || Kind != wkWord || !Run->Covers(First, Last)) {
+    return Dispatch(First, Last, Kind, Run, CharFlags, Flags);
+  }
+  // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
+  TNvLRunCache::TTokenMemo& Memo = Run->LastToken;
+  if (Memo.First != First || Memo.Last != Last || Memo.CharFlags != CharFlags) {
+    TNvLWordKind K = wkWord;
+    std::uint16_t F = 0;
+    const char16_t* End = Dispatch(First, Last, K, Run, CharFlags, F);
+    Memo = {First, Last, CharFlags, End, K, F};
+  }
+  Kind = Memo.Kind;
+  Flags = Memo.Flags;
+  return Memo.End;
 }
 
 const char16_t* RecognizeSpecial(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,

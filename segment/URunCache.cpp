@@ -100,6 +100,7 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Begin = First;
   End = Last;
   LastFlags = {};
+  LastToken = {};
   FUrlBuilt = {};
   FClassBuilt = false;
   const auto N = static_cast<std::int32_t>(Last - First);

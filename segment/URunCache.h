@@ -45,6 +45,17 @@ struct TNvLRunCache {
   };
   mutable TFlagsMemo LastFlags;
 
+  // The dispatcher's last answer for a word over the run, and for which range and flags.
+  struct TTokenMemo {
+    const char16_t* First = nullptr;
+    const char16_t* Last = nullptr;
+    std::uint16_t CharFlags = 0;
+    const char16_t* End = nullptr;
+    TNvLWordKind Kind = wkWord;
+    std::uint16_t Flags = 0;
+  };
+  mutable TTokenMemo LastToken;
+
   // Runs of the URL grammar, each built when first asked for: for each offset, where the run of
   // that kind starting there stops when nothing bounds it but the end of the summarized run.
   enum TUrlRun : std::uint8_t {
