@@ -119,6 +119,17 @@ constexpr std::array<TOperatorStart, WideOperatorStartCount()> MakeWideOperatorS
 constexpr std::array<TOperatorStart, WideOperatorStartCount()> WideOperatorStarts =
     MakeWideOperatorStarts();
 
+// Classification takes a unit beyond ASCII that begins an operator for that operator.
+constexpr bool WideOperatorsAreOneUnit() noexcept {
+  for (const TMapping& M : OperatorMappings) {
+    if (M.Text[0] >= 128 && M.Text.size() != 1) return false;
+  }
+  return true;
+}
+static_assert(WideOperatorsAreOneUnit());
+
+}  // namespace
+
 int FirstOperatorRow(char16_t U) noexcept {
   if (U < 128) return AsciiOperatorRows[U];
   for (const TOperatorStart& S : WideOperatorStarts) {
@@ -126,6 +137,8 @@ int FirstOperatorRow(char16_t U) noexcept {
   }
   return -1;
 }
+
+namespace {
 
 bool StartsOperator(char16_t U) noexcept { return FirstOperatorRow(U) >= 0; }
 

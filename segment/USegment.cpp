@@ -6,6 +6,7 @@
 #include "platform/UnicodeCategory.h"
 #include "segment/UCharClass.h"
 #include "segment/URecognizeSpecial.h"
+#include "segment/URecognizers.h"
 #include "segment/URunCache.h"
 
 namespace Norvik::Lang {
@@ -263,6 +264,20 @@ void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& Reco
         Entry.Kind = W.Kind;
         Entry.Flags = W.Flags;
         if (W.Token) RecognizedEnd = Entry.Start + 1;
+        break;
+      }
+      if (Entry.Length == 1) {
+        // One unit beyond ASCII: its class (as GetCharFlags gives it), and the only token the
+        // dispatcher finds in one such unit is an operator of that one unit.
+        std::uint16_t Class = UnitClass(*First);
+        if (Class == wfUpper) Class = wfFirstUpper;
+        Entry.Flags = Class;
+        if (NoToken || (Class & (wfPunctuation | wfSymbol)) == 0) break;
+        if (const int Row = FirstOperatorRow(*First); Row >= 0) {
+          Entry.Kind = wkOperator;
+          Entry.Flags = OperatorMappings[static_cast<std::size_t>(Row)].Code;
+          RecognizedEnd = Entry.Start + 1;
+        }
         break;
       }
       Entry.Flags = GetCharFlags(First, Last, Entry.Owner);
