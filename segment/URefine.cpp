@@ -235,9 +235,10 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   R.PendingIn.assign(static_cast<std::size_t>(Keys), 0);
   for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
   // A node's entry is new or has just been cut: every pass may act on it again, if any can.
-  // The passes that its first unit already rules out are not asked (RecognizedEnd: where the
-  // dispatcher ended over the entry, -1 when not known).
-  // NoBreak: the entry is known to hold no break character.
+  // The passes that cheap tests of its text already rule out (its first unit, its delimiters,
+  // pass 3's findings so far) are not asked (RecognizedEnd: where the dispatcher ended over the
+  // entry, -1 when not known; NoBreak: the entry is known to hold no break character). The
+  // node's sets are kept beside it, so only the sets it joins or leaves are touched.
   auto Renew = [&R, Text](const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak = false) {
     const auto Key = static_cast<std::size_t>(Node.Key);
     unsigned Mask = 0;
