@@ -2,6 +2,8 @@
 
 // Small character tests shared by the tokenizer's units.
 
+#include <cstdint>
+
 #include "platform/UnicodeCategory.h"
 #include "segment/USegment.h"
 
@@ -23,6 +25,27 @@ inline bool IsAsciiLetter(char16_t U) noexcept {
 
 inline bool IsHexDigit(char16_t U) noexcept {
   return IsAsciiDigit(U) || (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F');
+}
+
+// Break characters below U+0080 as a bit set; their categories are fixed (a test checks this).
+constexpr std::uint64_t AsciiBreakBits(bool High) noexcept {
+  std::uint64_t Bits = 0;
+  for (char16_t U = 0x21; U < 0x7F; ++U) {
+    const bool Letter = (U >= u'A' && U <= u'Z') || (U >= u'a' && U <= u'z');
+    const bool Digit = U >= u'0' && U <= u'9';
+    if (Letter || Digit || U == NonBreakingChars[0] || (U >= 64) != High) continue;
+    Bits |= std::uint64_t{1} << (U % 64);
+  }
+  return Bits;
+}
+inline constexpr std::uint64_t AsciiBreakLow = AsciiBreakBits(false);
+inline constexpr std::uint64_t AsciiBreakHigh = AsciiBreakBits(true);
+
+// IsBreakChar, with no call for ASCII.
+inline bool IsBreakUnit(char16_t U) noexcept {
+  if (U < 64) return ((AsciiBreakLow >> U) & 1) != 0;
+  if (U < 128) return ((AsciiBreakHigh >> (U - 64)) & 1) != 0;
+  return IsBreakChar(U);
 }
 
 // Letters of categories Lu, Ll, Lt, Lm, Lo, or decimal digits (Nd).

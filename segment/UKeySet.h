@@ -18,6 +18,7 @@ class TNvLKeySet {
     std::size_t Words = (Size + 63) / 64;
     std::size_t Total = 0;
     FCount = 0;
+    FPopulation = 0;
     do {
       FStart[FCount] = Total;
       FSize[FCount] = Words;
@@ -30,8 +31,11 @@ class TNvLKeySet {
 
   void Insert(std::size_t Key) noexcept {
     std::uint64_t* Bits = FBits.data();
+    const std::uint64_t Bit = std::uint64_t{1} << (Key % 64);
     const std::uint64_t Word = Bits[Key / 64];
-    Bits[Key / 64] = Word | (std::uint64_t{1} << (Key % 64));
+    if ((Word & Bit) != 0) return;  // in the set already
+    Bits[Key / 64] = Word | Bit;
+    ++FPopulation;
     if (Word != 0) return;
     // The word was empty: the levels above learn of it.
     for (std::size_t L = 1; L < FCount; ++L) {
@@ -49,6 +53,7 @@ class TNvLKeySet {
     const std::uint64_t Word = Bits[Key / 64];
     if ((Word & Bit) == 0) return;  // not in the set
     Bits[Key / 64] = Word & ~Bit;
+    --FPopulation;
     if (Word != Bit) return;
     // The word is empty now: so may be the words above it.
     for (std::size_t L = 1; L < FCount; ++L) {
@@ -59,11 +64,13 @@ class TNvLKeySet {
     }
   }
 
+  bool Empty() const noexcept { return FPopulation == 0; }
+
   // The smallest key at or after Key, or -1.
   std::int64_t Next(std::size_t Key) const noexcept {
     const std::uint64_t* Bits = FBits.data();
     // An empty set (refinement leaves its sets empty behind it) answers at once.
-    if (FCount == 0 || Bits[FStart[FCount - 1]] == 0) return -1;
+    if (Empty()) return -1;
     std::size_t L = 0;
     // Up while the rest of the word at this level is empty.
     for (;; ++L) {
@@ -91,6 +98,7 @@ class TNvLKeySet {
   std::array<std::size_t, MaxLevels> FStart{};
   std::array<std::size_t, MaxLevels> FSize{};
   std::size_t FCount = 0;
+  std::size_t FPopulation = 0;  // keys in the set
 };
 
 }  // namespace Norvik::Lang

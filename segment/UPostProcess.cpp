@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "platform/UnicodeCategory.h"
@@ -38,7 +39,7 @@ void MarkPunctuationRuns(TNvLWordList& L, std::u16string_view Text) {
     if (W.Kind != wkWord) continue;
     if (W.Flags == wfPunctuation) {
       W.Kind = wkPunctuation;
-      Classify(W, Text);
+      W.Flags = 0;  // what classification gives punctuation
     } else if (W.Flags == wfSymbol) {
       W.Kind = wkOperator;
       Classify(W, Text);
@@ -102,9 +103,16 @@ bool AbbreviationFollows(const TRebuiltView& Words, std::size_t J, std::u16strin
 
 // Both joins walk the list from its end and move each entry, joined or not, to Done; a join takes
 // the entries it swallows off Done, so none is erased from the middle of the list.
-void JoinAbbreviations(TNvLWordList& L, std::u16string_view Text) {
+void JoinAbbreviations(TNvLWordList& L, std::u16string_view Text, TNvLWordArray& Done) {
   TNvLWordArray& Words = L.Words;
-  TNvLWordArray Done;
+  // A join makes a word, so the "." behind a candidate is one of the list as it is: with no
+  // candidate in front of one, nothing is joined.
+  bool Any = false;
+  for (std::size_t I = 0; I + 1 < Words.size() && !Any; ++I) {
+    Any = IsAbbreviationCandidate(Words[I]) && IsPunctuationText(Words[I + 1], Text, u".");
+  }
+  if (!Any) return;
+  Done.clear();
   Done.reserve(Words.size());
   for (std::size_t I = Words.size(); I-- > 0;) {
     TNvLWord W = Words[I];
@@ -118,7 +126,9 @@ void JoinAbbreviations(TNvLWordList& L, std::u16string_view Text) {
     }
     Done.push_back(W);
   }
-  Words.assign(Done.rbegin(), Done.rend());
+  // The old list's buffer becomes the next join's.
+  std::reverse(Done.begin(), Done.end());
+  Words.swap(Done);
 }
 
 // A full stop counts as a sentence break on the white space behind it (or on itself at the end).
@@ -143,13 +153,14 @@ bool IsApostrophe(const TNvLWord& W, std::u16string_view Text) noexcept {
 
 // Elided words (l'home, l'ONU, rock'n'roll) are one word over their apostrophes. A word that
 // grows over a long chain of them is classified from the summaries of the chain.
-void JoinApostrophes(TNvLWordList& L, std::u16string_view Text, TNvLRunSlot Slot) {
+void JoinApostrophes(TNvLWordList& L, std::u16string_view Text, TNvLRunSlot Slot,
+                     TNvLWordArray& Done) {
   TNvLWordArray& Words = L.Words;
   struct TScope {
     const TNvLRunCache*& Active;
     ~TScope() { Active = nullptr; }
   } Scope{Slot.Active};
-  TNvLWordArray Done;
+  Done.clear();
   Done.reserve(Words.size());
   for (std::size_t I = Words.size(); I-- > 0;) {
     TNvLWord W = Words[I];
@@ -176,7 +187,9 @@ void JoinApostrophes(TNvLWordList& L, std::u16string_view Text, TNvLRunSlot Slot
     }
     Done.push_back(W);
   }
-  Words.assign(Done.rbegin(), Done.rend());
+  // The old list's buffer becomes the next join's.
+  std::reverse(Done.begin(), Done.end());
+  Words.swap(Done);
 }
 
 }  // namespace
@@ -185,9 +198,10 @@ void TNvLWordList::PostProcess(std::u16string_view Text, const TNvLSpecialWordLi
   if (Words.empty()) return;
   SplitTrailingPunctuation(*this, Text);
   MarkPunctuationRuns(*this, Text);
-  JoinAbbreviations(*this, Text);
+  JoinAbbreviations(*this, Text, FRebuilt);
   CountSentenceBreaks(*this, Text);
-  if ((Options & woApostrophe) != 0) JoinApostrophes(*this, Text, {FRunStorage, FRunCache});
+  if ((Options & woApostrophe) != 0)
+    JoinApostrophes(*this, Text, {FRunStorage, FRunCache}, FRebuilt);
   MarkSpecialWords(*this, Text, SpecialWords);
 }
 

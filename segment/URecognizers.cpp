@@ -1,5 +1,7 @@
 #include "segment/URecognizers.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "segment/UCharClass.h"
@@ -76,27 +78,69 @@ const char16_t* AuthorityPath(const char16_t* P, const char16_t* Last,
   return P;
 }
 
-// The first units of the operator table: ASCII ones as a bit set, the others by a search.
-constexpr std::uint64_t OperatorStartBits(bool High) noexcept {
-  std::uint64_t Bits = 0;
-  for (const TMapping& M : OperatorMappings) {
-    const char16_t U = M.Text[0];
-    if (U < 128 && (U >= 64) == High) Bits |= std::uint64_t{1} << (U % 64);
+// The operator table's first rows by first unit: ASCII ones by the unit, the others (a handful)
+// by a search; -1 where no row begins with the unit.
+constexpr std::array<std::int8_t, 128> MakeAsciiOperatorRows() noexcept {
+  std::array<std::int8_t, 128> Rows{};
+  for (std::int8_t& R : Rows) R = -1;
+  for (std::size_t I = OperatorMappings.size(); I-- > 0;) {
+    const char16_t U = OperatorMappings[I].Text[0];
+    if (U < 128) Rows[U] = static_cast<std::int8_t>(I);
   }
-  return Bits;
+  return Rows;
 }
-constexpr std::uint64_t OperatorStartLow = OperatorStartBits(false);
-constexpr std::uint64_t OperatorStartHigh = OperatorStartBits(true);
+constexpr std::array<std::int8_t, 128> AsciiOperatorRows = MakeAsciiOperatorRows();
 
-bool StartsOperator(char16_t U) noexcept {
-  if (U < 64) return ((OperatorStartLow >> U) & 1) != 0;
-  if (U < 128) return ((OperatorStartHigh >> (U - 64)) & 1) != 0;
-  if (U < 0x00B1) return false;
-  for (const TMapping& M : OperatorMappings) {
-    if (M.Text[0] == U) return true;
+struct TOperatorStart {
+  char16_t Unit;
+  std::int8_t Row;
+};
+constexpr std::size_t WideOperatorStartCount() noexcept {
+  std::size_t N = 0;
+  for (std::size_t I = 0; I < OperatorMappings.size(); ++I) {
+    const char16_t U = OperatorMappings[I].Text[0];
+    bool Seen = false;
+    for (std::size_t J = 0; J < I; ++J) Seen = Seen || OperatorMappings[J].Text[0] == U;
+    if (U >= 128 && !Seen) ++N;
   }
-  return false;
+  return N;
 }
+constexpr std::array<TOperatorStart, WideOperatorStartCount()> MakeWideOperatorStarts() noexcept {
+  std::array<TOperatorStart, WideOperatorStartCount()> Starts{};
+  std::size_t N = 0;
+  for (std::size_t I = 0; I < OperatorMappings.size(); ++I) {
+    const char16_t U = OperatorMappings[I].Text[0];
+    bool Seen = false;
+    for (std::size_t J = 0; J < I; ++J) Seen = Seen || OperatorMappings[J].Text[0] == U;
+    if (U >= 128 && !Seen) Starts[N++] = {U, static_cast<std::int8_t>(I)};
+  }
+  return Starts;
+}
+constexpr std::array<TOperatorStart, WideOperatorStartCount()> WideOperatorStarts =
+    MakeWideOperatorStarts();
+
+// Classification takes a unit beyond ASCII that begins an operator for that operator.
+constexpr bool WideOperatorsAreOneUnit() noexcept {
+  for (const TMapping& M : OperatorMappings) {
+    if (M.Text[0] >= 128 && M.Text.size() != 1) return false;
+  }
+  return true;
+}
+static_assert(WideOperatorsAreOneUnit());
+
+}  // namespace
+
+int FirstOperatorRow(char16_t U) noexcept {
+  if (U < 128) return AsciiOperatorRows[U];
+  for (const TOperatorStart& S : WideOperatorStarts) {
+    if (S.Unit == U) return S.Row;
+  }
+  return -1;
+}
+
+namespace {
+
+bool StartsOperator(char16_t U) noexcept { return FirstOperatorRow(U) >= 0; }
 
 bool StartsWith(const char16_t* First, const char16_t* Last, std::u16string_view Text) noexcept {
   return static_cast<std::size_t>(Last - First) >= Text.size() &&
@@ -372,8 +416,10 @@ const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
                              TNvLScanValues& W) noexcept {
   if (First >= Last) return First;
   // Most ranges begin with a unit that begins no operator: one test, not a walk of the table.
-  if (!StartsOperator(*First)) return First;
-  for (const TMapping& M : OperatorMappings) {
+  const int Row = FirstOperatorRow(*First);
+  if (Row < 0) return First;
+  for (auto I = static_cast<std::size_t>(Row); I < OperatorMappings.size(); ++I) {
+    const TMapping& M = OperatorMappings[I];
     if (M.Text[0] == *First && StartsWith(First, Last, M.Text)) {
       W.WKind = wkOperator;
       W.WFlags = M.Code;
@@ -383,10 +429,12 @@ const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
   return First;
 }
 
-const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
-                                          TNvLWordKind& Kind, const TNvLWordList* Owner,
-                                          std::uint16_t CharFlags, std::uint16_t& Flags) noexcept {
-  TNvLScanValues W{Kind, CharFlags, ActiveRunCache(Owner)};
+namespace {
+
+const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,
+                         const TNvLRunCache* Run, std::uint16_t CharFlags,
+                         std::uint16_t& Flags) noexcept {
+  TNvLScanValues W{Kind, CharFlags, Run};
   Flags = W.WFlags;
   if (W.WFlags == wfDigit) {
     Kind = wkNumber;
@@ -397,7 +445,7 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
   auto Fits = [First, Last](const char16_t* E, bool NotAtDot, bool NotAtComma) {
     if (E == First) return false;
     if (E == Last) return true;
-    if (E < First || E > Last || !IsBreakChar(*E)) return false;
+    if (E < First || E > Last || !CharClass::IsBreakUnit(*E)) return false;
     return !(NotAtDot && *E == u'.') && !(NotAtComma && *E == u',');
   };
   auto Accept = [&](const char16_t* E) {
@@ -441,6 +489,28 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
     if (E = ScanOperator(First, Last, W); E != First) return Accept(E);
   }
   return First;
+}
+
+}  // namespace
+
+const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
+                                          TNvLWordKind& Kind, const TNvLWordList* Owner,
+                                          std::uint16_t CharFlags, std::uint16_t& Flags) noexcept {
+  const TNvLRunCache* Run = ActiveRunCache(Owner);
+  if (Run == nullptr || Kind != wkWord || !Run->Covers(First, Last)) {
+    return Dispatch(First, Last, Kind, Run, CharFlags, Flags);
+  }
+  // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
+  TNvLRunCache::TTokenMemo& Memo = Run->LastToken;
+  if (Memo.First != First || Memo.Last != Last || Memo.CharFlags != CharFlags) {
+    TNvLWordKind K = wkWord;
+    std::uint16_t F = 0;
+    const char16_t* End = Dispatch(First, Last, K, Run, CharFlags, F);
+    Memo = {First, Last, CharFlags, End, K, F};
+  }
+  Kind = Memo.Kind;
+  Flags = Memo.Flags;
+  return Memo.End;
 }
 
 const char16_t* RecognizeSpecial(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,

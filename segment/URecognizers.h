@@ -21,6 +21,9 @@ struct TNvLScanValues {
   const TNvLRunCache* Run = nullptr;  // summaries of the run being refined, when there are any
 };
 
+// The first row of OperatorMappings whose text begins with U, or -1.
+int FirstOperatorRow(char16_t U) noexcept;
+
 const char16_t* ScanIPAddress(const char16_t* First, const char16_t* Last,
                               TNvLScanValues& W) noexcept;
 const char16_t* ScanGroupedNumber(const char16_t* First, const char16_t* Last,

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
+#include "segment/UCharClass.h"
 #include "segment/URecognizeSpecial.h"
 #include "segment/URefineState.h"
 #include "segment/URunCache.h"
@@ -64,6 +66,32 @@ constexpr bool OpenersAgree() noexcept {
 }
 static_assert(OpenersAgree());
 
+// The width of the delimiters that enclose the word [First, First + Length), or 0.
+std::int32_t EnclosingWidth(const char16_t* First, std::int32_t Length) noexcept {
+  if (Length <= 2 || !OpensDelimiter(*First)) return 0;
+  const std::u16string_view W(First, static_cast<std::size_t>(Length));
+  for (std::size_t I = 0; I < OpenDelimiters.size(); ++I) {
+    const std::size_t L = OpenDelimiters[I].size();
+    if (2 * L >= W.size()) return 0;
+    if (W.substr(0, L) != OpenDelimiters[I]) continue;
+    if (W.substr(W.size() - L) == CloseDelimiters[I]) return static_cast<std::int32_t>(L);
+    if (L == 1) return 0;
+  }
+  return 0;
+}
+
+// Whether pass 3's findings so far (Known3, for the entries that end where E ends) already show
+// that no special token starts behind E's leading break characters; E begins with one.
+bool NoLeadingToken(const TNvLWord& E, std::u16string_view Text,
+                    const TLeadingSpan& Known3) noexcept {
+  if (E.Length <= 1) return true;
+  const std::int32_t Last = E.Start + E.Length;
+  const std::int32_t Q = E.Start + 1;
+  if (!(Known3.Lo <= Q && Q <= Known3.Hi)) return false;
+  return Known3.Hi >= Last - 1 ||
+         !CharClass::IsBreakUnit(Text[static_cast<std::size_t>(Known3.Hi)]);
+}
+
 bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
                 const char16_t*& End) noexcept {
   TNvLWordKind Kind = wkWord;
@@ -116,24 +144,15 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       }
       return {};
     }
-    case 2: {  // enclosing delimiters
-      if (E.Length <= 2 || !OpensDelimiter(*First)) return {};
-      const std::u16string_view W(First, E.Length);
-      for (std::size_t I = 0; I < OpenDelimiters.size(); ++I) {
-        const std::size_t L = OpenDelimiters[I].size();
-        if (2 * L >= W.size()) return {};
-        if (W.substr(0, L) != OpenDelimiters[I]) continue;
-        if (W.substr(W.size() - L) == CloseDelimiters[I]) {
-          return TPassAction{TPassAction::Enclose, static_cast<std::int32_t>(L)};
-        }
-        if (L == 1) return {};
+    case 2:  // enclosing delimiters
+      if (const std::int32_t L = EnclosingWidth(First, E.Length)) {
+        return TPassAction{TPassAction::Enclose, L};
       }
       return {};
-    }
     case 3: {  // a special token behind leading break characters
       // Every cut in a run of break characters brings the rest of the run here again with the
       // same end; positions already found to start no token are not asked again.
-      if (!(First < Last - 1 && IsBreakChar(*First))) return {};
+      if (!(First < Last - 1 && CharClass::IsBreakUnit(*First))) return {};
       const auto At = [&](const char16_t* P) { return static_cast<std::int32_t>(P - Text.data()); };
       const char16_t* End = nullptr;
       const char16_t* Q = First + 1;
@@ -144,7 +163,7 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
         Known3 = {At(Q), At(Q)};
       }
       // Known3: no token starts in [Lo, Hi], and the units in front of them are break characters.
-      while (Q < Last - 1 && IsBreakChar(*Q)) {
+      while (Q < Last - 1 && CharClass::IsBreakUnit(*Q)) {
         ++Q;
         if (Recognized(Q, Last, E.Owner, End)) return CutAt(Q);
         Known3.Hi = At(Q);
@@ -152,11 +171,11 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       return {};
     }
     case 4:  // a leading break character
-      if (IsBreakChar(*First)) return CutAt(First + 1);
+      if (CharClass::IsBreakUnit(*First)) return CutAt(First + 1);
       return {};
     default:  // the first break character
       for (const char16_t* Q = First; Q < Last; ++Q) {
-        if (IsBreakChar(*Q)) return CutAt(Q);
+        if (CharClass::IsBreakUnit(*Q)) return CutAt(Q);
       }
       return {};
   }
@@ -213,32 +232,41 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   }
   R.NodeAt.assign(static_cast<std::size_t>(Keys), None);
   R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
+  R.PendingIn.assign(static_cast<std::size_t>(Keys), 0);
   for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
   // A node's entry is new or has just been cut: every pass may act on it again, if any can.
-  // The passes that its first unit already rules out are not asked (RecognizedEnd: where the
-  // dispatcher ended over the entry, -1 when not known).
-  auto Renew = [&R, Text](const TNode& Node, std::int32_t RecognizedEnd) {
+  // The passes that cheap tests of its text already rule out (its first unit, its delimiters,
+  // pass 3's findings so far) are not asked (RecognizedEnd: where the dispatcher ended over the
+  // entry, -1 when not known; NoBreak: the entry is known to hold no break character). The
+  // node's sets are kept beside it, so only the sets it joins or leaves are touched.
+  auto Renew = [&R, Text](const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak = false) {
     const auto Key = static_cast<std::size_t>(Node.Key);
-    if (!Splittable(Node.W)) {
-      for (auto& Set : R.Pending) Set.Erase(Key);
-      return;
+    unsigned Mask = 0;
+    if (Splittable(Node.W)) {
+      const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
+      const bool Break = CharClass::IsBreakUnit(U);
+      const TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
+      // A pass that the entry's text rules out is not asked.
+      if (RecognizedEnd != Node.W.Start || U == u'<') Mask |= 1u;  // a token, or an address
+      if (Node.W.Length > 2 && OpensDelimiter(U) &&
+          EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) != 0) {
+        Mask |= 2u;
+      }
+      if (Break && !NoLeadingToken(Node.W, Text, Known3)) Mask |= 4u;
+      if (Break) Mask |= 8u;  // a leading break character
+      // The first break character cuts nothing when it is the first unit.
+      if (!Break && !NoBreak) Mask |= 16u;
     }
-    const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
-    const bool Break = IsBreakChar(U);
-    const std::array<bool, 5> RuledOut = {
-        RecognizedEnd == Node.W.Start && U != u'<',  // no token, no bracketed address
-        Node.W.Length <= 2 || !OpensDelimiter(U),    // no enclosing delimiters
-        !Break,                                      // no leading break characters
-        !Break,
-        false,
-    };
-    for (std::size_t P = 0; P < R.Pending.size(); ++P) {
-      if (RuledOut[P]) {
-        R.Pending[P].Erase(Key);
-      } else {
+    std::uint8_t& Was = R.PendingIn[Key];
+    for (unsigned Change = Was ^ Mask; Change != 0; Change &= Change - 1) {
+      const auto P = static_cast<std::size_t>(std::countr_zero(Change));
+      if ((Mask >> P) & 1u) {
         R.Pending[P].Insert(Key);
+      } else {
+        R.Pending[P].Erase(Key);
       }
     }
+    Was = static_cast<std::uint8_t>(Mask);
   };
   for (std::size_t Id = 0; Id < Nodes.size(); ++Id) {
     R.NodeAt[static_cast<std::size_t>(Nodes[Id].Key)] = static_cast<std::int32_t>(Id);
@@ -246,41 +274,87 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   }
   std::vector<TNvLRefineState::TFrame>& Stack = R.Stack;
   Stack.clear();
-  // Inserts Entry (a part of node After's entry as it was) behind After and refines it; returns
-  // the new node.
-  auto Nest = [&](TNvLWord Entry, std::int32_t After) {
+  // Inserts the word [Start, Start + Length) (a part of node After's entry as it was) behind After
+  // and refines it; returns the new node. InPlaceOf: a frame that the new entry's frame, if it
+  // gets one, replaces (else -1).
+  auto Nest = [&](std::int32_t Start, std::int32_t Length, std::int32_t After,
+                  std::int64_t InPlaceOf = -1) {
     const auto Id = static_cast<std::int32_t>(Nodes.size());
-    TNode& Prev = Nodes[static_cast<std::size_t>(After)];
-    const std::int32_t Key = Prev.Key + (Entry.Start - Prev.W.Start);
+    const TNode& Prev = Nodes[static_cast<std::size_t>(After)];
+    const std::int32_t Key = Prev.Key + (Start - Prev.W.Start);
+    const std::int32_t Next = Prev.Next;
     // Pass 3 may already have found that no token starts here before the entry's end.
-    const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Entry.Length)];
-    const bool NoToken = Known3.Lo <= Entry.Start && Entry.Start <= Known3.Hi;
-    std::int32_t RecognizedEnd = 0;
-    ClassifyEntry(Entry, Text, RecognizedEnd, NoToken);
-    Nodes.push_back({Entry, Prev.Next, Key});
+    const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Length)];
+    const bool NoToken = Known3.Lo <= Start && Start <= Known3.Hi;
     Nodes[static_cast<std::size_t>(After)].Next = Id;
+    // Classified where it stays.
+    TNode& Node = Nodes.emplace_back();
+    Node.W.Owner = this;
+    Node.W.Start = Start;
+    Node.W.Length = Length;
+    Node.W.Kind = wkWord;
+    Node.W.Flags = 0;
+    Node.W.SentenceBreaks = 0;
+    Node.Next = Next;
+    Node.Key = Key;
+    std::int32_t RecognizedEnd = 0;
+    ClassifyEntry(Node.W, Text, RecognizedEnd, NoToken);
     R.NodeAt[static_cast<std::size_t>(Key)] = Id;
-    Renew(Nodes.back(), RecognizedEnd);
-    if (Splittable(Entry)) Stack.push_back({Id, 1, Key, None, 0, 0, RecognizedEnd});
+    Renew(Node, RecognizedEnd);
+    if (Splittable(Node.W)) {
+      // Field by field: a frame copied whole right after it is built stalls the copy.
+      TNvLRefineState::TFrame& Frame =
+          InPlaceOf >= 0 ? Stack[static_cast<std::size_t>(InPlaceOf)] : Stack.emplace_back();
+      Frame.N = Id;
+      // The passes with nothing to act on anywhere end at once, and nothing changes meanwhile.
+      int Pass = 1;
+      while (Pass < 5 && R.Pending[static_cast<std::size_t>(Pass - 1)].Empty()) ++Pass;
+      Frame.Pass = Pass;
+      Frame.Cursor = Key;
+      Frame.Open = None;
+      Frame.MiddleStart = 0;
+      Frame.MiddleLength = 0;
+      Frame.FirstEnd = RecognizedEnd;
+    }
     return Id;
+  };
+  // The frames whose middle part waits to be inserted.
+  std::int32_t Middles = 0;
+  auto Settled = [&R]() noexcept {
+    for (const TNvLKeySet& Set : R.Pending) {
+      if (!Set.Empty()) return false;
+    }
+    return true;
   };
   Stack.push_back({0, 1, Nodes[0].Key, None, 0, 0, FirstEnd});
   while (!Stack.empty()) {
     TNvLRefineState::TFrame& F = Stack.back();
     if (F.MiddleLength > 0) {
-      const TNvLWord Middle{this, F.MiddleStart, F.MiddleLength, wkWord, 0, 0};
+      const std::int32_t MiddleStart = F.MiddleStart;
+      const std::int32_t MiddleLength = F.MiddleLength;
       F.MiddleLength = 0;
+      --Middles;
       const std::size_t Frame = Stack.size() - 1;
-      const std::int32_t Id = Nest(Middle, F.Open);  // may grow Stack
+      const std::int32_t Id = Nest(MiddleStart, MiddleLength, F.Open);  // may grow Stack
       Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Id)].Key;
       continue;
     }
     // The next node at or after the cursor that the pass may act on, or the end of the pass.
     TNvLKeySet& Pending = R.Pending[static_cast<std::size_t>(F.Pass - 1)];
-    const std::int64_t Key =
-        F.Cursor == None ? None : Pending.Next(static_cast<std::size_t>(F.Cursor));
+    // Most often the node at the cursor is in the set itself.
+    std::int64_t Key = F.Cursor;
+    if (Key != None &&
+        (Key >= Keys || ((R.PendingIn[static_cast<std::size_t>(Key)] >> (F.Pass - 1)) & 1) == 0)) {
+      Key = Pending.Next(static_cast<std::size_t>(Key));
+    }
     if (Key == None) {
-      if (++F.Pass > 5) {
+      // With no pass left to act anywhere and no middle part waiting, every frame is done.
+      if (Middles == 0 && Settled()) break;
+      // A pass with nothing left to act on ends at once.
+      do {
+        ++F.Pass;
+      } while (F.Pass <= 5 && R.Pending[static_cast<std::size_t>(F.Pass - 1)].Empty());
+      if (F.Pass > 5) {
         Stack.pop_back();
       } else {
         F.Cursor = Nodes[static_cast<std::size_t>(F.N)].Key;
@@ -298,18 +372,28 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     switch (A.What) {
       case TPassAction::None:
         Pending.Erase(static_cast<std::size_t>(Key));
+        R.PendingIn[static_cast<std::size_t>(Key)] &=
+            static_cast<std::uint8_t>(~(1u << (F.Pass - 1)));
         F.Cursor = Key + 1;
         break;
       case TPassAction::Cut: {
         E.Length = A.At - Start;
         std::int32_t LeftEnd = 0;
         ClassifyEntry(E, Text, LeftEnd);
-        const std::size_t Frame = Stack.size() - 1;
-        const std::int32_t Right = Nest(TNvLWord{this, A.At, End - A.At, wkWord, 0, 0}, Id);
+        const auto Frame = static_cast<std::int64_t>(Stack.size() - 1);
+        const int Pass = F.Pass;
+        // Once a frame is done, passes 4 and 5 have nothing left from its entry on (what they cut
+        // off is one unit, or holds no break character). So a frame that has just cut in pass 5,
+        // or its own entry in pass 4 (the part cut off is one unit), has nothing left to do after
+        // the right part's frame: that frame takes its place, and a run cut unit by unit keeps
+        // the stack flat.
+        const bool Done = Pass == 5 || (Pass == 4 && Id == F.N);
+        F.Cursor = Key + (A.At - Start);  // the right part's key
+        Nest(A.At, End - A.At, Id, Done ? Frame : -1);
         // The right part joins the sets first: a run cut unit by unit then never empties a word
         // of them, so neither change reaches the levels above.
-        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd);
-        Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Right)].Key;
+        // What pass 5 cuts off in front of the first break character holds none.
+        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Pass == 5);
         break;
       }
       case TPassAction::Enclose: {
@@ -320,14 +404,16 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         F.Open = Id;
         F.MiddleStart = Start + A.At;
         F.MiddleLength = End - Start - 2 * A.At;
-        Nest(TNvLWord{this, End - A.At, A.At, wkWord, 0, 0}, Id);
+        ++Middles;
+        Nest(End - A.At, A.At, Id);
         break;
       }
     }
   }
-  Words.resize(static_cast<std::size_t>(N));
+  Words.resize(static_cast<std::size_t>(N) + Nodes.size());
+  TNvLWord* Out = Words.data() + N;
   for (std::int32_t Id = 0; Id != None; Id = Nodes[static_cast<std::size_t>(Id)].Next) {
-    Words.push_back(Nodes[static_cast<std::size_t>(Id)].W);
+    *Out++ = Nodes[static_cast<std::size_t>(Id)].W;
   }
 }
 

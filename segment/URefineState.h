@@ -43,6 +43,7 @@ struct TNvLRefineState {
   std::vector<TLeadingSpan> LeadingAt;  // by key: pass 3's findings for entries ending there
   // By pass: the splittable nodes that the pass has not yet found nothing to do on, as they are.
   std::array<TNvLKeySet, 5> Pending;
+  std::vector<std::uint8_t> PendingIn;  // by key: the sets the node is in, a bit per pass
 };
 
 }  // namespace Norvik::Lang

@@ -96,13 +96,11 @@ const char16_t* TNvLRunCache::UrlRunEnd(TUrlRun Kind, const char16_t* P,
   return Last;
 }
 
-const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept {
-  return Owner != nullptr ? Owner->FRunCache : nullptr;
-}
-
 void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Begin = First;
   End = Last;
+  LastFlags = {};
+  LastToken = {};
   FUrlBuilt = {};
   FClassBuilt = false;
   const auto N = static_cast<std::int32_t>(Last - First);

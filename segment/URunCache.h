@@ -36,6 +36,26 @@ struct TNvLRunCache {
 
   void Build(const char16_t* First, const char16_t* Last);
 
+  // The character-class flags last computed from the summaries, and for which range.
+  struct TFlagsMemo {
+    const char16_t* First = nullptr;
+    const char16_t* Last = nullptr;
+    bool Elision = false;
+    std::uint16_t Flags = 0;
+  };
+  mutable TFlagsMemo LastFlags;
+
+  // The dispatcher's last answer for a word over the run, and for which range and flags.
+  struct TTokenMemo {
+    const char16_t* First = nullptr;
+    const char16_t* Last = nullptr;
+    std::uint16_t CharFlags = 0;
+    const char16_t* End = nullptr;
+    TNvLWordKind Kind = wkWord;
+    std::uint16_t Flags = 0;
+  };
+  mutable TTokenMemo LastToken;
+
   // Runs of the URL grammar, each built when first asked for: for each offset, where the run of
   // that kind starting there stops when nothing bounds it but the end of the summarized run.
   enum TUrlRun : std::uint8_t {
@@ -88,7 +108,9 @@ struct TNvLRunCache {
 constexpr std::int32_t RunCacheThreshold = 128;
 
 // The summaries of the run that Owner is refining or joining, or none.
-const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept;
+inline const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept {
+  return Owner != nullptr ? Owner->FRunCache : nullptr;
+}
 
 // Class flag of one code unit when it is not the first of its range (wfDigit for ASCII digits).
 std::uint16_t UnitClassFlag(char16_t U) noexcept;

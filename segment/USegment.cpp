@@ -6,6 +6,7 @@
 #include "platform/UnicodeCategory.h"
 #include "segment/UCharClass.h"
 #include "segment/URecognizeSpecial.h"
+#include "segment/URecognizers.h"
 #include "segment/URunCache.h"
 
 namespace Norvik::Lang {
@@ -33,27 +34,9 @@ const char* WordKindName(TNvLWordKind Kind) noexcept {
 using Platform::GeneralCategory;
 using Platform::GetGeneralCategory;
 
-namespace {
-
-// Break characters below U+0080 as a bit set; their categories are fixed (a test checks this).
-constexpr std::uint64_t AsciiBreakBits(bool High) noexcept {
-  std::uint64_t Bits = 0;
-  for (char16_t U = 0x21; U < 0x7F; ++U) {
-    const bool Letter = (U >= u'A' && U <= u'Z') || (U >= u'a' && U <= u'z');
-    const bool Digit = U >= u'0' && U <= u'9';
-    if (Letter || Digit || U == NonBreakingChars[0] || (U >= 64) != High) continue;
-    Bits |= std::uint64_t{1} << (U % 64);
-  }
-  return Bits;
-}
-constexpr std::uint64_t AsciiBreakLow = AsciiBreakBits(false);
-constexpr std::uint64_t AsciiBreakHigh = AsciiBreakBits(true);
-
-}  // namespace
-
 bool IsBreakChar(char16_t U) noexcept {
-  if (U < 64) return ((AsciiBreakLow >> U) & 1) != 0;
-  if (U < 128) return ((AsciiBreakHigh >> (U - 64)) & 1) != 0;
+  if (U < 64) return ((CharClass::AsciiBreakLow >> U) & 1) != 0;
+  if (U < 128) return ((CharClass::AsciiBreakHigh >> (U - 64)) & 1) != 0;
   if (U == NonBreakingChars[1]) return false;
   const GeneralCategory C = GetGeneralCategory(U);
   return C >= GeneralCategory::Pc && C <= GeneralCategory::So;
@@ -148,6 +131,10 @@ bool IsApostropheUnit(char16_t U) noexcept { return U == u'\'' || U == u'\u2019'
 // GetCharFlags from the summaries of the run being refined.
 std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
                               const TNvLWordList* Owner) noexcept {
+  // A part is often asked for twice in a row: by a pass, then when it is cut off as an entry.
+  TNvLRunCache::TFlagsMemo& Memo = Run.LastFlags;
+  const bool Elision = HasElisionOption(Owner);
+  if (Memo.First == First && Memo.Last == Last && Memo.Elision == Elision) return Memo.Flags;
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
   std::uint16_t First0 = UnitClassFlag(*First);
@@ -156,10 +143,11 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
   const bool AllHex = Run.NextNonHex[static_cast<std::size_t>(I)] >= L;
   const bool AllDigits = Run.NextNonDigit[static_cast<std::size_t>(I)] >= L;
   if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
-  if (L - I > 2 && HasElisionOption(Owner) && IsApostropheUnit(First[1]) &&
+  if (L - I > 2 && Elision && IsApostropheUnit(First[1]) &&
       Run.NextLower[static_cast<std::size_t>(I) + 2] >= L) {
     Flags |= wfElision;
   }
+  Memo = {First, Last, Elision, Flags};
   return Flags;
 }
 
@@ -276,6 +264,20 @@ void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& Reco
         Entry.Kind = W.Kind;
         Entry.Flags = W.Flags;
         if (W.Token) RecognizedEnd = Entry.Start + 1;
+        break;
+      }
+      if (Entry.Length == 1) {
+        // One unit beyond ASCII: its class (as GetCharFlags gives it), and the only token the
+        // dispatcher finds in one such unit is an operator of that one unit.
+        std::uint16_t Class = UnitClass(*First);
+        if (Class == wfUpper) Class = wfFirstUpper;
+        Entry.Flags = Class;
+        if (NoToken || (Class & (wfPunctuation | wfSymbol)) == 0) break;
+        if (const int Row = FirstOperatorRow(*First); Row >= 0) {
+          Entry.Kind = wkOperator;
+          Entry.Flags = OperatorMappings[static_cast<std::size_t>(Row)].Code;
+          RecognizedEnd = Entry.Start + 1;
+        }
         break;
       }
       Entry.Flags = GetCharFlags(First, Last, Entry.Owner);

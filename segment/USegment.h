@@ -177,10 +177,13 @@ class TNvLWordList {
   // Refinement's work lists (see URefineState.h), kept between runs to spare allocations.
   std::unique_ptr<TNvLRefineState> FRefine;
 
+  // The list the joins of PostProcess rebuild, kept between texts to spare allocations.
+  TNvLWordArray FRebuilt;
+
   // Summaries of the long run being refined (see URunCache.h); FRunCache is set only meanwhile.
   std::unique_ptr<TNvLRunCache> FRunStorage;
   const TNvLRunCache* FRunCache = nullptr;
-  friend const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept;
+  friend inline const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept;
 };
 
 }  // namespace Norvik::Lang

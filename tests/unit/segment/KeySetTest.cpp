@@ -1,5 +1,6 @@
 // The refinement's pending sets against an ordered set: random insertions, removals and searches
-// over sizes that need one, two and three levels, with a set reused at another size between rounds.
+// over sizes that need one, two and three levels, with a set reused at another size between rounds;
+// whether the set is empty is asked after every step.
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,13 @@ TEST(KeySet, AgreesWithAnOrderedSet) {
       const std::size_t Probe = Random() % 2 == 0 ? Key : Random() % Size;
       ASSERT_EQ(Set.Next(Probe), NextIn(Expected, Probe))
           << "size " << Size << ", step " << Step << ", probe " << Probe;
+      // Inserting a key twice or erasing an absent one must not miscount.
+      ASSERT_EQ(Set.Empty(), Expected.empty()) << "size " << Size << ", step " << Step;
     }
     // Emptied key by key, the set answers -1 everywhere again.
     for (const std::size_t Key : std::set<std::size_t>(Expected)) Set.Erase(Key);
     EXPECT_EQ(Set.Next(0), -1) << "size " << Size;
+    EXPECT_TRUE(Set.Empty()) << "size " << Size;
   }
 }
 
