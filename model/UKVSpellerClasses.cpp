@@ -101,9 +101,23 @@ std::u16string_view TSegmentList::Store(const char16_t* text, std::size_t length
   TStore& store = *store_;
   if (store.textSize - store.textUsed < length + 1) {
     const std::size_t size = std::max(TextBlockUnits, length + 1);
-    store.textBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+    store.toucher.Wait();
+    if (size == TextBlockUnits && store.nextBlock) {
+      store.textBlocks.push_back(std::move(store.nextBlock));
+    } else {
+      store.textBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+    }
     store.textUsed = 0;
     store.textSize = size;
+    // From the second block on, the next one is made ready ahead.
+    if (store.textBlocks.size() >= 2 && !store.nextBlock) {
+      store.nextBlock = std::make_unique_for_overwrite<char16_t[]>(TextBlockUnits);
+      char16_t* next = store.nextBlock.get();
+      store.toucher.Start([next] {
+        constexpr std::size_t PageUnits = 4096 / sizeof(char16_t);
+        for (std::size_t i = 0; i < TextBlockUnits; i += PageUnits) next[i] = 0;
+      });
+    }
   }
   char16_t* at = store.textBlocks.back().get() + store.textUsed;
   if (length != 0) std::copy(text, text + length, at);

@@ -15,6 +15,7 @@
 #include "model/USettings.h"
 #include "model/UTextArena.h"
 #include "model/UWordIndex.h"
+#include "platform/BackgroundTask.h"
 
 // One segment as the host sent it. Its texts are views: into the owning list's text store for
 // the job's segments, or into one block of the segment's own for a segment made on its own.
@@ -83,6 +84,10 @@ class TSegmentList {
   struct TStore {
     std::vector<std::unique_ptr<char16_t[]>> textBlocks;
     std::size_t textUsed = 0, textSize = 0;
+    // The next text block, its pages touched on a thread of their own while the host's thread
+    // fills the current one: a large job's store then takes its page faults off that thread.
+    std::unique_ptr<char16_t[]> nextBlock;
+    Norvik::Platform::TBackgroundTask toucher;  // after nextBlock: it ends first
     std::vector<std::unique_ptr<unsigned char[]>> segmentBlocks;
     std::size_t segmentsUsed = 0;
   };

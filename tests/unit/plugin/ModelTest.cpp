@@ -153,10 +153,12 @@ TEST(SegmentList, AppendKeepsTheHostsTextsInTheListsOwnStore) {
   TSegmentList list(true);
   // Texts the host frees after each call: the list must have copied them.
   std::u16string source = u"vir", target = u"cilj";
-  const std::u16string huge(std::size_t{1} << 21, u'ž');  // larger than one block of the store
-  for (std::int32_t i = 0; i < 10000; ++i) {
+  const std::u16string huge(std::size_t{1} << 23, u'ž');  // larger than one block of the store
+  // Enough texts for several blocks: from the second on, the next one is made ready ahead.
+  constexpr std::int32_t count = 60000;
+  for (std::int32_t i = 0; i < count; ++i) {
     source = u"vir " + std::u16string(static_cast<std::size_t>(i % 300), u'a');
-    target = i == 4998 ? huge : u"cilj " + std::u16string(static_cast<std::size_t>(i % 7), u'b');
+    target = i == 34998 ? huge : u"cilj " + std::u16string(static_cast<std::size_t>(i % 7), u'b');
     TSegmentData* s = i % 3 == 0 ? list.Append(nullptr, nullptr, source.c_str(), target.c_str(), i)
                       : i % 3 == 1 ? list.Append("ansi vir", "ansi cilj", nullptr, nullptr, i)
                                    : list.Append(nullptr, nullptr, nullptr, nullptr, i);
@@ -166,13 +168,13 @@ TEST(SegmentList, AppendKeepsTheHostsTextsInTheListsOwnStore) {
   }
   // A segment made on its own mixes with the appended ones.
   list.Add(new TSegmentData(-1, u"own", u"svoj"));
-  ASSERT_EQ(list.Count(), 10001);
-  for (std::int32_t i = 0; i < 10000; ++i) {
+  ASSERT_EQ(list.Count(), count + 1);
+  for (std::int32_t i = 0; i < count; ++i) {
     const TSegmentData& s = *list.Get(i);
     EXPECT_EQ(s.SegmentId, i);
     if (i % 3 == 0) {
       EXPECT_EQ(s.Source, u"vir " + std::u16string(static_cast<std::size_t>(i % 300), u'a'));
-      if (i != 4998) {
+      if (i != 34998) {
         EXPECT_EQ(s.Target, u"cilj " + std::u16string(static_cast<std::size_t>(i % 7), u'b'));
       }
       EXPECT_EQ(s.Target.data()[s.Target.size()], u'\0') << "texts end with a NUL";
@@ -184,8 +186,8 @@ TEST(SegmentList, AppendKeepsTheHostsTextsInTheListsOwnStore) {
       EXPECT_TRUE(s.Target.empty());
     }
   }
-  EXPECT_TRUE(list.Get(4998)->Target == huge);
-  EXPECT_EQ(list.Get(10000)->Target, u"svoj");
+  EXPECT_TRUE(list.Get(34998)->Target == huge);
+  EXPECT_EQ(list.Get(count)->Target, u"svoj");
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
   list.Append(nullptr, nullptr, u"again", u"znova", 1);
