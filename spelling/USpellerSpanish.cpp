@@ -276,6 +276,16 @@ void TSpellerSpanish::PrepareForSegments(std::int32_t Count) {
   }
 }
 
+TSpellerSpanish::TExtraHandle* TSpellerSpanish::OpenAnother() {
+  if (FPoolFailed.load(std::memory_order_relaxed)) return nullptr;
+  int slot = FPoolReserved.load(std::memory_order_relaxed);
+  if (slot >= FMaxExtraHandles ||
+      !FPoolReserved.compare_exchange_strong(slot, slot + 1, std::memory_order_relaxed)) {
+    return nullptr;
+  }
+  return OpenExtra(slot);
+}
+
 TSpellerSpanish::TExtraHandle* TSpellerSpanish::OpenExtra(int Slot) {
   const std::u16string& folder = FExtraFolder.empty() ? FDictionaryFolder : FExtraFolder;
   auto extra = std::make_unique<TExtraHandle>(FLanguage, folder, FLibraryFileName);
@@ -355,13 +365,7 @@ bool TSpellerSpanish::AskPool(const std::string& Form, bool& Correct, bool MayOp
   }
   // Every handle is busy: this thread opens one more while there is room (several may open at
   // once), else it waits for the first.
-  if (!MayOpen || FPoolFailed.load(std::memory_order_relaxed)) return false;
-  int slot = FPoolReserved.load(std::memory_order_relaxed);
-  if (slot >= FMaxExtraHandles ||
-      !FPoolReserved.compare_exchange_strong(slot, slot + 1, std::memory_order_relaxed)) {
-    return false;
-  }
-  TExtraHandle* ready = OpenExtra(slot);
+  TExtraHandle* ready = MayOpen ? OpenAnother() : nullptr;
   if (ready == nullptr) return false;
   std::lock_guard<std::mutex> lock(ready->Lock);
   Correct = ready->Dictionary.SpellEncoded(Form);
@@ -400,15 +404,9 @@ bool TSpellerSpanish::TryAnyHandle(std::unique_lock<std::mutex>& Lock, THunSpell
 std::unique_lock<std::mutex> TSpellerSpanish::TakeHandle(bool MayOpen, THunSpell*& Handle) {
   std::unique_lock<std::mutex> lock;
   if (TryAnyHandle(lock, Handle)) return lock;
-  if (MayOpen && !FPoolFailed.load(std::memory_order_relaxed)) {
-    int slot = FPoolReserved.load(std::memory_order_relaxed);
-    if (slot < FMaxExtraHandles &&
-        FPoolReserved.compare_exchange_strong(slot, slot + 1, std::memory_order_relaxed)) {
-      if (TExtraHandle* opened = OpenExtra(slot)) {
-        Handle = &opened->Dictionary;
-        return std::unique_lock<std::mutex>(opened->Lock);
-      }
-    }
+  if (TExtraHandle* opened = MayOpen ? OpenAnother() : nullptr) {
+    Handle = &opened->Dictionary;
+    return std::unique_lock<std::mutex>(opened->Lock);
   }
   bool pool = false;
   for (auto& ready : FPoolReady) pool = pool || ready.load(std::memory_order_acquire) != nullptr;

@@ -143,6 +143,9 @@ class TSpellerSpanish : public IKVSpeller {
   bool AskPool(const std::string& Form, bool& Correct, bool MayOpen);
   // Opens the extra handle of a reserved slot and publishes it; null when it failed.
   TExtraHandle* OpenExtra(int Slot);
+  // Reserves the next slot while there is room and opens its handle; null when there is no
+  // room, another thread took the slot, or the opening failed.
+  TExtraHandle* OpenAnother();
   // The dictionary's code page once it is open, so that forms are converted outside the lock;
   // false while it is not open.
   bool KnowsCodePage();
