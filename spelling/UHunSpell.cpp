@@ -1,9 +1,12 @@
 #include "spelling/UHunSpell.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "platform/File.h"
 #include "platform/System.h"
 #include "platform/Text.h"
+#include "platform/WrittenHeap.h"
 #include "spelling/UHunSpellLib.h"
 
 namespace Norvik::Lang {
@@ -102,6 +105,12 @@ bool THunSpell::BindLibrary() {
   return false;
 }
 
+namespace {
+
+constexpr std::size_t TablesPerDictionaryByte = 8;
+
+}  // namespace
+
 void THunSpell::Open() {
   if (FState == TState::Failed || FHandle != nullptr) return;
   if (FState == TState::NotOpened) {
@@ -124,6 +133,13 @@ void THunSpell::Open() {
     return;
   }
   if (hunspell_initialize == nullptr) return;
+  // The library's tables take about eight times the word list's size. Handles are opened while
+  // other threads check: written ahead, their memory costs those threads nothing.
+  std::int64_t dicSize = 0;
+  if (Platform::TFile file; file.Open(dic, Platform::TFile::Mode::ReadShareRead))
+    dicSize = file.Size();
+  const Platform::TWrittenHeap written(
+      static_cast<std::size_t>(std::max<std::int64_t>(dicSize, 0)) * TablesPerDictionaryByte);
   FHandle =
       hunspell_initialize(Platform::NativePath(aff).c_str(), Platform::NativePath(dic).c_str());
   if (FHandle == nullptr) return;  // stays Opened: the next question tries again

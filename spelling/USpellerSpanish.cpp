@@ -199,6 +199,15 @@ void TAnswerCache::InsertLocked(std::u16string_view Form, bool Answer) {
   ++FCount;
 }
 
+// The questions the check of a word asks in turn: its own form when it has capitals (step 0),
+// its lower case (1), an abbreviation's stem (2); 3 when no more are asked ahead.
+struct TSpellerSpanish::TScratchChain {
+  std::uint32_t Word = 0, WordLength = 0;  // in the scratch's ChainTexts
+  std::uint32_t Lower = 0, LowerLength = 0;
+  bool Stem = false;
+  std::uint8_t Step = 0;
+};
+
 struct TSpellerSpanish::TScratch {
   TScratch() : List(std::u16string(), SpellerWordListOptions, nullptr) {}
   std::u16string Text;   // the target text being tokenized
@@ -214,6 +223,8 @@ struct TSpellerSpanish::TScratch {
   std::vector<std::string> Encoded;
   std::vector<TAnswerCache::TAnswer> Answers;
   std::vector<std::uint32_t> FormSlots;  // 1 + a form's number, by its hash; 0 is free
+  std::u16string ChainTexts;
+  std::vector<TScratchChain> Chains;
 };
 
 TSpellerSpanish::TSpellerSpanish() : TSpellerSpanish(KorvoLanguage::Dictionary, u"", u"") {}
@@ -448,25 +459,9 @@ constexpr std::size_t MostFormsAhead = 8192;
 
 void TSpellerSpanish::WantForms(const std::u16string& Text, std::uint8_t Options,
                                 TScratch& Scratch) {
-  const auto formAt = [&Scratch](std::uint32_t k) {
-    const std::uint32_t from = k == 0 ? 0 : Scratch.FormEnds[k - 1];
-    return std::u16string_view(Scratch.Forms).substr(from, Scratch.FormEnds[k] - from);
-  };
-  const std::size_t mask = Scratch.FormSlots.size() - 1;
-  const auto want = [&](std::u16string_view Form) {
-    bool known = false;
-    if (Form.empty() || Form.size() > LongestKeptForm || FAnswers.Find(Form, known)) return;
-    std::size_t i = static_cast<std::size_t>(HashForm(Form)) & mask;
-    for (; Scratch.FormSlots[i] != 0; i = (i + 1) & mask) {
-      if (formAt(Scratch.FormSlots[i] - 1) == Form) return;
-    }
-    Scratch.Forms.append(Form);
-    Scratch.FormEnds.push_back(static_cast<std::uint32_t>(Scratch.Forms.size()));
-    Scratch.FormSlots[i] = static_cast<std::uint32_t>(Scratch.FormEnds.size());
-  };
   Scratch.List.Tokenize(Text, SpellerWordListOptions, nullptr);
   for (const TNvLWord& Entry : Scratch.List.Words) {
-    if (Scratch.FormEnds.size() >= MostFormsAhead) return;
+    if (Scratch.Chains.size() >= MostFormsAhead) return;
     if (!IsCheckedEntry(Entry, Options)) continue;
     const std::u16string_view Word = std::u16string_view(Text).substr(
         static_cast<std::size_t>(Entry.Start), static_cast<std::size_t>(Entry.Length));
@@ -475,13 +470,75 @@ void TSpellerSpanish::WantForms(const std::u16string& Text, std::uint8_t Options
       Platform::LowerCaseInto(Word, Scratch.Lower);
       Lower = Scratch.Lower;
     }
-    if (Word != Lower) want(Word);
-    want(Lower);
-    if ((Entry.Flags & wfAbbreviation) != 0 && !Lower.empty() &&
-        (Options & ExcludeAbbreviations) == 0) {
-      want(Lower.substr(0, Lower.size() - 1));
+    TScratchChain Chain;
+    Chain.Word = static_cast<std::uint32_t>(Scratch.ChainTexts.size());
+    Chain.WordLength = static_cast<std::uint32_t>(Word.size());
+    Scratch.ChainTexts.append(Word);
+    Chain.Lower = Chain.Word;
+    Chain.LowerLength = Chain.WordLength;
+    if (Word != Lower) {
+      Chain.Lower = static_cast<std::uint32_t>(Scratch.ChainTexts.size());
+      Chain.LowerLength = static_cast<std::uint32_t>(Lower.size());
+      Scratch.ChainTexts.append(Lower);
     }
+    // The stem of an abbreviation is asked when neither form is known, as the check does.
+    Chain.Stem = (Entry.Flags & wfAbbreviation) != 0 && !Lower.empty() &&
+                 (Options & ExcludeAbbreviations) == 0;
+    Chain.Step = Word != Lower ? 0 : 1;
+    Scratch.Chains.push_back(Chain);
   }
+}
+
+bool TSpellerSpanish::WantNextForm(TScratchChain& Chain, TScratch& Scratch) {
+  const std::u16string_view Texts = Scratch.ChainTexts;
+  const std::u16string_view Lower = Texts.substr(Chain.Lower, Chain.LowerLength);
+  for (;;) {
+    std::u16string_view Form;
+    switch (Chain.Step) {
+      case 0:
+        Form = Texts.substr(Chain.Word, Chain.WordLength);
+        break;
+      case 1:
+        Form = Lower;
+        break;
+      case 2:
+        Form = Lower.substr(0, Lower.size() - 1);
+        break;
+      default:
+        return false;
+    }
+    bool correct = false;
+    if (Form.empty() || Form.size() > LongestKeptForm) {
+      // Asked word by word, as the check comes to it.
+      Chain.Step = 3;
+      return false;
+    }
+    if (!FAnswers.Find(Form, correct)) {
+      WantForm(Form, Scratch);
+      return true;
+    }
+    // A known form ends the questions; a wrong one leads to the next form the check asks.
+    if (correct || Chain.Step == 2 || (Chain.Step == 1 && !Chain.Stem)) {
+      Chain.Step = 3;
+      return false;
+    }
+    ++Chain.Step;
+  }
+}
+
+void TSpellerSpanish::WantForm(std::u16string_view Form, TScratch& Scratch) {
+  const auto formAt = [&Scratch](std::uint32_t k) {
+    const std::uint32_t from = k == 0 ? 0 : Scratch.FormEnds[k - 1];
+    return std::u16string_view(Scratch.Forms).substr(from, Scratch.FormEnds[k] - from);
+  };
+  const std::size_t mask = Scratch.FormSlots.size() - 1;
+  std::size_t i = static_cast<std::size_t>(HashForm(Form)) & mask;
+  for (; Scratch.FormSlots[i] != 0; i = (i + 1) & mask) {
+    if (formAt(Scratch.FormSlots[i] - 1) == Form) return;
+  }
+  Scratch.Forms.append(Form);
+  Scratch.FormEnds.push_back(static_cast<std::uint32_t>(Scratch.Forms.size()));
+  Scratch.FormSlots[i] = static_cast<std::uint32_t>(Scratch.FormEnds.size());
 }
 
 void TSpellerSpanish::CheckAheadConcurrently(const TSegmentList& Segments, std::int32_t First,
@@ -490,17 +547,32 @@ void TSpellerSpanish::CheckAheadConcurrently(const TSegmentList& Segments, std::
   TScratch& Scratch = ScratchOf(Sink);
   if (Scratch.Lookups < AheadAfterLookups || Scratch.Questions * 4 <= Scratch.Lookups) return;
   if (!KnowsCodePage()) return;
-  Scratch.Forms.clear();
-  Scratch.FormEnds.clear();
-  // Twice the most forms, so that probes stay short.
-  Scratch.FormSlots.assign(MostFormsAhead * 2, 0);
-  for (std::int32_t i = First; i < Last && Scratch.FormEnds.size() < MostFormsAhead; ++i) {
+  Scratch.ChainTexts.clear();
+  Scratch.Chains.clear();
+  for (std::int32_t i = First; i < Last && Scratch.Chains.size() < MostFormsAhead; ++i) {
     const TSegmentData& Segment = *Segments.Get(i);
     if ((Options & ExcludeSourceEqualsTarget) != 0 && TextsMatch(Segment.Source, Segment.Target))
       continue;
     Scratch.Text.assign(Segment.Target);
     WantForms(Scratch.Text, Options, Scratch);
   }
+  // Only the forms the checks will ask: a word's lower case once its own form is wrong, an
+  // abbreviation's stem once both are. Each round asks the next form of every word at one go.
+  std::size_t open = Scratch.Chains.size();
+  for (int round = 0; round < 3 && open > 0; ++round) {
+    Scratch.Forms.clear();
+    Scratch.FormEnds.clear();
+    // Twice the most forms, so that probes stay short.
+    Scratch.FormSlots.assign(MostFormsAhead * 2, 0);
+    open = 0;
+    for (TScratchChain& Chain : Scratch.Chains) {
+      if (Chain.Step < 3 && WantNextForm(Chain, Scratch)) ++open;
+    }
+    AskWantedForms(Scratch);
+  }
+}
+
+void TSpellerSpanish::AskWantedForms(TScratch& Scratch) {
   const std::size_t count = Scratch.FormEnds.size();
   if (count == 0) return;
   Scratch.Encoded.resize(std::max(Scratch.Encoded.size(), count));

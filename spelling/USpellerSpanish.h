@@ -117,16 +117,26 @@ class TSpellerSpanish : public IKVSpeller {
   std::int32_t CheckEntries(const TSegmentData& Segment, std::uint8_t Options,
                             std::int32_t& WordCount, const TOnUnknownEntry& OnUnknownEntry);
 
+  // Questions that reached a dictionary handle so far, whichever way they were asked.
+  std::uint32_t Questions() const noexcept { return FQuestions.load(std::memory_order_relaxed); }
+
   // The dictionary for the host's thread (after any opening in the background has ended).
   Norvik::Lang::THunSpell& Dictionary();
 
   // What one thread needs to check segments without allocating per word.
   struct TScratch;
+  struct TScratchChain;
 
  private:
   bool Spell(std::u16string_view Form, TScratch& Scratch);
-  // Adds the forms the check of Text may ask about that the cache lacks to Scratch's batch.
+  // Adds the questions the check of each word of Text asks, in turn, to Scratch's chains.
   void WantForms(const std::u16string& Text, std::uint8_t Options, TScratch& Scratch);
+  // Adds the chain's next form that the cache lacks to Scratch's batch; false when the cache
+  // answers the rest of the chain.
+  bool WantNextForm(TScratchChain& Chain, TScratch& Scratch);
+  void WantForm(std::u16string_view Form, TScratch& Scratch);
+  // Asks the batch of one handle and keeps the answers in the cache.
+  void AskWantedForms(TScratch& Scratch);
   TScratch& ScratchOf(IKVUnknownSink& Sink);
   // The handle that answers a batch: the first one free, else a new one while there is room,
   // else the first to come free. Returns it locked; GiveBackHandle wakes a thread waiting for one.

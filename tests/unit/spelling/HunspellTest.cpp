@@ -284,4 +284,49 @@ TEST(SlovenianSpeller, ChunksAnsweredAheadGiveTheAnswersOfOne) {
   }
 }
 
+// Asking ahead asks only what the checks would: a capitalised word's lower case only once its
+// own form is wrong, an abbreviation's stem only once both are. On one thread the questions are
+// those of the word-by-word check, no more.
+TEST(SlovenianSpeller, ChunksAskedAheadAskWhatTheChecksAsk) {
+  const std::vector<std::u16string> words = {u"Hiša", u"Ljubljana", u"Npr.", u"RAČUNALNIK",
+                                             u"Okno", u"Xyzq.",     u"Abc",  u"Kmaluu"};
+  const std::int32_t count = 3000;
+  std::vector<TSegmentData> segments;
+  segments.reserve(count);
+  for (std::int32_t i = 0; i < count; ++i) {
+    // The segment's number in letters: words with digits are not looked up.
+    std::u16string n;
+    for (const char d : std::to_string(i)) n += static_cast<char16_t>(u'a' + (d - '0'));
+    // New forms in every segment: capitalised known and unknown ones, and abbreviations.
+    std::u16string target = words[static_cast<std::size_t>(i) % words.size()] + n + u" " +
+                            words[static_cast<std::size_t>(i) * 3 % words.size()] + u" Mesto" + n +
+                            u" Dr" + n + u".";
+    segments.emplace_back(i + 1, u"", target);
+  }
+  TSegmentList list(false);
+  for (TSegmentData& s : segments) list.Add(&s);
+  for (const std::uint8_t options : {std::uint8_t{0}, std::uint8_t{0x3F}}) {
+    TSpellerSpanish alone;
+    for (const TSegmentData& s : segments) {
+      std::int32_t n = 0;
+      alone.CheckSegment(s, options, n, nullptr);
+    }
+    TSpellerSpanish ahead;
+    ahead.Prepare();
+    ASSERT_TRUE(ahead.IsReady());
+    TKeptOccurrences sink;
+    constexpr std::int32_t chunk = 100;
+    for (std::int32_t first = 0; first < count; first += chunk) {
+      const std::int32_t last = std::min(count, first + chunk);
+      ahead.CheckAheadConcurrently(list, first, last, options, sink);
+      for (std::int32_t i = first; i < last; ++i) {
+        std::int32_t n = 0;
+        ahead.CheckSegmentConcurrently(segments[static_cast<std::size_t>(i)], options, n, sink);
+      }
+    }
+    EXPECT_GT(alone.Questions(), static_cast<std::uint32_t>(count));
+    EXPECT_EQ(ahead.Questions(), alone.Questions()) << "options " << int{options};
+  }
+}
+
 }  // namespace
