@@ -1,6 +1,7 @@
 #include "spelling/USpellerSpanish.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <system_error>
 #include <vector>
@@ -86,16 +87,43 @@ std::uint64_t HashForm(std::u16string_view form) noexcept {
 
 }  // namespace
 
-// The answer table. Readers take no lock: a slot is one 64-bit word (32 bits of the form's hash,
-// the position of its text in the store, the answer), written once, after the text it points
-// to; the table is replaced by a larger copy when half full, and replaced tables stay until the
-// end, so a reader still looking at one sees valid, if older, slots. Writers take the lock.
+// The answer table of a shard. Readers take no lock: a slot is one 64-bit word (32 bits of the
+// form's hash, the position of its text in the shard's store, the answer), written once, after
+// the text it points to; the table is replaced by a larger copy when half full, and replaced
+// tables stay until the end, so a reader still looking at one sees valid, if older, slots.
+// Writers take the shard's lock.
 struct TAnswerCache::TTable {
   explicit TTable(std::size_t size) : Size(size), Slots(new std::atomic<std::uint64_t>[size]) {
     for (std::size_t i = 0; i < size; ++i) Slots[i].store(0, std::memory_order_relaxed);
   }
   std::size_t Size;
   std::unique_ptr<std::atomic<std::uint64_t>[]> Slots;
+};
+
+// One of the shards the forms are spread over by their hash, so that threads inserting batches of
+// answers at once seldom wait for each other.
+struct TAnswerCache::TShard {
+  TShard() : Blocks(std::make_unique<std::unique_ptr<char16_t[]>[]>(MaxStoreBlocks)), Tables(1) {
+    Tables[0] = std::make_unique<TTable>(FirstTableSlots);
+    Table.store(Tables[0].get(), std::memory_order_release);
+  }
+  std::atomic<TTable*> Table{nullptr};
+  std::mutex Lock;  // for writers
+  // The forms, in blocks that never move, found by their position in a table that never moves.
+  std::unique_ptr<std::unique_ptr<char16_t[]>[]> Blocks;
+  std::vector<std::unique_ptr<TTable>> Tables;  // the current one and those it replaced
+  std::size_t BlockCount = 0;
+  std::size_t Used = 0;
+  std::size_t Count = 0;
+
+  static constexpr std::size_t FirstTableSlots = 64;
+
+  std::u16string_view FormAt(std::size_t position) const {
+    const char16_t* at = Blocks[position / StoreBlockUnits].get() + position % StoreBlockUnits;
+    return {at + 1, at[0]};
+  }
+  bool Find(std::u16string_view Form, std::uint64_t Hash, bool& Answer) const;
+  void Insert(std::u16string_view Form, std::uint64_t Hash, bool Answer);
 };
 
 namespace {
@@ -107,20 +135,29 @@ std::uint64_t Slot(std::uint64_t hash, std::uint64_t position, bool answer) {
   return (hash & 0xFFFFFFFF00000000ull) | (position << 1) | (answer ? 1 : 0);
 }
 
+// The shard comes from the hash's top bits, the table slot from its low bits.
+std::size_t ShardIndex(std::uint64_t hash) noexcept {
+  return static_cast<std::size_t>(hash >> 58) % TAnswerCache::Shards;
+}
+
 }  // namespace
 
-TAnswerCache::TAnswerCache()
-    : FBlocks(std::make_unique<std::unique_ptr<char16_t[]>[]>(MaxStoreBlocks)) {
-  auto table = std::make_unique<TTable>(1024);
-  FTable.store(table.get(), std::memory_order_release);
-  FTables.push_back(std::move(table));
-}
+TAnswerCache::TAnswerCache() : FShards(std::make_unique<TShard[]>(Shards)) {}
 
 TAnswerCache::~TAnswerCache() = default;
 
-std::u16string_view TAnswerCache::FormAt(std::size_t position) const {
-  const char16_t* at = FBlocks[position / StoreBlockUnits].get() + position % StoreBlockUnits;
-  return {at + 1, at[0]};
+bool TAnswerCache::TShard::Find(std::u16string_view Form, std::uint64_t Hash, bool& Answer) const {
+  const TTable* table = Table.load(std::memory_order_acquire);
+  const std::size_t mask = table->Size - 1;
+  for (std::size_t i = static_cast<std::size_t>(Hash) & mask;; i = (i + 1) & mask) {
+    const std::uint64_t slot = table->Slots[i].load(std::memory_order_acquire);
+    if (slot == 0) return false;
+    if ((slot >> 32) == (Hash >> 32) &&
+        FormAt(static_cast<std::size_t>((slot & 0xFFFFFFFFu) >> 1)) == Form) {
+      Answer = (slot & 1) != 0;
+      return true;
+    }
+  }
 }
 
 bool TAnswerCache::Find(std::u16string_view Form, bool& Answer) const {
@@ -130,54 +167,74 @@ bool TAnswerCache::Find(std::u16string_view Form, bool& Answer) const {
     return empty != 0;
   }
   const std::uint64_t hash = HashForm(Form);
-  const TTable* table = FTable.load(std::memory_order_acquire);
-  const std::size_t mask = table->Size - 1;
-  for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
-    const std::uint64_t slot = table->Slots[i].load(std::memory_order_acquire);
-    if (slot == 0) return false;
-    if ((slot >> 32) == (hash >> 32) &&
-        FormAt(static_cast<std::size_t>((slot & 0xFFFFFFFFu) >> 1)) == Form) {
-      Answer = (slot & 1) != 0;
-      return true;
-    }
-  }
+  return FShards[ShardIndex(hash)].Find(Form, hash, Answer);
 }
 
 void TAnswerCache::Insert(std::u16string_view Form, bool Answer) {
-  std::lock_guard<std::mutex> lock(FLock);
-  InsertLocked(Form, Answer);
-}
-
-void TAnswerCache::InsertAll(const std::vector<TAnswer>& Answers) {
-  if (Answers.empty()) return;
-  std::lock_guard<std::mutex> lock(FLock);
-  for (const TAnswer& a : Answers) InsertLocked(a.Form, a.Answer);
-}
-
-void TAnswerCache::InsertLocked(std::u16string_view Form, bool Answer) {
   if (Form.empty()) {
-    if (FEmpty.load(std::memory_order_relaxed) == 0) {
-      FEmpty.store(Answer ? 2 : 1, std::memory_order_release);
-    }
+    int none = 0;
+    FEmpty.compare_exchange_strong(none, Answer ? 2 : 1, std::memory_order_acq_rel);
     return;
   }
   if (Form.size() > LongestKeptForm) return;
-  bool known = false;
-  if (Find(Form, known)) return;
-  // The text first: [length][units], in a block it fits in whole.
-  if (FBlockCount == 0 || FUsed + Form.size() + 1 > FBlockCount * StoreBlockUnits) {
-    if (FBlockCount == MaxStoreBlocks) return;
-    FUsed = FBlockCount * StoreBlockUnits;
-    FBlocks[FBlockCount++] = std::make_unique_for_overwrite<char16_t[]>(StoreBlockUnits);
+  const std::uint64_t hash = HashForm(Form);
+  TShard& shard = FShards[ShardIndex(hash)];
+  std::lock_guard<std::mutex> lock(shard.Lock);
+  shard.Insert(Form, hash, Answer);
+}
+
+void TAnswerCache::InsertAll(const std::vector<TAnswer>& Answers) {
+  // Shard by shard, each under its lock once: a batch holds forms of every shard.
+  thread_local std::vector<std::uint32_t> order;
+  thread_local std::vector<std::uint64_t> hashes;
+  std::array<std::uint32_t, Shards + 1> starts{};
+  hashes.resize(Answers.size());
+  for (std::size_t k = 0; k < Answers.size(); ++k) {
+    const TAnswer& a = Answers[k];
+    if (a.Form.empty() || a.Form.size() > LongestKeptForm) {
+      Insert(a.Form, a.Answer);
+      hashes[k] = 0;
+      continue;
+    }
+    hashes[k] = HashForm(a.Form);
+    ++starts[ShardIndex(hashes[k]) + 1];
   }
-  const std::size_t position = FUsed;
-  char16_t* at = FBlocks[position / StoreBlockUnits].get() + position % StoreBlockUnits;
+  for (std::size_t n = 0; n < Shards; ++n) starts[n + 1] += starts[n];
+  order.resize(starts[Shards]);
+  std::array<std::uint32_t, Shards> fill{};
+  std::copy(starts.begin(), starts.end() - 1, fill.begin());
+  for (std::size_t k = 0; k < Answers.size(); ++k) {
+    const TAnswer& a = Answers[k];
+    if (a.Form.empty() || a.Form.size() > LongestKeptForm) continue;
+    order[fill[ShardIndex(hashes[k])]++] = static_cast<std::uint32_t>(k);
+  }
+  for (std::size_t n = 0; n < Shards; ++n) {
+    if (starts[n] == starts[n + 1]) continue;
+    TShard& shard = FShards[n];
+    std::lock_guard<std::mutex> lock(shard.Lock);
+    for (std::uint32_t at = starts[n]; at < starts[n + 1]; ++at) {
+      const TAnswer& a = Answers[order[at]];
+      shard.Insert(a.Form, hashes[order[at]], a.Answer);
+    }
+  }
+}
+
+void TAnswerCache::TShard::Insert(std::u16string_view Form, std::uint64_t Hash, bool Answer) {
+  bool known = false;
+  if (Find(Form, Hash, known)) return;
+  // The text first: [length][units], in a block it fits in whole.
+  if (BlockCount == 0 || Used + Form.size() + 1 > BlockCount * StoreBlockUnits) {
+    if (BlockCount == MaxStoreBlocks) return;
+    Used = BlockCount * StoreBlockUnits;
+    Blocks[BlockCount++] = std::make_unique_for_overwrite<char16_t[]>(StoreBlockUnits);
+  }
+  const std::size_t position = Used;
+  char16_t* at = Blocks[position / StoreBlockUnits].get() + position % StoreBlockUnits;
   at[0] = static_cast<char16_t>(Form.size());
   Form.copy(at + 1, Form.size());
-  FUsed += Form.size() + 1;
-  const std::uint64_t hash = HashForm(Form);
-  TTable* table = FTable.load(std::memory_order_relaxed);
-  if ((FCount + 1) * 2 > table->Size) {
+  Used += Form.size() + 1;
+  TTable* table = Table.load(std::memory_order_relaxed);
+  if ((Count + 1) * 2 > table->Size) {
     auto larger = std::make_unique<TTable>(table->Size * 2);
     const std::size_t mask = larger->Size - 1;
     for (std::size_t k = 0; k < table->Size; ++k) {
@@ -189,14 +246,14 @@ void TAnswerCache::InsertLocked(std::u16string_view Form, bool Answer) {
       larger->Slots[i].store(slot, std::memory_order_relaxed);
     }
     table = larger.get();
-    FTables.push_back(std::move(larger));
-    FTable.store(table, std::memory_order_release);
+    Tables.push_back(std::move(larger));
+    Table.store(table, std::memory_order_release);
   }
   const std::size_t mask = table->Size - 1;
-  std::size_t i = static_cast<std::size_t>(hash) & mask;
+  std::size_t i = static_cast<std::size_t>(Hash) & mask;
   while (table->Slots[i].load(std::memory_order_relaxed) != 0) i = (i + 1) & mask;
-  table->Slots[i].store(Slot(hash, position, Answer), std::memory_order_release);
-  ++FCount;
+  table->Slots[i].store(Slot(Hash, position, Answer), std::memory_order_release);
+  ++Count;
 }
 
 // The questions the check of a word asks in turn: its own form when it has capitals (step 0),

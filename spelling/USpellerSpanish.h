@@ -41,7 +41,8 @@ std::string DictionaryForm(std::u16string_view Word);
 
 // Answers of the dictionary by the form as written, shared by every thread of a check: most words
 // of a job come again and again, and these skip the conversions on the way to the dictionary.
-// Finding takes no lock, so that many threads can ask at once; inserting takes one.
+// Finding takes no lock, so that many threads can ask at once; inserting takes the lock of the
+// form's shard.
 class TAnswerCache {
  public:
   TAnswerCache();
@@ -53,7 +54,7 @@ class TAnswerCache {
   bool Find(std::u16string_view Form, bool& Answer) const;
   // Keeps the first answer given for a form.
   void Insert(std::u16string_view Form, bool Answer);
-  // Insert for each answer in turn, under one lock.
+  // Insert for each answer, shard by shard, each shard's lock taken once.
   struct TAnswer {
     std::u16string_view Form;
     bool Answer;
@@ -61,24 +62,17 @@ class TAnswerCache {
   void InsertAll(const std::vector<TAnswer>& Answers);
 
  public:
-  static constexpr std::size_t StoreBlockUnits = std::size_t{1} << 16;
-  // Positions have 31 bits in a slot.
-  static constexpr std::size_t MaxStoreBlocks = (std::size_t{1} << 31) / StoreBlockUnits;
+  static constexpr std::size_t Shards = 64;
+  static constexpr std::size_t StoreBlockUnits = std::size_t{1} << 14;
+  // Positions have 31 bits in a slot; all shards together keep at most 2^31 units of forms.
+  static constexpr std::size_t MaxStoreBlocks = (std::size_t{1} << 31) / StoreBlockUnits / Shards;
 
  private:
   struct TTable;
-  std::u16string_view FormAt(std::size_t position) const;
-  void InsertLocked(std::u16string_view Form, bool Answer);
+  struct TShard;
 
-  std::atomic<TTable*> FTable{nullptr};
-  std::atomic<int> FEmpty{0};                    // the empty form: 0 not known, 1 wrong, 2 correct
-  std::mutex FLock;                              // for writers
-  std::vector<std::unique_ptr<TTable>> FTables;  // the current one and those it replaced
-  // The forms, in blocks that never move, found by their position in a table that never moves.
-  std::unique_ptr<std::unique_ptr<char16_t[]>[]> FBlocks;
-  std::size_t FBlockCount = 0;
-  std::size_t FUsed = 0;
-  std::size_t FCount = 0;
+  std::unique_ptr<TShard[]> FShards;
+  std::atomic<int> FEmpty{0};  // the empty form: 0 not known, 1 wrong, 2 correct
 };
 
 class TSpellerSpanish : public IKVSpeller {
