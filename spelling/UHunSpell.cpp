@@ -108,6 +108,8 @@ bool THunSpell::BindLibrary() {
 namespace {
 
 constexpr std::size_t TablesPerDictionaryByte = 8;
+// Beyond this the rest of the tables fault in as they come.
+constexpr std::int64_t MostWrittenAhead = std::int64_t{256} << 20;
 
 }  // namespace
 
@@ -138,8 +140,9 @@ void THunSpell::Open() {
   std::int64_t dicSize = 0;
   if (Platform::TFile file; file.Open(dic, Platform::TFile::Mode::ReadShareRead))
     dicSize = file.Size();
-  const Platform::TWrittenHeap written(
-      static_cast<std::size_t>(std::max<std::int64_t>(dicSize, 0)) * TablesPerDictionaryByte);
+  const auto perByte = static_cast<std::int64_t>(TablesPerDictionaryByte);
+  const Platform::TWrittenHeap written(static_cast<std::size_t>(
+      std::clamp<std::int64_t>(dicSize, 0, MostWrittenAhead / perByte) * perByte));
   FHandle =
       hunspell_initialize(Platform::NativePath(aff).c_str(), Platform::NativePath(dic).c_str());
   if (FHandle == nullptr) return;  // stays Opened: the next question tries again
