@@ -480,29 +480,43 @@ void TSpellerConfirmDialog::CommitWords() {
   const TExcludedListBox& ExcludedListBox = edit.ExcludedListBox;
   ReportList->Words.Clear();
   DiscardedList->Words.Clear();
-  // Which words the user left where, looked up once instead of once per word.
-  std::unordered_set<std::u16string> inLeft, inRight;
-  if (WorkingMode() == wmFalseAlarms) {
-    for (TUnknownWord* w : *UnknownWords) inLeft.emplace(w->Text);
+  // Which words the user left where, looked up once instead of once per word. A word that stands
+  // in the list itself, under its own text, is found by its address; the texts are gathered only
+  // when another word has to be looked up by its text.
+  const bool falseAlarms = WorkingMode() == wmFalseAlarms;
+  std::unordered_set<const TUnknownWord*> listed;
+  if (falseAlarms) {
+    for (TUnknownWord* w : *UnknownWords) listed.insert(w);
   } else {
-    for (const auto& e : ExcludedListBox.Entries)
-      inRight.insert(Norvik::Platform::LowerCase(e.Text));
+    for (const auto& e : ExcludedListBox.Entries) {
+      if (e.Word != nullptr && e.Text == e.Word->Text) listed.insert(e.Word);
+    }
   }
+  std::unordered_set<std::u16string> texts;
+  bool textsGathered = false;
+  const auto listedText = [&](const TUnknownWord* w) {
+    if (!textsGathered) {
+      textsGathered = true;
+      if (falseAlarms) {
+        for (TUnknownWord* u : *UnknownWords) texts.emplace(u->Text);
+      } else {
+        for (const auto& e : ExcludedListBox.Entries)
+          texts.insert(Norvik::Platform::LowerCase(e.Text));
+      }
+    }
+    return falseAlarms ? texts.count(std::u16string(w->Text)) != 0
+                       : texts.count(Norvik::Platform::LowerCase(w->Text)) != 0;
+  };
   // Found words come out from the last to the first; they go into the lists in ascending key
   // order so that every insertion is an append.
   std::vector<TUnknownWord*> toReport, toDiscard;
   for (std::int32_t i = FoundWords->Words.Count() - 1; i >= 0; --i) {
     TUnknownWord* w = FoundWords->Words.Objects(i);
-    bool report;
-    if (WorkingMode() == wmFalseAlarms) {
-      report = inLeft.count(std::u16string(w->Text)) != 0;
-    } else {
-      report = inRight.count(Norvik::Platform::LowerCase(w->Text)) != 0;
-    }
+    const bool report = listed.count(w) != 0 || listedText(w);
     FoundWords->Extract(i);
     if (report) {
       toReport.push_back(w);
-    } else if (WorkingMode() == wmFalseAlarms) {
+    } else if (falseAlarms) {
       toDiscard.push_back(w);
     } else {
       delete w;
