@@ -468,10 +468,22 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
   // makes first, before it changes the working values).
   const char16_t U = First < Last ? *First : u'\0';
   if ((W.WFlags & wfPunctuation) != 0 && Last - First > 1) {
-    if (IsAsciiLetter(U)) {
+    // Over a run with summaries, a scheme that ends in no ":" and a range with no "@" are seen
+    // at once, without the recognizers' calls.
+    const bool Cached = Run != nullptr && Run->Covers(First, Last);
+    const std::int32_t I = Cached ? Run->At(First) : 0;
+    const std::int32_t L = Cached ? Run->At(Last) : 0;
+    const auto SchemeStops = [&]() noexcept {
+      if (I + 1 >= L) return false;
+      const std::int32_t P = TNvLRunCache::Within(Run->SchemeEnd, I + 1, L);
+      return P < L && Run->Begin[P] == u':';
+    };
+    if (IsAsciiLetter(U) && (!Cached || SchemeStops())) {
       if (E = ScanURL(First, Last, true, W); Fits(E, false, false)) return Accept(E);
     }
-    if (E = ScanEmail(First, Last, W); Fits(E, false, false)) return Accept(E);
+    if (!Cached || TNvLRunCache::Within(Run->NextAt, I, L) < L) {
+      if (E = ScanEmail(First, Last, W); Fits(E, false, false)) return Accept(E);
+    }
     if (U == u'w' || U == u'f' || U == u's' || U == u'm') {
       if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
     }

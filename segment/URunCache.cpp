@@ -120,6 +120,9 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   ClassesToEnd.resize(Size);
   std::uint16_t* const ToEnd = ClassesToEnd.data();
   ToEnd[Size - 1] = 0;
+  FlagsToEnd.resize(Size);
+  std::uint16_t* const FlagsFrom = FlagsToEnd.data();
+  FlagsFrom[Size - 1] = 0;
   for (std::int32_t I = N; I-- > 0;) {
     const auto At = static_cast<std::size_t>(I);
     const char16_t U = First[I];
@@ -132,6 +135,10 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
     AtSign[At] = U == u'@' ? I : AtSign[At + 1];
     Stop[At] = (U == u'.' || U == u'@') ? I : Stop[At + 1];
     Scheme[At] = IsSchemeChar(U) ? Scheme[At + 1] : I;
+    auto Flags =
+        static_cast<std::uint16_t>((Flag == wfUpper ? wfFirstUpper : Flag) | ToEnd[At + 1]);
+    if (NonHex[At] >= N && NonDigit[At] < N) Flags |= wfHex | wfAllHex;
+    FlagsFrom[At] = Flags;
   }
 }
 

@@ -33,6 +33,8 @@ struct TNvLRunCache {
   // For each offset, the OR of the class flags from there to the run's end: the parts cut off
   // a run's front all end where it ends.
   std::vector<std::uint16_t> ClassesToEnd;
+  // For each offset, the character-class flags of the rest of the run but wfElision.
+  std::vector<std::uint16_t> FlagsToEnd;
 
   void Build(const char16_t* First, const char16_t* Last);
 

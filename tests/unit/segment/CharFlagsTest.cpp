@@ -5,6 +5,7 @@
 #include "SegmentRender.h"
 #include "platform/UnicodeCategory.h"
 #include "segment/UCharClass.h"
+#include "segment/URunCache.h"
 #include "segment/USegment.h"
 
 namespace Norvik::Lang {
@@ -50,7 +51,23 @@ TEST(CharacterClasses, FastPathsAgreeWithTheCategoryTable) {
     const bool Break =
         C >= GeneralCategory::Pc && C <= GeneralCategory::So && V != u'_' && V != u'\u00B7';
     ASSERT_EQ(IsBreakChar(U), Break) << std::hex << V;
-    if (V >= 128) continue;
+    if (V >= 128) {
+      // Beyond ASCII the class comes from a table built at first use.
+      std::uint16_t Wide = wfOther;
+      if (C == GeneralCategory::Ll) {
+        Wide = wfLower;
+      } else if (C == GeneralCategory::Lu) {
+        Wide = wfUpper;
+      } else if (C >= GeneralCategory::Pc && C <= GeneralCategory::Po) {
+        Wide = V == u'\u00B7' ? 0 : wfPunctuation;
+      } else if (C >= GeneralCategory::Zs && C <= GeneralCategory::Zp) {
+        Wide = wfSeparator;
+      } else if (C >= GeneralCategory::Sm && C <= GeneralCategory::So) {
+        Wide = wfSymbol;
+      }
+      ASSERT_EQ(UnitClassFlag(U), Wide) << std::hex << V;
+      continue;
+    }
     std::uint16_t Expected = wfOther;
     if (V >= '0' && V <= '9') {
       Expected = wfDigit;
