@@ -173,17 +173,16 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
   const std::int32_t L = Run.At(Last);
   std::uint16_t Flags = 0;
   if (Last == Run.End) {
-    Flags = Run.FlagsToEnd[static_cast<std::size_t>(I)];
+    Flags = Run.Of(I).FlagsToEnd;
   } else {
     std::uint16_t First0 = UnitClassFlag(*First);
     if (First0 == wfUpper) First0 = wfFirstUpper;
     Flags = static_cast<std::uint16_t>(First0 | Run.ClassesOf(I + 1, L));
-    const bool AllHex = Run.NextNonHex[static_cast<std::size_t>(I)] >= L;
-    const bool AllDigits = Run.NextNonDigit[static_cast<std::size_t>(I)] >= L;
+    const bool AllHex = Run.Of(I).NextNonHex >= L;
+    const bool AllDigits = Run.Of(I).NextNonDigit >= L;
     if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
   }
-  if (L - I > 2 && Elision && IsApostropheUnit(First[1]) &&
-      Run.NextLower[static_cast<std::size_t>(I) + 2] >= L) {
+  if (L - I > 2 && Elision && IsApostropheUnit(First[1]) && Run.Of(I + 2).NextLower >= L) {
     Flags |= wfElision;
   }
   Memo = {First, Last, Elision, Flags};

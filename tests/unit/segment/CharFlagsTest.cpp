@@ -175,5 +175,34 @@ TEST(Classify, FlagsByKindAndWordsThatAreTokens) {
   }
 }
 
+// The summaries of a run answer for every part of it what a walk over the part gives: the
+// flags of every rest of the run, and the classes of every range.
+TEST(RunSummaries, FlagsAndClassesOfEveryRangeAsTheWalkGivesThem) {
+  const std::u16string Texts[] = {
+      u"Ab1.c\u00B7D\u2019e f\u00A0G,0x1F",
+      u"09af'AB\u00E9\u0301-\u00AB\u00BB",
+      u"ABC\u010Cx#\t",
+      u"123",
+      u"cafe'D",
+      u"\u0410\u0431\u2013+<=\u20AC",
+  };
+  for (const std::u16string& T : Texts) {
+    TNvLRunCache Run;
+    const char16_t* First = T.data();
+    Run.Build(First, First + T.size());
+    const auto N = static_cast<std::int32_t>(T.size());
+    for (std::int32_t I = 0; I < N; ++I) {
+      ASSERT_EQ(Run.Of(I).FlagsToEnd, GetCharFlags(First + I, First + N, nullptr))
+          << "from " << I << " of " << ToUtf8(T);
+      for (std::int32_t L = I + 1; L <= N; ++L) {
+        std::uint16_t Walked = 0;
+        for (std::int32_t K = I; K < L; ++K)
+          Walked |= UnitClassFlag(T[static_cast<std::size_t>(K)]);
+        ASSERT_EQ(Run.ClassesOf(I, L), Walked) << "[" << I << ", " << L << ") of " << ToUtf8(T);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Norvik::Lang
