@@ -18,16 +18,21 @@ struct TTagCursor {
 
   bool SkipWhiteSpace() noexcept {
     const std::size_t From = P;
-    while (!AtEnd() && IsWhiteSpace(Cur())) ++P;
+    while (!AtEnd() && CharClass::IsSpaceUnit(Cur())) ++P;
     return P > From;
   }
 
+  // Below U+0080 the letters are A-Z and a-z, the decimal digits 0-9.
   static bool IsNameStart(char16_t U) noexcept {
-    return Platform::IsLetter(U) || U == u':' || U == u'_';
+    if (U < 128) return CharClass::IsAsciiLetter(U) || U == u':' || U == u'_';
+    return Platform::IsLetter(U);
   }
   static bool IsNameChar(char16_t U) noexcept {
-    return Platform::IsLetter(U) || Platform::IsDecimalDigit(U) || U == u'-' || U == u'.' ||
-           U == u':' || U == u'_';
+    if (U < 128) {
+      return CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U) || U == u'-' || U == u'.' ||
+             U == u':' || U == u'_';
+    }
+    return Platform::IsLetter(U) || Platform::IsDecimalDigit(U);
   }
 
   bool Name() noexcept {

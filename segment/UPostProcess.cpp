@@ -14,8 +14,10 @@ std::u16string_view TextOf(const TNvLWord& W, std::u16string_view Text) noexcept
   return Text.substr(W.Start, W.Length);
 }
 
-bool IsPunctuationText(const TNvLWord& W, std::u16string_view Text, std::u16string_view What) {
-  return W.Kind == wkPunctuation && TextOf(W, Text) == What;
+inline bool IsPunctuationText(const TNvLWord& W, std::u16string_view Text,
+                              std::u16string_view What) noexcept {
+  return W.Kind == wkPunctuation && static_cast<std::size_t>(W.Length) == What.size() &&
+         TextOf(W, Text) == What;
 }
 
 // A lone punctuation mark at the end of the last token becomes an entry of its own, appended last
@@ -160,6 +162,14 @@ void JoinApostrophes(TNvLWordList& L, std::u16string_view Text, TNvLRunSlot Slot
     const TNvLRunCache*& Active;
     ~TScope() { Active = nullptr; }
   } Scope{Slot.Active};
+  // Until a join is made the entries seen are those of the list as it is: with no apostrophe
+  // between two words in it, nothing is joined.
+  bool Any = false;
+  for (std::size_t I = 0; I + 2 < Words.size() && !Any; ++I) {
+    Any =
+        Words[I].Kind == wkWord && IsApostrophe(Words[I + 1], Text) && Words[I + 2].Kind == wkWord;
+  }
+  if (!Any) return;
   Done.clear();
   Done.reserve(Words.size());
   for (std::size_t I = Words.size(); I-- > 0;) {

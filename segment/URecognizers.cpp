@@ -274,7 +274,8 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
     if (P >= Last || !IsAsciiLetter(*P)) return First;
     ++P;
     if (W.Run != nullptr && P < Last && W.Run->Covers(P, Last)) {
-      P = W.Run->Begin + TNvLRunCache::Within(W.Run->SchemeEnd, W.Run->At(P), W.Run->At(Last));
+      P = W.Run->Begin +
+          W.Run->Within(&TNvLRunCache::TOffset::SchemeEnd, W.Run->At(P), W.Run->At(Last));
     } else {
       while (P < Last && IsSchemeChar(*P)) ++P;
     }
@@ -308,7 +309,8 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
       ++P;
       if (P >= Last || !IsAsciiDigit(*P)) return First;
       if (W.Run != nullptr && W.Run->Covers(P, Last)) {
-        P = W.Run->Begin + TNvLRunCache::Within(W.Run->NextNonDigit, W.Run->At(P), W.Run->At(Last));
+        P = W.Run->Begin +
+            W.Run->Within(&TNvLRunCache::TOffset::NextNonDigit, W.Run->At(P), W.Run->At(Last));
       } else {
         P = ReadDigits(P, Last);
       }
@@ -342,14 +344,16 @@ const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanV
   const bool Cached = W.Run != nullptr && W.Run->Covers(First, Last);
   const char16_t* At = First;
   if (Cached) {
-    At = W.Run->Begin + TNvLRunCache::Within(W.Run->NextAt, W.Run->At(First), W.Run->At(Last));
+    At = W.Run->Begin +
+         W.Run->Within(&TNvLRunCache::TOffset::NextAt, W.Run->At(First), W.Run->At(Last));
   } else {
     while (At < Last && *At != u'@') ++At;
   }
   if (At >= Last || At == First) return First;
   const char16_t* Stop = At + 1;
   if (Cached && Stop < Last) {
-    Stop = W.Run->Begin + TNvLRunCache::Within(W.Run->NextStop, W.Run->At(Stop), W.Run->At(Last));
+    Stop = W.Run->Begin +
+           W.Run->Within(&TNvLRunCache::TOffset::NextStop, W.Run->At(Stop), W.Run->At(Last));
   } else {
     while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
   }
@@ -468,10 +472,22 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
   // makes first, before it changes the working values).
   const char16_t U = First < Last ? *First : u'\0';
   if ((W.WFlags & wfPunctuation) != 0 && Last - First > 1) {
-    if (IsAsciiLetter(U)) {
+    // Over a run with summaries, a scheme that ends in no ":" and a range with no "@" are seen
+    // at once, without the recognizers' calls.
+    const bool Cached = Run != nullptr && Run->Covers(First, Last);
+    const std::int32_t I = Cached ? Run->At(First) : 0;
+    const std::int32_t L = Cached ? Run->At(Last) : 0;
+    const auto SchemeStops = [&]() noexcept {
+      if (I + 1 >= L) return false;
+      const std::int32_t P = Run->Within(&TNvLRunCache::TOffset::SchemeEnd, I + 1, L);
+      return P < L && Run->Begin[P] == u':';
+    };
+    if (IsAsciiLetter(U) && (!Cached || SchemeStops())) {
       if (E = ScanURL(First, Last, true, W); Fits(E, false, false)) return Accept(E);
     }
-    if (E = ScanEmail(First, Last, W); Fits(E, false, false)) return Accept(E);
+    if (!Cached || Run->Within(&TNvLRunCache::TOffset::NextAt, I, L) < L) {
+      if (E = ScanEmail(First, Last, W); Fits(E, false, false)) return Accept(E);
+    }
     if (U == u'w' || U == u'f' || U == u's' || U == u'm') {
       if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
     }

@@ -67,18 +67,50 @@ constexpr bool OpenersAgree() noexcept {
 static_assert(OpenersAgree());
 
 // The width of the delimiters that enclose the word [First, First + Length), or 0.
+// The pairs are tried in their order; the first pair is two units wide, so a word of four units
+// or fewer is never enclosed.
 std::int32_t EnclosingWidth(const char16_t* First, std::int32_t Length) noexcept {
-  if (Length <= 2 || !OpensDelimiter(*First)) return 0;
-  const std::u16string_view W(First, static_cast<std::size_t>(Length));
-  for (std::size_t I = 0; I < OpenDelimiters.size(); ++I) {
-    const std::size_t L = OpenDelimiters[I].size();
-    if (2 * L >= W.size()) return 0;
-    if (W.substr(0, L) != OpenDelimiters[I]) continue;
-    if (W.substr(W.size() - L) == CloseDelimiters[I]) return static_cast<std::int32_t>(L);
-    if (L == 1) return 0;
+  if (Length <= 4 || !OpensDelimiter(*First)) return 0;
+  const char16_t Back = First[Length - 1];
+  if (First[1] == u'*' && First[Length - 2] == u'*') {
+    if ((*First == u'(' && Back == u')') || (*First == u'/' && Back == u'/')) return 2;
   }
-  return 0;
+  switch (*First) {
+    case u'(':
+      return Back == u')' ? 1 : 0;
+    case u'[':
+      return Back == u']' ? 1 : 0;
+    case u'{':
+      return Back == u'}' ? 1 : 0;
+    case u'<':
+      return Back == u'>' ? 1 : 0;
+    case u'"':
+      return Back == u'"' ? 1 : 0;
+    case u'\'':
+      return Back == u'\'' ? 1 : 0;
+    case u'\u00AB':
+      return Back == u'\u00BB' ? 1 : 0;
+    default:
+      return 0;
+  }
 }
+
+// EnclosingWidth follows the delimiter table.
+constexpr bool DelimitersAsTabled() noexcept {
+  if (OpenDelimiters.size() != 9 || OpenDelimiters[0] != u"(*" || OpenDelimiters[1] != u"/*" ||
+      CloseDelimiters[0] != u"*)" || CloseDelimiters[1] != u"*/") {
+    return false;
+  }
+  constexpr std::u16string_view Opens = u"([{<\"'\u00AB";
+  constexpr std::u16string_view Closes = u")]}>\"'\u00BB";
+  for (std::size_t I = 2; I < OpenDelimiters.size(); ++I) {
+    if (OpenDelimiters[I].size() != 1 || CloseDelimiters[I].size() != 1) return false;
+    if (OpenDelimiters[I][0] != Opens[I - 2] || CloseDelimiters[I][0] != Closes[I - 2])
+      return false;
+  }
+  return true;
+}
+static_assert(DelimitersAsTabled());
 
 // Whether pass 3's findings so far (Known3, for the entries that end where E ends) already show
 // that no special token starts behind E's leading break characters; E begins with one.
@@ -239,7 +271,34 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   // pass 3's findings so far) are not asked (RecognizedEnd: where the dispatcher ended over the
   // entry, -1 when not known; NoBreak: the entry is known to hold no break character). The
   // node's sets are kept beside it, so only the sets it joins or leaves are touched.
-  auto Renew = [&R, Text](const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak = false) {
+  //
+  // The node made last (Lazy) keeps its bits in PendingIn alone, out of the sets: most often it is
+  // cut at once, and its bits change before any pass looks past it. It joins its sets when the
+  // next node is made; until then the sets are asked through InSet and NextIn.
+  std::int32_t Lazy = None;
+  auto InSet = [&R, &Lazy](int P) noexcept {
+    return !R.Pending[static_cast<std::size_t>(P)].Empty() ||
+           (Lazy != None && ((R.PendingIn[static_cast<std::size_t>(Lazy)] >> P) & 1) != 0);
+  };
+  auto NextIn = [&R, &Lazy](int P, std::int64_t From) noexcept {
+    const std::int64_t K =
+        R.Pending[static_cast<std::size_t>(P)].Next(static_cast<std::size_t>(From));
+    if (Lazy != None && Lazy >= From && (K == None || Lazy < K) &&
+        ((R.PendingIn[static_cast<std::size_t>(Lazy)] >> P) & 1) != 0) {
+      return static_cast<std::int64_t>(Lazy);
+    }
+    return K;
+  };
+  auto Flush = [&R, &Lazy]() noexcept {
+    if (Lazy == None) return;
+    const auto Key = static_cast<std::size_t>(Lazy);
+    for (unsigned Bits = R.PendingIn[Key]; Bits != 0; Bits &= Bits - 1) {
+      R.Pending[static_cast<std::size_t>(std::countr_zero(Bits))].Insert(Key);
+    }
+    Lazy = None;
+  };
+  auto Renew = [&R, Text, &Lazy, &Flush](const TNode& Node, std::int32_t RecognizedEnd,
+                                         bool NoBreak = false, bool MakeLazy = false) {
     const auto Key = static_cast<std::size_t>(Node.Key);
     unsigned Mask = 0;
     if (Splittable(Node.W)) {
@@ -258,6 +317,19 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       if (!Break && !NoBreak) Mask |= 16u;
     }
     std::uint8_t& Was = R.PendingIn[Key];
+    if (Node.Key == Lazy) {
+      Was = static_cast<std::uint8_t>(Mask);
+      return;
+    }
+    if (MakeLazy) {
+      Flush();
+      for (unsigned Bits = Was; Bits != 0; Bits &= Bits - 1) {
+        R.Pending[static_cast<std::size_t>(std::countr_zero(Bits))].Erase(Key);
+      }
+      Was = static_cast<std::uint8_t>(Mask);
+      Lazy = Node.Key;
+      return;
+    }
     for (unsigned Change = Was ^ Mask; Change != 0; Change &= Change - 1) {
       const auto P = static_cast<std::size_t>(std::countr_zero(Change));
       if ((Mask >> P) & 1u) {
@@ -300,7 +372,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     std::int32_t RecognizedEnd = 0;
     ClassifyEntry(Node.W, Text, RecognizedEnd, NoToken);
     R.NodeAt[static_cast<std::size_t>(Key)] = Id;
-    Renew(Node, RecognizedEnd);
+    Renew(Node, RecognizedEnd, false, true);
     if (Splittable(Node.W)) {
       // Field by field: a frame copied whole right after it is built stalls the copy.
       TNvLRefineState::TFrame& Frame =
@@ -308,7 +380,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       Frame.N = Id;
       // The passes with nothing to act on anywhere end at once, and nothing changes meanwhile.
       int Pass = 1;
-      while (Pass < 5 && R.Pending[static_cast<std::size_t>(Pass - 1)].Empty()) ++Pass;
+      while (Pass < 5 && !InSet(Pass - 1)) ++Pass;
       Frame.Pass = Pass;
       Frame.Cursor = Key;
       Frame.Open = None;
@@ -320,9 +392,9 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   };
   // The frames whose middle part waits to be inserted.
   std::int32_t Middles = 0;
-  auto Settled = [&R]() noexcept {
-    for (const TNvLKeySet& Set : R.Pending) {
-      if (!Set.Empty()) return false;
+  auto Settled = [&InSet]() noexcept {
+    for (int P = 0; P < 5; ++P) {
+      if (InSet(P)) return false;
     }
     return true;
   };
@@ -345,7 +417,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     std::int64_t Key = F.Cursor;
     if (Key != None &&
         (Key >= Keys || ((R.PendingIn[static_cast<std::size_t>(Key)] >> (F.Pass - 1)) & 1) == 0)) {
-      Key = Pending.Next(static_cast<std::size_t>(Key));
+      Key = NextIn(F.Pass - 1, Key);
     }
     if (Key == None) {
       // With no pass left to act anywhere and no middle part waiting, every frame is done.
@@ -353,7 +425,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       // A pass with nothing left to act on ends at once.
       do {
         ++F.Pass;
-      } while (F.Pass <= 5 && R.Pending[static_cast<std::size_t>(F.Pass - 1)].Empty());
+      } while (F.Pass <= 5 && !InSet(F.Pass - 1));
       if (F.Pass > 5) {
         Stack.pop_back();
       } else {
@@ -371,7 +443,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {
       case TPassAction::None:
-        Pending.Erase(static_cast<std::size_t>(Key));
+        if (Key != Lazy) Pending.Erase(static_cast<std::size_t>(Key));
         R.PendingIn[static_cast<std::size_t>(Key)] &=
             static_cast<std::uint8_t>(~(1u << (F.Pass - 1)));
         F.Cursor = Key + 1;
@@ -389,11 +461,11 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         // the stack flat.
         const bool Done = Pass == 5 || (Pass == 4 && Id == F.N);
         F.Cursor = Key + (A.At - Start);  // the right part's key
-        Nest(A.At, End - A.At, Id, Done ? Frame : -1);
-        // The right part joins the sets first: a run cut unit by unit then never empties a word
-        // of them, so neither change reaches the levels above.
+        // The left part first: it is most often the node made last, so its bits change in
+        // PendingIn alone before the right part takes its place there.
         // What pass 5 cuts off in front of the first break character holds none.
         Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Pass == 5);
+        Nest(A.At, End - A.At, Id, Done ? Frame : -1);
         break;
       }
       case TPassAction::Enclose: {

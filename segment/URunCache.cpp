@@ -1,6 +1,7 @@
 #include "segment/URunCache.h"
 
 #include <array>
+#include <bit>
 #include <string_view>
 
 #include "platform/UnicodeCategory.h"
@@ -105,43 +106,45 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   FClassBuilt = false;
   const auto N = static_cast<std::int32_t>(Last - First);
   const auto Size = static_cast<std::size_t>(N) + 1;
-  // Every offset but the last is written below.
-  for (auto* Next : {&NextNonHex, &NextNonDigit, &NextLower, &NextAt, &NextStop, &SchemeEnd}) {
-    Next->resize(Size);
-    (*Next)[Size - 1] = N;
-  }
-  // Raw pointers: the compiler cannot tell the vectors' buffers apart.
-  std::int32_t* const NonHex = NextNonHex.data();
-  std::int32_t* const NonDigit = NextNonDigit.data();
-  std::int32_t* const Lower = NextLower.data();
-  std::int32_t* const AtSign = NextAt.data();
-  std::int32_t* const Stop = NextStop.data();
-  std::int32_t* const Scheme = SchemeEnd.data();
-  ClassesToEnd.resize(Size);
-  std::uint16_t* const ToEnd = ClassesToEnd.data();
-  ToEnd[Size - 1] = 0;
+  Offsets.resize(Size);  // every offset but the last is written below
+  TOffset* const Rec = Offsets.data();
+  Rec[N] = {N, N, N, N, N, N, 0, 0};
   for (std::int32_t I = N; I-- > 0;) {
     const auto At = static_cast<std::size_t>(I);
     const char16_t U = First[I];
     const std::uint16_t Flag = UnitClassFlag(U);
-    ToEnd[At] = static_cast<std::uint16_t>(Flag | ToEnd[At + 1]);
-    NonHex[At] = CharClass::IsHexDigit(U) ? NonHex[At + 1] : I;
-    NonDigit[At] = CharClass::IsAsciiDigit(U) ? NonDigit[At + 1] : I;
+    const TOffset& Next = Rec[At + 1];
+    TOffset& O = Rec[At];
+    O.ClassesToEnd = static_cast<std::uint16_t>(Flag | Next.ClassesToEnd);
+    O.NextNonHex = CharClass::IsHexDigit(U) ? Next.NextNonHex : I;
+    O.NextNonDigit = CharClass::IsAsciiDigit(U) ? Next.NextNonDigit : I;
     const bool IsLower = U < 128 ? (U >= u'a' && U <= u'z') : Platform::IsLowerLetter(U);
-    Lower[At] = IsLower ? I : Lower[At + 1];
-    AtSign[At] = U == u'@' ? I : AtSign[At + 1];
-    Stop[At] = (U == u'.' || U == u'@') ? I : Stop[At + 1];
-    Scheme[At] = IsSchemeChar(U) ? Scheme[At + 1] : I;
+    O.NextLower = IsLower ? I : Next.NextLower;
+    O.NextAt = U == u'@' ? I : Next.NextAt;
+    O.NextStop = (U == u'.' || U == u'@') ? I : Next.NextStop;
+    O.SchemeEnd = IsSchemeChar(U) ? Next.SchemeEnd : I;
+    auto Flags =
+        static_cast<std::uint16_t>((Flag == wfUpper ? wfFirstUpper : Flag) | Next.ClassesToEnd);
+    if (O.NextNonHex >= N && O.NextNonDigit < N) Flags |= wfHex | wfAllHex;
+    O.FlagsToEnd = Flags;
   }
 }
 
 namespace {
 
-// The index in ClassBits of one of its bits.
+// The index in ClassBits of one of its bits, by the bit's position.
+constexpr std::array<std::uint8_t, 16> MakeClassIndex() noexcept {
+  std::array<std::uint8_t, 16> T{};
+  for (std::size_t B = 0; B < TNvLRunCache::ClassBits.size(); ++B) {
+    T[static_cast<std::size_t>(std::countr_zero(TNvLRunCache::ClassBits[B]))] =
+        static_cast<std::uint8_t>(B);
+  }
+  return T;
+}
+constexpr std::array<std::uint8_t, 16> ClassIndexByBit = MakeClassIndex();
+
 std::size_t ClassIndex(std::uint16_t Bit) noexcept {
-  std::size_t B = 0;
-  while (TNvLRunCache::ClassBits[B] != Bit) ++B;
-  return B;
+  return ClassIndexByBit[static_cast<std::size_t>(std::countr_zero(Bit))];
 }
 
 }  // namespace
@@ -149,31 +152,31 @@ std::size_t ClassIndex(std::uint16_t Bit) noexcept {
 std::uint16_t TNvLRunCache::ClassesWithin(std::int32_t I, std::int32_t L) const noexcept {
   if (!FClassBuilt) {
     const auto N = static_cast<std::int32_t>(End - Begin);
-    const auto Size = static_cast<std::size_t>(N) + 1;
-    std::array<std::int32_t*, ClassBits.size()> Class{};
-    for (std::size_t B = 0; B < ClassBits.size(); ++B) {
-      FNextClass[B].resize(Size);
-      FNextClass[B][Size - 1] = N;
-      Class[B] = FNextClass[B].data();
-    }
+    FNextClass.resize(static_cast<std::size_t>(N) + 1);
+    TNextClass* const Next = FNextClass.data();
+    // Each offset's record is the next one's with the unit's own class moved up to it; the
+    // record is kept aside, not read back from the one just written.
+    TNextClass Current;
+    Current.fill(N);
+    Next[N] = Current;
     for (std::int32_t K = N; K-- > 0;) {
-      const auto At = static_cast<std::size_t>(K);
       const std::uint16_t Flag = UnitClassFlag(Begin[K]);
       for (std::size_t B = 0; B < ClassBits.size(); ++B) {
-        Class[B][At] = Flag == ClassBits[B] ? K : Class[B][At + 1];
+        if (Flag == ClassBits[B]) Current[B] = K;
       }
+      Next[static_cast<std::size_t>(K)] = Current;
     }
     FClassBuilt = true;
   }
   // A class that occurs from I on but not from L on occurs in [I, L); only the classes that also
   // occur from L on need their next offset looked up.
-  const std::uint16_t From = ClassesToEnd[static_cast<std::size_t>(I)];
-  const std::uint16_t Behind = ClassesToEnd[static_cast<std::size_t>(L)];
+  const std::uint16_t From = Of(I).ClassesToEnd;
+  const std::uint16_t Behind = Of(L).ClassesToEnd;
   auto Flags = static_cast<std::uint16_t>(From & ~Behind);
   const auto Ambiguous = static_cast<std::uint16_t>(From & Behind);
   for (unsigned Rest = Ambiguous; Rest != 0; Rest &= Rest - 1) {
     const auto Bit = static_cast<std::uint16_t>(Rest & (~Rest + 1));
-    if (FNextClass[ClassIndex(Bit)][static_cast<std::size_t>(I)] < L) Flags |= Bit;
+    if (FNextClass[static_cast<std::size_t>(I)][ClassIndex(Bit)] < L) Flags |= Bit;
   }
   return Flags;
 }

@@ -22,17 +22,24 @@ struct TNvLRunCache {
   static constexpr std::array<std::uint16_t, 7> ClassBits = {
       wfLower, wfUpper, wfPunctuation, wfSeparator, wfSymbol, wfOther, wfDigit};
 
-  // For each offset I of the run (and the run's length, for the empty rest), the first offset at
-  // or after I where the unit has the property; the run's length when there is none.
-  std::vector<std::int32_t> NextNonHex;    // not an ASCII hexadecimal digit
-  std::vector<std::int32_t> NextNonDigit;  // not an ASCII digit
-  std::vector<std::int32_t> NextLower;     // a lowercase letter
-  std::vector<std::int32_t> NextAt;        // "@"
-  std::vector<std::int32_t> NextStop;      // "." or "@"
-  std::vector<std::int32_t> SchemeEnd;     // not a URL scheme character
-  // For each offset, the OR of the class flags from there to the run's end: the parts cut off
-  // a run's front all end where it ends.
-  std::vector<std::uint16_t> ClassesToEnd;
+  // For each offset I of the run (and the run's length, for the empty rest), in one record, so
+  // that what is asked about one offset is read from one place: the first offset at or after I
+  // where the unit has the property (the run's length when there is none), and the flags of the
+  // rest of the run from I on (the parts cut off a run's front all end where it ends).
+  struct TOffset {
+    std::int32_t NextNonHex;     // not an ASCII hexadecimal digit
+    std::int32_t NextNonDigit;   // not an ASCII digit
+    std::int32_t NextLower;      // a lowercase letter
+    std::int32_t NextAt;         // "@"
+    std::int32_t NextStop;       // "." or "@"
+    std::int32_t SchemeEnd;      // not a URL scheme character
+    std::uint16_t ClassesToEnd;  // the OR of the class flags from I to the run's end
+    std::uint16_t FlagsToEnd;    // the character-class flags of [I, end) but wfElision
+  };
+  std::vector<TOffset> Offsets;
+  using TNextField = std::int32_t TOffset::*;
+
+  const TOffset& Of(std::int32_t I) const noexcept { return Offsets[static_cast<std::size_t>(I)]; }
 
   void Build(const char16_t* First, const char16_t* Last);
 
@@ -82,13 +89,12 @@ struct TNvLRunCache {
 
   // OR of the class flags of the units at offsets [I, L).
   std::uint16_t ClassesOf(std::int32_t I, std::int32_t L) const noexcept {
-    if (Begin + L == End) return ClassesToEnd[static_cast<std::size_t>(I)];
+    if (Begin + L == End) return Of(I).ClassesToEnd;
     return ClassesWithin(I, L);
   }
   // The first offset in [I, L) with the property of Next, or L.
-  static std::int32_t Within(const std::vector<std::int32_t>& Next, std::int32_t I,
-                             std::int32_t L) noexcept {
-    const std::int32_t P = Next[static_cast<std::size_t>(I)];
+  std::int32_t Within(TNextField Next, std::int32_t I, std::int32_t L) const noexcept {
+    const std::int32_t P = Of(I).*Next;
     return P < L ? P : L;
   }
 
@@ -98,7 +104,8 @@ struct TNvLRunCache {
 
   // By class bit, the first offset at or after each one with a unit of that class; built when a
   // range that ends inside the run first asks (most ranges end where the run ends).
-  mutable std::array<std::vector<std::int32_t>, ClassBits.size()> FNextClass;
+  using TNextClass = std::array<std::int32_t, ClassBits.size()>;
+  mutable std::vector<TNextClass> FNextClass;
   mutable bool FClassBuilt = false;
   mutable std::array<std::vector<std::int32_t>, UrlRuns> FUrl;
   mutable std::array<bool, UrlRuns> FUrlBuilt{};

@@ -34,12 +34,43 @@ const char* WordKindName(TNvLWordKind Kind) noexcept {
 using Platform::GeneralCategory;
 using Platform::GetGeneralCategory;
 
-bool IsBreakChar(char16_t U) noexcept {
-  if (U < 64) return ((CharClass::AsciiBreakLow >> U) & 1) != 0;
-  if (U < 128) return ((CharClass::AsciiBreakHigh >> (U - 64)) & 1) != 0;
+namespace {
+
+bool IsBreakCategory(char16_t U) noexcept {
   if (U == NonBreakingChars[1]) return false;
   const GeneralCategory C = GetGeneralCategory(U);
   return C >= GeneralCategory::Pc && C <= GeneralCategory::So;
+}
+
+std::uint16_t UnitClass(char16_t U) noexcept;
+
+// A code unit's class flag and whether it is a break character, in one byte per unit of the
+// basic plane: a long run of units beyond ASCII asks for them several times per unit.
+constexpr std::array<std::uint16_t, 8> WideClassFlags = {
+    0, wfLower, wfUpper, wfPunctuation, wfSeparator, wfSymbol, wfOther, wfDigit};
+constexpr std::uint8_t WideBreakBit = 0x80;
+
+const std::array<std::uint8_t, 0x10000>& WideUnits() noexcept {
+  static const std::array<std::uint8_t, 0x10000> Table = [] {
+    std::array<std::uint8_t, 0x10000> T{};
+    for (std::uint32_t V = 0; V < 0x10000; ++V) {
+      const auto U = static_cast<char16_t>(V);
+      const std::uint16_t Class = UnitClass(U);
+      std::uint8_t Code = 0;
+      while (WideClassFlags[Code] != Class) ++Code;
+      T[V] = static_cast<std::uint8_t>(Code | (IsBreakCategory(U) ? WideBreakBit : 0));
+    }
+    return T;
+  }();
+  return Table;
+}
+
+}  // namespace
+
+bool IsBreakChar(char16_t U) noexcept {
+  if (U < 64) return ((CharClass::AsciiBreakLow >> U) & 1) != 0;
+  if (U < 128) return ((CharClass::AsciiBreakHigh >> (U - 64)) & 1) != 0;
+  return (WideUnits()[U] & WideBreakBit) != 0;
 }
 
 bool IsWhiteSpace(char16_t U) noexcept {
@@ -114,10 +145,13 @@ constexpr std::array<std::uint16_t, 128> AsciiTable = MakeAsciiClasses();
 
 constexpr const std::array<std::uint16_t, 128>& AsciiClasses() noexcept { return AsciiTable; }
 
+// UnitClass from the table.
+std::uint16_t WideUnitClass(char16_t U) noexcept { return WideClassFlags[WideUnits()[U] & 7]; }
+
 }  // namespace
 
 std::uint16_t UnitClassFlag(char16_t U) noexcept {
-  return U < 128 ? static_cast<std::uint16_t>(AsciiClasses()[U] & ~HexMark) : UnitClass(U);
+  return U < 128 ? static_cast<std::uint16_t>(AsciiClasses()[U] & ~HexMark) : WideUnitClass(U);
 }
 
 namespace {
@@ -137,14 +171,18 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
   if (Memo.First == First && Memo.Last == Last && Memo.Elision == Elision) return Memo.Flags;
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
-  std::uint16_t First0 = UnitClassFlag(*First);
-  if (First0 == wfUpper) First0 = wfFirstUpper;
-  auto Flags = static_cast<std::uint16_t>(First0 | Run.ClassesOf(I + 1, L));
-  const bool AllHex = Run.NextNonHex[static_cast<std::size_t>(I)] >= L;
-  const bool AllDigits = Run.NextNonDigit[static_cast<std::size_t>(I)] >= L;
-  if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
-  if (L - I > 2 && Elision && IsApostropheUnit(First[1]) &&
-      Run.NextLower[static_cast<std::size_t>(I) + 2] >= L) {
+  std::uint16_t Flags = 0;
+  if (Last == Run.End) {
+    Flags = Run.Of(I).FlagsToEnd;
+  } else {
+    std::uint16_t First0 = UnitClassFlag(*First);
+    if (First0 == wfUpper) First0 = wfFirstUpper;
+    Flags = static_cast<std::uint16_t>(First0 | Run.ClassesOf(I + 1, L));
+    const bool AllHex = Run.Of(I).NextNonHex >= L;
+    const bool AllDigits = Run.Of(I).NextNonDigit >= L;
+    if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
+  }
+  if (L - I > 2 && Elision && IsApostropheUnit(First[1]) && Run.Of(I + 2).NextLower >= L) {
     Flags |= wfElision;
   }
   Memo = {First, Last, Elision, Flags};
@@ -165,7 +203,7 @@ std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
   bool AllDigits = true;
   for (const char16_t* P = First; P < Last; ++P) {
     const char16_t U = *P;
-    std::uint16_t Class = U < 128 ? Ascii[U] : UnitClass(U);
+    std::uint16_t Class = U < 128 ? Ascii[U] : WideUnitClass(U);
     if ((Class & HexMark) != 0) {
       Flags |= wfHex;
       Class &= static_cast<std::uint16_t>(~HexMark);
@@ -269,7 +307,7 @@ void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& Reco
       if (Entry.Length == 1) {
         // One unit beyond ASCII: its class (as GetCharFlags gives it), and the only token the
         // dispatcher finds in one such unit is an operator of that one unit.
-        std::uint16_t Class = UnitClass(*First);
+        std::uint16_t Class = WideUnitClass(*First);
         if (Class == wfUpper) Class = wfFirstUpper;
         Entry.Flags = Class;
         if (NoToken || (Class & (wfPunctuation | wfSymbol)) == 0) break;

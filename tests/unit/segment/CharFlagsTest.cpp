@@ -5,6 +5,7 @@
 #include "SegmentRender.h"
 #include "platform/UnicodeCategory.h"
 #include "segment/UCharClass.h"
+#include "segment/URunCache.h"
 #include "segment/USegment.h"
 
 namespace Norvik::Lang {
@@ -50,7 +51,23 @@ TEST(CharacterClasses, FastPathsAgreeWithTheCategoryTable) {
     const bool Break =
         C >= GeneralCategory::Pc && C <= GeneralCategory::So && V != u'_' && V != u'\u00B7';
     ASSERT_EQ(IsBreakChar(U), Break) << std::hex << V;
-    if (V >= 128) continue;
+    if (V >= 128) {
+      // Beyond ASCII the class comes from a table built at first use.
+      std::uint16_t Wide = wfOther;
+      if (C == GeneralCategory::Ll) {
+        Wide = wfLower;
+      } else if (C == GeneralCategory::Lu) {
+        Wide = wfUpper;
+      } else if (C >= GeneralCategory::Pc && C <= GeneralCategory::Po) {
+        Wide = V == u'\u00B7' ? 0 : wfPunctuation;
+      } else if (C >= GeneralCategory::Zs && C <= GeneralCategory::Zp) {
+        Wide = wfSeparator;
+      } else if (C >= GeneralCategory::Sm && C <= GeneralCategory::So) {
+        Wide = wfSymbol;
+      }
+      ASSERT_EQ(UnitClassFlag(U), Wide) << std::hex << V;
+      continue;
+    }
     std::uint16_t Expected = wfOther;
     if (V >= '0' && V <= '9') {
       Expected = wfDigit;
@@ -155,6 +172,35 @@ TEST(Classify, FlagsByKindAndWordsThatAreTokens) {
     Classify(W, Text);
     EXPECT_EQ(W.Kind, C.NewKind) << C.Start << "+" << C.Length;
     EXPECT_EQ(W.Flags, C.Flags) << C.Start << "+" << C.Length;
+  }
+}
+
+// The summaries of a run answer for every part of it what a walk over the part gives: the
+// flags of every rest of the run, and the classes of every range.
+TEST(RunSummaries, FlagsAndClassesOfEveryRangeAsTheWalkGivesThem) {
+  const std::u16string Texts[] = {
+      u"Ab1.c\u00B7D\u2019e f\u00A0G,0x1F",
+      u"09af'AB\u00E9\u0301-\u00AB\u00BB",
+      u"ABC\u010Cx#\t",
+      u"123",
+      u"cafe'D",
+      u"\u0410\u0431\u2013+<=\u20AC",
+  };
+  for (const std::u16string& T : Texts) {
+    TNvLRunCache Run;
+    const char16_t* First = T.data();
+    Run.Build(First, First + T.size());
+    const auto N = static_cast<std::int32_t>(T.size());
+    for (std::int32_t I = 0; I < N; ++I) {
+      ASSERT_EQ(Run.Of(I).FlagsToEnd, GetCharFlags(First + I, First + N, nullptr))
+          << "from " << I << " of " << ToUtf8(T);
+      for (std::int32_t L = I + 1; L <= N; ++L) {
+        std::uint16_t Walked = 0;
+        for (std::int32_t K = I; K < L; ++K)
+          Walked |= UnitClassFlag(T[static_cast<std::size_t>(K)]);
+        ASSERT_EQ(Run.ClassesOf(I, L), Walked) << "[" << I << ", " << L << ") of " << ToUtf8(T);
+      }
+    }
   }
 }
 
