@@ -118,7 +118,7 @@ std::vector<TPattern> Patterns() {
       {"groups-comma", u",000", u",00"},
       {"groups-dot", u".000", u".00"},
       {"version-chain", u"1.", u"1a"},
-      {"version-paren", u"1.2.", u"3(1111111111111111111111"},
+      {"version-paren-tail", u"1.2.", u"3(1111111111111111111111"},
       {"digits-long", u"1", u"a"},
       {"letters-dot", u".aaaaaaaa", u"_"},
       {"entity-names", u"&a", u""},
