@@ -131,6 +131,11 @@ namespace {
 // Forms longer than this are not kept (they are asked again each time).
 constexpr std::size_t LongestKeptForm = 1024;
 
+// Whether a form goes into a shard: the empty form has an answer of its own, a long one none.
+bool KeptInShard(std::u16string_view Form) noexcept {
+  return !Form.empty() && Form.size() <= LongestKeptForm;
+}
+
 std::uint64_t Slot(std::uint64_t hash, std::uint64_t position, bool answer) {
   return (hash & 0xFFFFFFFF00000000ull) | (position << 1) | (answer ? 1 : 0);
 }
@@ -191,9 +196,8 @@ void TAnswerCache::InsertAll(const std::vector<TAnswer>& Answers) {
   hashes.resize(Answers.size());
   for (std::size_t k = 0; k < Answers.size(); ++k) {
     const TAnswer& a = Answers[k];
-    if (a.Form.empty() || a.Form.size() > LongestKeptForm) {
+    if (!KeptInShard(a.Form)) {
       Insert(a.Form, a.Answer);
-      hashes[k] = 0;
       continue;
     }
     hashes[k] = HashForm(a.Form);
@@ -205,7 +209,7 @@ void TAnswerCache::InsertAll(const std::vector<TAnswer>& Answers) {
   std::copy(starts.begin(), starts.end() - 1, fill.begin());
   for (std::size_t k = 0; k < Answers.size(); ++k) {
     const TAnswer& a = Answers[k];
-    if (a.Form.empty() || a.Form.size() > LongestKeptForm) continue;
+    if (!KeptInShard(a.Form)) continue;
     order[fill[ShardIndex(hashes[k])]++] = static_cast<std::uint32_t>(k);
   }
   for (std::size_t n = 0; n < Shards; ++n) {
@@ -565,7 +569,7 @@ bool TSpellerSpanish::WantNextForm(TScratchChain& Chain, TScratch& Scratch) {
         return false;
     }
     bool correct = false;
-    if (Form.empty() || Form.size() > LongestKeptForm) {
+    if (!KeptInShard(Form)) {
       // Asked word by word, as the check comes to it.
       Chain.Step = 3;
       return false;
