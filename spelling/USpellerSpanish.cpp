@@ -77,6 +77,24 @@ std::string DictionaryForm(std::u16string_view Word) {
   return Platform::Utf16ToUtf8(form);
 }
 
+std::string EncodedForm(std::u16string_view Word, std::uint32_t CodePage) {
+  // A lone surrogate half becomes U+FFFD, as it does on the way through UTF-8.
+  thread_local std::u16string form;
+  form.assign(Word);
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    char16_t& u = form[i];
+    if (u == u'\u2019') {
+      u = u'\'';
+    } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < form.size() && form[i + 1] >= 0xDC00 &&
+               form[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      u = u'\uFFFD';
+    }
+  }
+  return Platform::FromUtf16(form, CodePage);
+}
+
 namespace {
 
 std::uint64_t HashForm(std::u16string_view form) noexcept {
@@ -405,7 +423,7 @@ bool TSpellerSpanish::Spell(std::u16string_view Form, TScratch& Scratch) {
   }
   // Converted here, so that the lock covers the library's own work only; the shared cache
   // keeps the answer, so the handles keep none of their own.
-  const std::string form = Platform::Utf8ToCodePage(DictionaryForm(Form), FCodePage);
+  const std::string form = EncodedForm(Form, FCodePage);
   // More handles only for a job of many distinct words: many questions, and a good share of
   // this thread's look-ups among them.
   const bool many = ++FQuestions >= ManyQuestions && Scratch.Questions * 8 > Scratch.Lookups;
@@ -641,7 +659,7 @@ void TSpellerSpanish::AskWantedForms(TScratch& Scratch) {
   for (std::size_t k = 0; k < count; ++k) {
     const std::u16string_view form =
         std::u16string_view(Scratch.Forms).substr(from, Scratch.FormEnds[k] - from);
-    Scratch.Encoded[k] = Platform::Utf8ToCodePage(DictionaryForm(form), FCodePage);
+    Scratch.Encoded[k] = EncodedForm(form, FCodePage);
     from = Scratch.FormEnds[k];
   }
   Scratch.Questions += count;

@@ -39,6 +39,9 @@ bool FindWholeWord(std::u16string_view Word, std::u16string_view Text, std::int3
 // The UTF-8 form the dictionary is asked about: typographic apostrophes become plain ones.
 std::string DictionaryForm(std::u16string_view Word);
 
+// DictionaryForm in the dictionary's own code page, converted once instead of by way of UTF-8.
+std::string EncodedForm(std::u16string_view Word, std::uint32_t CodePage);
+
 // Answers of the dictionary by the form as written, shared by every thread of a check: most words
 // of a job come again and again, and these skip the conversions on the way to the dictionary.
 // Finding takes no lock, so that many threads can ask at once; inserting takes the lock of the

@@ -194,17 +194,24 @@ class Codec {
 };
 
 const Codec& GetCodec(std::uint32_t codePage) {
-  // Conversions come in long runs of the same code page: remember the last one per thread.
-  thread_local std::uint32_t lastPage = 0;
-  thread_local const Codec* last = nullptr;
-  if (last != nullptr && lastPage == codePage) return *last;
+  // Conversions come in long runs over a few code pages (a check alternates UTF-8 and the
+  // dictionary's): each thread remembers the last few, so that threads rarely meet at the lock.
+  struct TRecent {
+    std::uint32_t page = 0;
+    const Codec* codec = nullptr;
+  };
+  thread_local std::array<TRecent, 4> recent{};
+  thread_local std::size_t next = 0;
+  for (const TRecent& r : recent) {
+    if (r.codec != nullptr && r.page == codePage) return *r.codec;
+  }
   static std::mutex mutex;
   static std::map<std::uint32_t, std::unique_ptr<Codec>> codecs;
   std::lock_guard<std::mutex> lock(mutex);
   auto& slot = codecs[codePage];
   if (!slot) slot = std::make_unique<Codec>(codePage);
-  lastPage = codePage;
-  last = slot.get();
+  recent[next] = {codePage, slot.get()};
+  next = (next + 1) % recent.size();
   return *slot;
 }
 

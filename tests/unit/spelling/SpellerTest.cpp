@@ -357,6 +357,28 @@ TEST(DictionaryForm, TypographicApostropheBecomesPlain) {
   EXPECT_EQ(DictionaryForm(u"čšž'"), "čšž'");
 }
 
+// The dictionary's own code page in one conversion gives the bytes of the way through UTF-8.
+TEST(EncodedForm, MatchesTheConversionByWayOfUtf8) {
+  const char16_t lead = 0xD83D, trail = 0xDE00;
+  const std::u16string forms[] = {u"",
+                                  u"čšž",
+                                  u"l\u2019home",
+                                  u"\u00e6\u0153x",
+                                  {u'a', lead, u'b'},
+                                  {trail},
+                                  {lead, trail},
+                                  {lead, u'q', trail, trail},
+                                  u"ŁÓdź\u20AC",
+                                  {u'n', 0, u'l'}};
+  for (const std::uint32_t page : {28592u, 65001u, 1250u}) {
+    for (const std::u16string& form : forms) {
+      const std::string viaUtf8 = Norvik::Platform::Utf8ToCodePage(DictionaryForm(form), page);
+      EXPECT_EQ(EncodedForm(form, page), viaUtf8) << page << " form of " << form.size();
+    }
+  }
+  EXPECT_EQ(EncodedForm(u"l\u2019\u010d", 28592), "l'\xE8");
+}
+
 struct TMatchCase {
   std::u16string Source;
   std::u16string Target;
