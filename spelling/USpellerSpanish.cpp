@@ -79,8 +79,7 @@ std::string DictionaryForm(std::u16string_view Word) {
 
 std::string EncodedForm(std::u16string_view Word, std::uint32_t CodePage) {
   // A lone surrogate half becomes U+FFFD, as it does on the way through UTF-8.
-  thread_local std::u16string form;
-  form.assign(Word);
+  std::u16string form(Word);
   for (std::size_t i = 0; i < form.size(); ++i) {
     char16_t& u = form[i];
     if (u == u'\u2019') {
