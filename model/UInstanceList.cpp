@@ -4,8 +4,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "model/UKVSpellerClasses.h"
+
+// The one segment shares the word with the tag.
+static_assert(alignof(TSegmentData) >= 4);
+
 std::int32_t TInstanceList::Count() const noexcept {
   if (Counted()) return static_cast<std::int32_t>(bits_ >> 1);
+  if (Single()) return 1;
   return bits_ == 0 ? 0 : static_cast<std::int32_t>(Vector()->size());
 }
 
@@ -22,9 +28,19 @@ void TInstanceList::Add(TSegmentData* segment) {
     bits_ = (static_cast<std::uintptr_t>(count) + 1) << 1 | 1;
     return;
   }
-  if (bits_ == 0 || Counted()) {
-    // The null occurrences so far keep their places ahead of the first segment.
-    auto vector = std::make_unique<TVector>(static_cast<std::size_t>(count), nullptr);
+  if (bits_ == 0) {
+    bits_ = reinterpret_cast<std::uintptr_t>(segment) | OneSegment;
+    return;
+  }
+  if (!Listed()) {
+    // The occurrences so far keep their places ahead of the new one.
+    auto vector = std::make_unique<TVector>();
+    vector->reserve(static_cast<std::size_t>(count) + 1);
+    if (Single()) {
+      vector->push_back(Segment());
+    } else {
+      vector->resize(static_cast<std::size_t>(count), nullptr);
+    }
     vector->push_back(segment);
     bits_ = reinterpret_cast<std::uintptr_t>(vector.release());
     return;
@@ -33,6 +49,6 @@ void TInstanceList::Add(TSegmentData* segment) {
 }
 
 void TInstanceList::Clear() noexcept {
-  if (bits_ != 0 && !Counted()) delete Vector();
+  if (Listed()) delete Vector();
   bits_ = 0;
 }

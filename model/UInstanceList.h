@@ -2,8 +2,8 @@
 
 // The occurrences of one unknown word: segments it was found in, in order, and null for an
 // occurrence recorded without a segment (a remembered word). A list of nothing but null
-// occurrences - every word of a loaded word file - is a count in one word of memory; the first
-// segment turns it into a vector.
+// occurrences - every word of a loaded word file - is a count in one word of memory, and so is a
+// list of one segment - most words of a job; a second occurrence turns it into a vector.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,11 +60,19 @@ class TInstanceList {
  private:
   using TVector = std::vector<TSegmentData*>;
 
-  // Either a vector of the occurrences, or with the low bit set twice the number of null ones.
+  // Either a vector of the occurrences; or with the low bit set twice the number of null ones;
+  // or with the second bit set the one segment.
+  static constexpr std::uintptr_t OneSegment = 2;
   bool Counted() const noexcept { return (bits_ & 1) != 0; }
+  bool Single() const noexcept { return (bits_ & 3) == OneSegment; }
+  bool Listed() const noexcept { return bits_ != 0 && (bits_ & 3) == 0; }
   TVector* Vector() const noexcept { return reinterpret_cast<TVector*>(bits_); }
+  TSegmentData* Segment() const noexcept {
+    return reinterpret_cast<TSegmentData*>(bits_ & ~std::uintptr_t{3});
+  }
   TSegmentData* At(std::int32_t index) const noexcept {
-    return Counted() ? nullptr : (*Vector())[static_cast<std::size_t>(index)];
+    if (Counted()) return nullptr;
+    return Single() ? Segment() : (*Vector())[static_cast<std::size_t>(index)];
   }
 
   std::uintptr_t bits_ = 0;

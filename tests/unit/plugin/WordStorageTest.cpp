@@ -79,6 +79,8 @@ TEST(InstanceList, KeepsEveryOccurrenceInOrderWhateverTheMixOfNullsAndSegments) 
   const std::vector<TInstanceCase> cases = {
       {"none", {}},
       {"one null", {false}},
+      {"one segment", {true}},
+      {"a segment then a null", {true, false}},
       {"nulls only", {false, false, false, false, false}},
       {"segments only", {true, true, true}},
       {"nulls then a segment", {false, false, true}},
