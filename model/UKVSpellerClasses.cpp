@@ -313,7 +313,12 @@ const TUnknownWordList::TEntry& TUnknownWordList::TWords::At(std::int32_t index)
   return blocks_[place.Block][place.Offset];
 }
 
+void TUnknownWordList::TWords::Unbatched() const {
+  if (unplaced_ > 0) throw std::logic_error("Word list used during a batch");
+}
+
 TUnknownWordList::TWords::TPlace TUnknownWordList::TWords::Locate(std::int32_t index) const {
+  Unbatched();
   // The last block that starts at or before index.
   const auto after = std::upper_bound(starts_.begin(), starts_.end(), index);
   const auto block = static_cast<std::size_t>(after - starts_.begin()) - 1;
@@ -322,6 +327,7 @@ TUnknownWordList::TWords::TPlace TUnknownWordList::TWords::Locate(std::int32_t i
 
 bool TUnknownWordList::TWords::Search(std::u16string_view key, std::int32_t& index,
                                       TPlace& place) const {
+  Unbatched();
   if (blocks_.empty()) {
     index = 0;
     place = {};
@@ -526,6 +532,11 @@ void TUnknownWordList::TWords::ShowKey(TUnknownWord* word) {
 }
 
 TUnknownWord* TUnknownWordList::Add(std::u16string_view Word, TSegmentData* Segment) {
+  return AddIn(Word, Segment, nullptr);
+}
+
+TUnknownWord* TUnknownWordList::AddIn(std::u16string_view Word, TSegmentData* Segment,
+                                      TBatch* Batch) {
   TUnknownWord* keyed = nullptr;
   TUnknownWord* word = Words.FindSpelling(Word, keyed);
   if (word == nullptr) {
@@ -536,22 +547,7 @@ TUnknownWord* TUnknownWordList::Add(std::u16string_view Word, TSegmentData* Segm
     // spelling that is its own key has been looked up in the key index already.
     word = ownKey ? (keyed != nullptr ? keyed : Words.FindOwnText(key)) : Words.FindKey(key);
     if (word == nullptr) {
-      std::int32_t index = 0;
-      TWords::TPlace place;
-      if (Words.Search(key, index, place)) {
-        word = Words.blocks_[place.Block][place.Offset].Word();
-        Words.RememberSpelling(Word, word);
-      } else {
-        Length32(std::max(key.size(), Word.size()));  // a word measures its key in 32 bits
-        const std::u16string_view text = Words.texts_.Keep(Word);
-        const std::u16string_view stored = ownKey ? text : Words.texts_.Keep(key);
-        auto made =
-            std::unique_ptr<TUnknownWord>(new TUnknownWord(TUnknownWord::TInStore{}, text, stored));
-        Words.InsertAt(place, TEntry::Of(made.get()));
-        word = made.release();
-        // Under its key it is found already. One that shows another text goes into the text
-        // index once it is added again: most words of a word file never are.
-      }
+      word = Batch != nullptr ? Batch->Place(key, Word, ownKey) : Place(key, Word, ownKey);
     } else {
       Words.RememberSpelling(Word, word);
     }
@@ -560,6 +556,30 @@ TUnknownWord* TUnknownWordList::Add(std::u16string_view Word, TSegmentData* Segm
   if (Word != word->Text) Words.ShowKey(word);
   word->Instances.Add(Segment);
   return word;
+}
+
+TUnknownWord* TUnknownWordList::Place(std::u16string_view Key, std::u16string_view Word,
+                                      bool OwnKey) {
+  std::int32_t index = 0;
+  TWords::TPlace place;
+  if (Words.Search(Key, index, place)) {
+    TUnknownWord* word = Words.blocks_[place.Block][place.Offset].Word();
+    Words.RememberSpelling(Word, word);
+    return word;
+  }
+  auto made = MakeWord(Key, Word, OwnKey);
+  Words.InsertAt(place, TEntry::Of(made.get()));
+  // Under its key it is found already. One that shows another text goes into the text index
+  // once it is added again: most words of a word file never are.
+  return made.release();
+}
+
+std::unique_ptr<TUnknownWord> TUnknownWordList::MakeWord(std::u16string_view Key,
+                                                         std::u16string_view Word, bool OwnKey) {
+  Length32(std::max(Key.size(), Word.size()));  // a word measures its key in 32 bits
+  const std::u16string_view text = Words.texts_.Keep(Word);
+  const std::u16string_view stored = OwnKey ? text : Words.texts_.Keep(Key);
+  return std::unique_ptr<TUnknownWord>(new TUnknownWord(TUnknownWord::TInStore{}, text, stored));
 }
 
 TUnknownWord* TUnknownWordList::Extract(std::int32_t Index) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/UInstanceList.h"
@@ -155,6 +156,7 @@ class TUnknownWordList {
 
    private:
     friend class TUnknownWordList;
+    friend class TBatch;
     struct TOwnText {
       TUnknownWord* Word;
       std::u16string Text;
@@ -173,6 +175,8 @@ class TUnknownWordList {
   // The sorted string list of (key, word) pairs that other parts use directly. The entries live
   // in blocks of bounded size, so an insertion moves one block rather than the whole list; a
   // hash of the entry texts answers the exact lookups that dominate a large job.
+  class TBatch;
+
   class TWords {
    public:
     TWords() = default;
@@ -197,11 +201,14 @@ class TUnknownWordList {
 
    private:
     friend class TUnknownWordList;
+    friend class TBatch;
     struct TPlace {
       std::size_t Block = 0;
       std::size_t Offset = 0;
     };
 
+    // Throws std::logic_error while a batch has words to place: the order is not known yet.
+    void Unbatched() const;
     const TEntry& At(std::int32_t index) const;
     TPlace Locate(std::int32_t index) const;
     bool Search(std::u16string_view key, std::int32_t& index, TPlace& place) const;
@@ -226,7 +233,8 @@ class TUnknownWordList {
 
     std::vector<std::vector<TEntry>> blocks_;
     std::vector<std::int32_t> starts_;  // index of the first entry of each block
-    std::int32_t count_ = 0;
+    std::int32_t count_ = 0;            // with the words a batch has not placed yet
+    std::int32_t unplaced_ = 0;
     TTextIndex<TUnknownWord, &KeyOf> byKey_;
     std::unordered_map<std::u16string_view, TUnknownWord*> byOwnText_;
     // Most words are only ever added in the spelling they show: those are found by their Text.
@@ -243,10 +251,65 @@ class TUnknownWordList {
 
   // Records one occurrence of Word; Segment may be null (remembered words).
   TUnknownWord* Add(std::u16string_view Word, TSegmentData* Segment);
+
+  // Many Adds in a row, with the outcome of Add for each. The new words take their places in
+  // the sorted list when the batch finishes, found and ordered meanwhile by the platform's
+  // locale sort keys: one hash look-up instead of a binary search with the collator each.
+  // Until then the list is changed only through the batch, and read only for its Count.
+  class TBatch {
+   public:
+    explicit TBatch(TUnknownWordList& List);
+    ~TBatch();
+    TBatch(const TBatch&) = delete;
+    TBatch& operator=(const TBatch&) = delete;
+
+    TUnknownWord* Add(std::u16string_view Word, TSegmentData* Segment);
+    // Puts the new words in their places; the batch then adds as Add does.
+    void Finish();
+
+   private:
+    friend class TUnknownWordList;
+    // The word under a key that no index knows, as TUnknownWordList::Place finds or makes it.
+    TUnknownWord* Place(std::u16string_view Key, std::u16string_view Word, bool OwnKey);
+
+    struct TKeyed {
+      std::uint32_t At, Length;
+      TUnknownWord* Word;
+    };
+    struct THash {
+      const TBatch* Batch;
+      std::size_t operator()(std::uint32_t Item) const noexcept;
+    };
+    struct TEqual {
+      const TBatch* Batch;
+      bool operator()(std::uint32_t A, std::uint32_t B) const noexcept;
+    };
+    std::string_view KeyOf(std::uint32_t Item) const noexcept;
+    // Keys for every entry the list holds; false where the platform has none.
+    bool KeyEntries();
+    // Takes the new words out again when they could not be placed: only when memory ran out.
+    void DropNew() noexcept;
+
+    TUnknownWordList& List_;
+    bool Keyed_ = false;
+    std::string Keys_;           // the sort keys, one after the other
+    std::vector<TKeyed> Items_;  // the list's entries, then the new words
+    std::size_t Entries_ = 0;    // how many of Items_ are the list's entries
+    std::unordered_set<std::uint32_t, THash, TEqual> ByKey_;
+  };
   // Detaches and returns the word of entry Index; the caller owns it.
   TUnknownWord* Extract(std::int32_t Index);
 
   TWords Words;
+
+ private:
+  // Add, with the new words of a batch (when given) left to it.
+  TUnknownWord* AddIn(std::u16string_view Word, TSegmentData* Segment, TBatch* Batch);
+  // The word under a key that no index knows: one that compares equal to it, or a new one.
+  TUnknownWord* Place(std::u16string_view Key, std::u16string_view Word, bool OwnKey);
+  // A new word of Word under Key, its texts in the list's store, not yet in the list.
+  std::unique_ptr<TUnknownWord> MakeWord(std::u16string_view Key, std::u16string_view Word,
+                                         bool OwnKey);
 };
 
 using TStringArray = std::vector<std::u16string>;

@@ -36,6 +36,13 @@ int CompareLocale(std::u16string_view a, std::u16string_view b);
 // The same comparison ignoring case; orders the right-hand list of the review.
 int CompareLocaleIgnoreCase(std::u16string_view a, std::u16string_view b);
 
+// Appends to keys a sort key of text: byte strings whose order, by unsigned bytes, is that of
+// CompareLocale (CompareLocaleIgnoreCase), and which are equal exactly when it counts the texts
+// equal. Sorting many texts compares short keys instead of running the collator each time.
+// False, and keys as they were, where the platform gives no such keys.
+bool AppendLocaleSortKey(std::u16string_view text, std::string& keys);
+bool AppendLocaleSortKeyIgnoreCase(std::u16string_view text, std::string& keys);
+
 // Exact string match ignoring case, as a list control's exact-string search does: equal once
 // both are lower-cased, so LowerCase gives a key that hashes the same equivalence.
 bool SameTextIgnoreCase(std::u16string_view a, std::u16string_view b);

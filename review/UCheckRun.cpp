@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -287,9 +288,10 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   TWordListViewState& WordListView = edit.WordListView;
   TExcludedListBox& ExcludedListBox = edit.ExcludedListBox;
   TSegmentData* current = nullptr;
-  TUnknownWordList& found = *FoundWords;
-  const IKVSpeller::TOnUnknownWord OnUnknownWord = [&found, &current](const std::u16string& Word) {
-    found.Add(Word, current);
+  // The new words take their places in the sorted list when the run ends (or stops).
+  std::optional<TUnknownWordList::TBatch> batch;
+  const IKVSpeller::TOnUnknownWord OnUnknownWord = [&batch, &current](const std::u16string& Word) {
+    batch->Add(Word, current);
   };
   TProgressDialog* progress = ProgressDialog;
   if (progress != nullptr) progress->BringToFront();
@@ -301,6 +303,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   ExcludedListBox.Clear();
   FoundWords->Words.Clear();
   if (!Speller) return false;
+  batch.emplace(*FoundWords);
   const std::int32_t count = Segments != nullptr ? Segments->Count() : 0;
   const bool concurrently = count >= ParallelFrom && Norvik::Platform::ProcessorCount() > 1 &&
                             Speller->ChecksConcurrently();
@@ -366,7 +369,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
             continue;
           }
           word.assign(chunk.Spelling(k));
-          resolved[k] = found.Add(word, current);
+          resolved[k] = batch->Add(word, current);
         }
         if (!checked(i, chunk.Errors[at], chunk.Words[at])) return false;
       }
@@ -381,6 +384,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
     }
   }
   parallel.reset();
+  batch->Finish();
   for (std::int32_t i = 0; i < FoundWords->Words.Count(); ++i) {
     UnknownWords->Add(FoundWords->Words.Objects(i));
   }

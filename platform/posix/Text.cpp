@@ -14,6 +14,7 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -124,6 +125,28 @@ int Collate(icu::Collator* collator, std::u16string_view a, std::u16string_view 
   return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
+bool AppendSortKey(icu::Collator* collator, std::u16string_view text, std::string& keys) {
+  if (collator == nullptr || text.size() > static_cast<std::size_t>(INT32_MAX / 8)) return false;
+  const std::size_t at = keys.size();
+  const auto length = static_cast<int32_t>(text.size());
+  // Most keys fit in a few bytes per unit; the collator says how much room a longer one needs.
+  std::size_t room = text.size() * 4 + 16;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    keys.resize(at + room);
+    const int32_t needed = collator->getSortKey(reinterpret_cast<const UChar*>(text.data()), length,
+                                                reinterpret_cast<std::uint8_t*>(keys.data() + at),
+                                                static_cast<int32_t>(room));
+    if (needed <= 0) break;
+    if (static_cast<std::size_t>(needed) <= room) {
+      keys.resize(at + static_cast<std::size_t>(needed) - 1);  // without the closing zero
+      return true;
+    }
+    room = static_cast<std::size_t>(needed);
+  }
+  keys.resize(at);
+  return false;
+}
+
 }  // namespace
 
 std::u16string LowerCase(std::u16string_view text) {
@@ -155,6 +178,14 @@ int CompareLocale(std::u16string_view a, std::u16string_view b) {
 
 int CompareLocaleIgnoreCase(std::u16string_view a, std::u16string_view b) {
   return Collate(GetCollators().ignoreCase.get(), a, b);
+}
+
+bool AppendLocaleSortKey(std::u16string_view text, std::string& keys) {
+  return AppendSortKey(GetCollators().caseSensitive.get(), text, keys);
+}
+
+bool AppendLocaleSortKeyIgnoreCase(std::u16string_view text, std::string& keys) {
+  return AppendSortKey(GetCollators().ignoreCase.get(), text, keys);
 }
 
 std::u16string ThousandsSeparator() {

@@ -47,6 +47,11 @@ int CompareLocaleIgnoreCase(std::u16string_view a, std::u16string_view b) {
   return r - CSTR_EQUAL;
 }
 
+// The system's sort keys are not promised to agree with its comparison to the last tie, so the
+// comparison stays the only order here.
+bool AppendLocaleSortKey(std::u16string_view, std::string&) { return false; }
+bool AppendLocaleSortKeyIgnoreCase(std::u16string_view, std::string&) { return false; }
+
 std::u16string ThousandsSeparator() {
   wchar_t buf[8] = {};
   int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, buf, 8);

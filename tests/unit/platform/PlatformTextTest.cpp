@@ -49,6 +49,74 @@ TEST(TextServices, LocaleComparisonIsLinguisticAndCaseSensitive) {
   EXPECT_FALSE(SameTextIgnoreCase(u"word", u"words"));
 }
 
+// Sorting by keys must give exactly the comparison's order and ties, whatever the texts: case,
+// accents, ignorable characters, digits, punctuation, broken surrogates and NULs.
+TEST(TextServices, SortKeysOrderAndTieAsTheComparisonDoes) {
+  const std::vector<std::u16string> texts = {u"",
+                                             u"a",
+                                             u"A",
+                                             u"\u00e1",
+                                             u"c",
+                                             u"\u010d",
+                                             u"\u010c",
+                                             u"\u010cebela",
+                                             u"\u010debela",
+                                             u"a-b",
+                                             u"ab",
+                                             u"a b",
+                                             u"a\u00adb",
+                                             u"a\u200bb",
+                                             u"1",
+                                             u"10",
+                                             u"9",
+                                             u"A.",
+                                             u"a.",
+                                             u"\u00df",
+                                             u"ss",
+                                             u"\u00e6",
+                                             u"ae",
+                                             u"e\u0301",
+                                             u"\u00e9",
+                                             u"\u2019a",
+                                             u"'a",
+                                             u"QWERZ",
+                                             u"qwerz",
+                                             u"Qwerz",
+                                             {u'x', 0xD800},
+                                             {0xDC00, u'x'},
+                                             {u'n', 0, u'l'},
+                                             {u'n', u'l'},
+                                             std::u16string(300, u'z'),
+                                             std::u16string(300, u'z') + u"\u010d"};
+  const struct {
+    bool (*append)(std::u16string_view, std::string&);
+    int (*compare)(std::u16string_view, std::u16string_view);
+    const char* name;
+  } orders[] = {{AppendLocaleSortKey, CompareLocale, "case-sensitive"},
+                {AppendLocaleSortKeyIgnoreCase, CompareLocaleIgnoreCase, "ignoring case"}};
+  for (const auto& order : orders) {
+    std::vector<std::string> keys;
+    for (const auto& text : texts) {
+      std::string key = "pre";
+      if (!order.append(text, key)) {
+        EXPECT_EQ(key, "pre") << order.name << ": a refused key leaves the keys alone";
+        keys.clear();
+        break;
+      }
+      ASSERT_EQ(key.compare(0, 3, "pre"), 0) << order.name;
+      keys.push_back(key.substr(3));
+    }
+    if (keys.empty()) continue;  // no keys on this platform: the comparison alone orders
+    const auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      for (std::size_t j = 0; j < texts.size(); ++j) {
+        EXPECT_EQ(sign(keys[i].compare(keys[j])), sign(order.compare(texts[i], texts[j])))
+            << order.name << ": texts " << i << " and " << j;
+      }
+    }
+  }
+}
+
 TEST(TextServices, ConvertsBetweenUtf16AndCodePages) {
   const std::u16string slovene = u"čšž ČŠŽ";
   const std::string latin2 = "\xE8\xB9\xBE \xC8\xA9\xAE";

@@ -1,0 +1,161 @@
+// Many occurrences added to an unknown-word list at one go: a check run adds every unknown word
+// of a job, and a sorted insertion per new word would run the collator some twenty times each.
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+#include "model/UKVSpellerClasses.h"
+#include "platform/Text.h"
+
+using TAddBatch = TUnknownWordList::TBatch;
+
+std::size_t TAddBatch::THash::operator()(std::uint32_t Item) const noexcept {
+  return std::hash<std::string_view>{}(Batch->KeyOf(Item));
+}
+
+bool TAddBatch::TEqual::operator()(std::uint32_t A, std::uint32_t B) const noexcept {
+  return Batch->KeyOf(A) == Batch->KeyOf(B);
+}
+
+std::string_view TAddBatch::KeyOf(std::uint32_t Item) const noexcept {
+  const TKeyed& keyed = Items_[Item];
+  return std::string_view(Keys_).substr(keyed.At, keyed.Length);
+}
+
+TAddBatch::TBatch(TUnknownWordList& List) : List_(List), ByKey_(0, THash{this}, TEqual{this}) {
+  Keyed_ = KeyEntries();
+}
+
+TAddBatch::~TBatch() {
+  try {
+    Finish();
+  } catch (...) {
+    DropNew();
+  }
+}
+
+bool TAddBatch::KeyEntries() {
+  const TWords& words = List_.Words;
+  Items_.reserve(static_cast<std::size_t>(words.count_));
+  for (const auto& block : words.blocks_) {
+    for (const TEntry& entry : block) {
+      const auto at = Keys_.size();
+      if (!Norvik::Platform::AppendLocaleSortKey(entry.Text(), Keys_)) return false;
+      const auto item = static_cast<std::uint32_t>(Items_.size());
+      Items_.push_back({static_cast<std::uint32_t>(at),
+                        static_cast<std::uint32_t>(Keys_.size() - at), entry.Word()});
+      ByKey_.insert(item);
+    }
+  }
+  Entries_ = Items_.size();
+  return true;
+}
+
+TUnknownWord* TAddBatch::Add(std::u16string_view Word, TSegmentData* Segment) {
+  return List_.AddIn(Word, Segment, Keyed_ ? this : nullptr);
+}
+
+TUnknownWord* TAddBatch::Place(std::u16string_view Key, std::u16string_view Word, bool OwnKey) {
+  const std::size_t at = Keys_.size();
+  // Keys past 4 GB, or a key the platform cannot make: the rest goes the way of Add.
+  if (at > UINT32_MAX / 2 || !Norvik::Platform::AppendLocaleSortKey(Key, Keys_)) {
+    Finish();
+    return List_.Place(Key, Word, OwnKey);
+  }
+  const auto item = static_cast<std::uint32_t>(Items_.size());
+  bool pushed = false;
+  try {
+    Items_.push_back(
+        {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(Keys_.size() - at), nullptr});
+    pushed = true;
+    const auto [found, inserted] = ByKey_.insert(item);
+    if (!inserted) {
+      // A key the comparison counts equal to one in the list: the entry Search would find.
+      TUnknownWord* word = Items_[*found].Word;
+      Items_.pop_back();
+      Keys_.resize(at);
+      List_.Words.RememberSpelling(Word, word);
+      return word;
+    }
+    try {
+      auto made = List_.MakeWord(Key, Word, OwnKey);
+      List_.Words.byKey_.Insert(made.get());
+      Items_[item].Word = made.release();
+    } catch (...) {
+      ByKey_.erase(item);
+      throw;
+    }
+  } catch (...) {
+    if (pushed) Items_.pop_back();
+    Keys_.resize(at);
+    throw;
+  }
+  ++List_.Words.count_;
+  ++List_.Words.unplaced_;
+  return Items_[item].Word;
+}
+
+void TAddBatch::Finish() {
+  if (!Keyed_) return;
+  TWords& words = List_.Words;
+  if (Items_.size() > Entries_) {
+    std::vector<std::uint32_t> added(Items_.size() - Entries_);
+    std::iota(added.begin(), added.end(), static_cast<std::uint32_t>(Entries_));
+    std::sort(added.begin(), added.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return KeyOf(a) < KeyOf(b); });
+    // The list's entries and the new words merged in key order, in full blocks; everything is
+    // allocated before the list changes.
+    std::vector<std::vector<TEntry>> blocks;
+    std::vector<std::int32_t> starts;
+    const std::size_t total = Items_.size();
+    blocks.reserve(total / TWords::BlockSize + 1);
+    starts.reserve(total / TWords::BlockSize + 1);
+    std::size_t oldBlock = 0, oldOffset = 0;
+    std::uint32_t entry = 0;  // the next of the list's entries, by its item
+    std::size_t next = 0;     // the next of the new words, in added
+    for (std::size_t n = 0; n < total; ++n) {
+      if (n % TWords::BlockSize == 0) {
+        blocks.emplace_back().reserve(std::min(TWords::BlockSize, total - n));
+        starts.push_back(static_cast<std::int32_t>(n));
+      }
+      const bool fromList =
+          entry < Entries_ && (next == added.size() || KeyOf(entry) < KeyOf(added[next]));
+      if (fromList) {
+        blocks.back().push_back(words.blocks_[oldBlock][oldOffset]);
+        ++entry;
+        if (++oldOffset == words.blocks_[oldBlock].size()) {
+          ++oldBlock;
+          oldOffset = 0;
+        }
+      } else {
+        blocks.back().push_back(TEntry::Of(Items_[added[next++]].Word));
+      }
+    }
+    words.blocks_.swap(blocks);
+    words.starts_.swap(starts);
+    words.unplaced_ = 0;
+  }
+  Keyed_ = false;
+  ByKey_.clear();
+  Items_.clear();
+  Keys_.clear();
+  Entries_ = 0;
+}
+
+void TAddBatch::DropNew() noexcept {
+  TWords& words = List_.Words;
+  for (std::size_t i = Entries_; i < Items_.size(); ++i) {
+    words.byKey_.Erase(Items_[i].Word);
+    delete Items_[i].Word;
+    --words.count_;
+  }
+  // What the spellings of the dropped words found is forgotten, as a removal forgets it.
+  words.byText_.Clear();
+  words.bySpelling_.clear();
+  words.unplaced_ = 0;
+  Keyed_ = false;
+  ByKey_.clear();
+  Items_.clear();
+  Entries_ = 0;
+}
