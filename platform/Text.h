@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Norvik::Platform {
 
@@ -42,6 +43,12 @@ int CompareLocaleIgnoreCase(std::u16string_view a, std::u16string_view b);
 // False, and keys as they were, where the platform gives no such keys.
 bool AppendLocaleSortKey(std::u16string_view text, std::string& keys);
 bool AppendLocaleSortKeyIgnoreCase(std::u16string_view text, std::string& keys);
+
+// The positions of texts in their order under CompareLocaleIgnoreCase (CompareLocale when
+// ignoreCase is false); texts it counts equal keep their order. By sort keys where the platform
+// gives them.
+std::vector<std::uint32_t> StableLocaleOrder(const std::vector<std::u16string_view>& texts,
+                                             bool ignoreCase);
 
 // Exact string match ignoring case, as a list control's exact-string search does: equal once
 // both are lower-cased, so LowerCase gives a key that hashes the same equivalence.

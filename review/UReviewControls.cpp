@@ -7,6 +7,7 @@
 
 using Norvik::Platform::CompareLocaleIgnoreCase;
 using Norvik::Platform::SameTextIgnoreCase;
+using Norvik::Platform::StableLocaleOrder;
 
 // ---- TExcludedListBox ---------------------------------------------------------------------------
 
@@ -26,7 +27,16 @@ void TExcludedListBox::AddItems(std::vector<TEntry> Items) {
   const auto Less = [](const TEntry& A, const TEntry& B) {
     return CompareLocaleIgnoreCase(A.Text, B.Text) < 0;
   };
-  std::stable_sort(Items.begin(), Items.end(), Less);
+  {
+    std::vector<std::u16string_view> texts;
+    texts.reserve(Items.size());
+    for (const TEntry& item : Items) texts.push_back(item.Text);
+    const std::vector<std::uint32_t> order = StableLocaleOrder(texts, true);
+    std::vector<TEntry> sorted;
+    sorted.reserve(Items.size());
+    for (const std::uint32_t i : order) sorted.push_back(std::move(Items[i]));
+    Items = std::move(sorted);
+  }
   if (ItemIndex >= 0 && ItemIndex < Count()) {
     // The caret stays on its entry: it moves down by the new entries that sort before it.
     const TEntry& Current = Entries[static_cast<std::size_t>(ItemIndex)];

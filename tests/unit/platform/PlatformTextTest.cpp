@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,45 +50,51 @@ TEST(TextServices, LocaleComparisonIsLinguisticAndCaseSensitive) {
   EXPECT_FALSE(SameTextIgnoreCase(u"word", u"words"));
 }
 
-// Sorting by keys must give exactly the comparison's order and ties, whatever the texts: case,
-// accents, ignorable characters, digits, punctuation, broken surrogates and NULs.
+// Texts that try the locale's order: case, accents, ignorable characters, digits, punctuation,
+// broken surrogates and NULs.
+const std::vector<std::u16string>& CollationTexts() {
+  static const std::vector<std::u16string> texts = {u"",
+                                                    u"a",
+                                                    u"A",
+                                                    u"\u00e1",
+                                                    u"c",
+                                                    u"\u010d",
+                                                    u"\u010c",
+                                                    u"\u010cebela",
+                                                    u"\u010debela",
+                                                    u"a-b",
+                                                    u"ab",
+                                                    u"a b",
+                                                    u"a\u00adb",
+                                                    u"a\u200bb",
+                                                    u"1",
+                                                    u"10",
+                                                    u"9",
+                                                    u"A.",
+                                                    u"a.",
+                                                    u"\u00df",
+                                                    u"ss",
+                                                    u"\u00e6",
+                                                    u"ae",
+                                                    u"e\u0301",
+                                                    u"\u00e9",
+                                                    u"\u2019a",
+                                                    u"'a",
+                                                    u"QWERZ",
+                                                    u"qwerz",
+                                                    u"Qwerz",
+                                                    {u'x', 0xD800},
+                                                    {0xDC00, u'x'},
+                                                    {u'n', 0, u'l'},
+                                                    {u'n', u'l'},
+                                                    std::u16string(300, u'z'),
+                                                    std::u16string(300, u'z') + u"\u010d"};
+  return texts;
+}
+
+// Sorting by keys must give exactly the comparison's order and ties.
 TEST(TextServices, SortKeysOrderAndTieAsTheComparisonDoes) {
-  const std::vector<std::u16string> texts = {u"",
-                                             u"a",
-                                             u"A",
-                                             u"\u00e1",
-                                             u"c",
-                                             u"\u010d",
-                                             u"\u010c",
-                                             u"\u010cebela",
-                                             u"\u010debela",
-                                             u"a-b",
-                                             u"ab",
-                                             u"a b",
-                                             u"a\u00adb",
-                                             u"a\u200bb",
-                                             u"1",
-                                             u"10",
-                                             u"9",
-                                             u"A.",
-                                             u"a.",
-                                             u"\u00df",
-                                             u"ss",
-                                             u"\u00e6",
-                                             u"ae",
-                                             u"e\u0301",
-                                             u"\u00e9",
-                                             u"\u2019a",
-                                             u"'a",
-                                             u"QWERZ",
-                                             u"qwerz",
-                                             u"Qwerz",
-                                             {u'x', 0xD800},
-                                             {0xDC00, u'x'},
-                                             {u'n', 0, u'l'},
-                                             {u'n', u'l'},
-                                             std::u16string(300, u'z'),
-                                             std::u16string(300, u'z') + u"\u010d"};
+  const auto& texts = CollationTexts();
   const struct {
     bool (*append)(std::u16string_view, std::string&);
     int (*compare)(std::u16string_view, std::u16string_view);
@@ -115,6 +122,23 @@ TEST(TextServices, SortKeysOrderAndTieAsTheComparisonDoes) {
       }
     }
   }
+}
+
+TEST(TextServices, StableLocaleOrderIsTheStableSortByTheComparison) {
+  std::vector<std::u16string> texts = CollationTexts();
+  for (const char16_t* t : {u"Beta", u"beta", u"BETA", u"alfa", u"Alfa", u"beta"})
+    texts.push_back(t);
+  const std::vector<std::u16string_view> views(texts.begin(), texts.end());
+  for (const bool ignoreCase : {false, true}) {
+    std::vector<std::uint32_t> expected(texts.size());
+    for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    const auto compare = ignoreCase ? CompareLocaleIgnoreCase : CompareLocale;
+    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return compare(texts[a], texts[b]) < 0;
+    });
+    EXPECT_EQ(StableLocaleOrder(views, ignoreCase), expected) << ignoreCase;
+  }
+  EXPECT_TRUE(StableLocaleOrder({}, true).empty());
 }
 
 TEST(TextServices, ConvertsBetweenUtf16AndCodePages) {
