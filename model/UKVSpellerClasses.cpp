@@ -590,6 +590,31 @@ TUnknownWord* TUnknownWordList::Extract(std::int32_t Index) {
   return Words.RemoveAt(Index);
 }
 
+std::vector<TUnknownWord*> TUnknownWordList::ExtractAll() {
+  Words.Unbatched();
+  std::vector<TUnknownWord*> words;
+  words.reserve(static_cast<std::size_t>(Words.count_));
+  // The texts leave the store first; until the list lets go, it still holds every word.
+  for (const auto& block : Words.blocks_) {
+    for (const TEntry& entry : block) {
+      entry.Word()->KeepTexts();
+      words.push_back(entry.Word());
+    }
+  }
+  for (auto& block : Words.blocks_) {
+    for (TEntry& entry : block) entry.Release();
+  }
+  Words.blocks_.clear();
+  Words.starts_.clear();
+  Words.count_ = 0;
+  Words.byKey_.Clear();
+  Words.byOwnText_.clear();
+  Words.byText_.Clear();
+  Words.bySpelling_.clear();
+  Words.texts_.Clear();
+  return words;
+}
+
 std::int32_t IKVSpeller::CheckSegmentConcurrently(const TSegmentData& Segment, std::uint8_t Options,
                                                   std::int32_t& WordCount, IKVUnknownSink& Sink) {
   return CheckSegment(Segment, Options, WordCount,

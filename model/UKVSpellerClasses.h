@@ -299,6 +299,8 @@ class TUnknownWordList {
   };
   // Detaches and returns the word of entry Index; the caller owns it.
   TUnknownWord* Extract(std::int32_t Index);
+  // Detaches every word, in list order, and leaves the list empty; the caller owns them.
+  std::vector<TUnknownWord*> ExtractAll();
 
   TWords Words;
 

@@ -488,14 +488,16 @@ void TSpellerConfirmDialog::CommitWords() {
   // in the list itself, under its own text, is found by its address; the texts are gathered only
   // when another word has to be looked up by its text.
   const bool falseAlarms = WorkingMode() == wmFalseAlarms;
-  std::unordered_set<const TUnknownWord*> listed;
+  std::vector<const TUnknownWord*> listed;
   if (falseAlarms) {
-    for (TUnknownWord* w : *UnknownWords) listed.insert(w);
+    listed.assign(UnknownWords->begin(), UnknownWords->end());
   } else {
+    listed.reserve(ExcludedListBox.Entries.size());
     for (const auto& e : ExcludedListBox.Entries) {
-      if (e.Word != nullptr && e.Text == e.Word->Text) listed.insert(e.Word);
+      if (e.Word != nullptr && e.Text == e.Word->Text) listed.push_back(e.Word);
     }
   }
+  std::sort(listed.begin(), listed.end());
   std::unordered_set<std::u16string> texts;
   bool textsGathered = false;
   const auto listedText = [&](const TUnknownWord* w) {
@@ -511,14 +513,11 @@ void TSpellerConfirmDialog::CommitWords() {
     return falseAlarms ? texts.count(std::u16string(w->Text)) != 0
                        : texts.count(Norvik::Platform::LowerCase(w->Text)) != 0;
   };
-  // Found words come out from the last to the first; they go into the lists in ascending key
-  // order so that every insertion is an append.
+  // The found words leave their list at one go, in ascending key order, so that every insertion
+  // into the stored lists is an append.
   std::vector<TUnknownWord*> toReport, toDiscard;
-  for (std::int32_t i = FoundWords->Words.Count() - 1; i >= 0; --i) {
-    TUnknownWord* w = FoundWords->Words.Objects(i);
-    const bool report = listed.count(w) != 0 || listedText(w);
-    FoundWords->Extract(i);
-    if (report) {
+  for (TUnknownWord* w : FoundWords->ExtractAll()) {
+    if (std::binary_search(listed.begin(), listed.end(), w) || listedText(w)) {
       toReport.push_back(w);
     } else if (falseAlarms) {
       toDiscard.push_back(w);
@@ -526,12 +525,8 @@ void TSpellerConfirmDialog::CommitWords() {
       delete w;
     }
   }
-  for (auto it = toReport.rbegin(); it != toReport.rend(); ++it) {
-    ReportList->Words.AddObject((*it)->GetKey(), *it);
-  }
-  for (auto it = toDiscard.rbegin(); it != toDiscard.rend(); ++it) {
-    DiscardedList->Words.AddObject((*it)->GetKey(), *it);
-  }
+  for (TUnknownWord* w : toReport) ReportList->Words.AddObject(w->GetKey(), w);
+  for (TUnknownWord* w : toDiscard) DiscardedList->Words.AddObject(w->GetKey(), w);
 }
 
 void TSpellerConfirmDialog::ProgressChanged() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -167,6 +168,32 @@ TEST(UnknownWordList, AnExtractedWordKeepsItsTextsWhenItsListIsGone) {
     EXPECT_EQ(other.Add(c.Text, nullptr), moved) << c.Name;
     EXPECT_EQ(moved->Instances.Count(), static_cast<std::int32_t>(c.Spellings.size()) + 1)
         << c.Name;
+  }
+}
+
+TEST(UnknownWordList, ExtractAllHandsOverEveryWordInOrderWithItsTexts) {
+  auto list = std::make_unique<TUnknownWordList>();
+  std::vector<TSegmentData> segments;
+  segments.emplace_back(1, u"", u"");
+  for (const auto& c : WordTextCases()) {
+    for (const auto& s : c.Spellings) list->Add(s, &segments[0]);
+  }
+  list->Words.AddObject(u"Omega", new TUnknownWord(u"omega"));  // an entry under its own text
+  std::vector<std::u16string> texts, keys;
+  for (std::int32_t i = 0; i < list->Words.Count(); ++i) {
+    texts.emplace_back(list->Words.Objects(i)->Text);
+    keys.emplace_back(list->Words.Objects(i)->GetKey());
+  }
+  std::vector<std::unique_ptr<TUnknownWord>> words;
+  for (TUnknownWord* w : list->ExtractAll()) words.emplace_back(w);
+  EXPECT_EQ(list->Words.Count(), 0);
+  EXPECT_EQ(list->Add(u"beta", nullptr)->Instances.Count(), 1) << "a fresh word: the list forgot";
+  list.reset();  // the list's text store goes with it (ASan watches the reads below)
+  ASSERT_EQ(words.size(), texts.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    EXPECT_EQ(words[i]->Text, texts[i]) << i;
+    EXPECT_EQ(words[i]->GetKey(), keys[i]) << i;
+    ExpectCString(words[i]->Text, "Text", "extracted");
   }
 }
 
