@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "model/UInstanceList.h"
@@ -273,18 +272,16 @@ class TUnknownWordList {
     TUnknownWord* Place(std::u16string_view Key, std::u16string_view Word, bool OwnKey);
 
     struct TKeyed {
-      std::uint32_t At, Length;
+      std::uint32_t At, Length, Hash;
       TUnknownWord* Word;
     };
-    struct THash {
-      const TBatch* Batch;
-      std::size_t operator()(std::uint32_t Item) const noexcept;
-    };
-    struct TEqual {
-      const TBatch* Batch;
-      bool operator()(std::uint32_t A, std::uint32_t B) const noexcept;
-    };
     std::string_view KeyOf(std::uint32_t Item) const noexcept;
+    // The item in the table under the key of Item, or NoItem.
+    std::uint32_t Find(std::uint32_t Item) const noexcept;
+    // Room for one more item, then the item into the table.
+    void Reserve();
+    void Insert(std::uint32_t Item) noexcept;
+    static constexpr std::uint32_t NoItem = UINT32_MAX;
     // Keys for every entry the list holds; false where the platform has none.
     bool KeyEntries();
     // Takes the new words out again when they could not be placed: only when memory ran out.
@@ -295,7 +292,9 @@ class TUnknownWordList {
     std::string Keys_;           // the sort keys, one after the other
     std::vector<TKeyed> Items_;  // the list's entries, then the new words
     std::size_t Entries_ = 0;    // how many of Items_ are the list's entries
-    std::unordered_set<std::uint32_t, THash, TEqual> ByKey_;
+    // Open addressing by key: item + 1 in each used slot, a power of two of slots.
+    std::vector<std::uint32_t> ByKey_;
+    std::size_t Used_ = 0;
   };
   // Detaches and returns the word of entry Index; the caller owns it.
   TUnknownWord* Extract(std::int32_t Index);

@@ -2,7 +2,6 @@
 // of a job, and a sorted insertion per new word would run the collator some twenty times each.
 
 #include <algorithm>
-#include <functional>
 #include <numeric>
 
 #include "model/UKVSpellerClasses.h"
@@ -10,21 +9,54 @@
 
 using TAddBatch = TUnknownWordList::TBatch;
 
-std::size_t TAddBatch::THash::operator()(std::uint32_t Item) const noexcept {
-  return std::hash<std::string_view>{}(Batch->KeyOf(Item));
-}
-
-bool TAddBatch::TEqual::operator()(std::uint32_t A, std::uint32_t B) const noexcept {
-  return Batch->KeyOf(A) == Batch->KeyOf(B);
-}
-
 std::string_view TAddBatch::KeyOf(std::uint32_t Item) const noexcept {
   const TKeyed& keyed = Items_[Item];
   return std::string_view(Keys_).substr(keyed.At, keyed.Length);
 }
 
-TAddBatch::TBatch(TUnknownWordList& List) : List_(List), ByKey_(0, THash{this}, TEqual{this}) {
-  Keyed_ = KeyEntries();
+TAddBatch::TBatch(TUnknownWordList& List) : List_(List) { Keyed_ = KeyEntries(); }
+
+namespace {
+
+std::uint32_t KeyHash(std::string_view key) noexcept {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+}  // namespace
+
+std::uint32_t TAddBatch::Find(std::uint32_t Item) const noexcept {
+  if (ByKey_.empty()) return NoItem;
+  const std::string_view key = KeyOf(Item);
+  const std::uint32_t hash = Items_[Item].Hash;
+  const std::size_t mask = ByKey_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t held = ByKey_[slot];
+    if (held == 0) return NoItem;
+    if (Items_[held - 1].Hash == hash && KeyOf(held - 1) == key) return held - 1;
+  }
+}
+
+void TAddBatch::Reserve() {
+  if ((Used_ + 1) * 2 <= ByKey_.size()) return;
+  std::vector<std::uint32_t> slots(std::max<std::size_t>(64, ByKey_.size() * 2), 0);
+  const std::size_t mask = slots.size() - 1;
+  for (const std::uint32_t held : ByKey_) {
+    if (held == 0) continue;
+    std::size_t slot = Items_[held - 1].Hash & mask;
+    while (slots[slot] != 0) slot = (slot + 1) & mask;
+    slots[slot] = held;
+  }
+  ByKey_.swap(slots);
+}
+
+void TAddBatch::Insert(std::uint32_t Item) noexcept {
+  const std::size_t mask = ByKey_.size() - 1;
+  std::size_t slot = Items_[Item].Hash & mask;
+  while (ByKey_[slot] != 0) slot = (slot + 1) & mask;
+  ByKey_[slot] = Item + 1;
+  ++Used_;
 }
 
 TAddBatch::~TBatch() {
@@ -43,9 +75,13 @@ bool TAddBatch::KeyEntries() {
       const auto at = Keys_.size();
       if (!Norvik::Platform::AppendLocaleSortKey(entry.Text(), Keys_)) return false;
       const auto item = static_cast<std::uint32_t>(Items_.size());
-      Items_.push_back({static_cast<std::uint32_t>(at),
-                        static_cast<std::uint32_t>(Keys_.size() - at), entry.Word()});
-      ByKey_.insert(item);
+      const auto length = static_cast<std::uint32_t>(Keys_.size() - at);
+      Items_.push_back({static_cast<std::uint32_t>(at), length,
+                        KeyHash(std::string_view(Keys_).substr(at)), entry.Word()});
+      // Keys are unique in a list; should two tie all the same, the first one answers.
+      if (Find(item) != NoItem) continue;
+      Reserve();
+      Insert(item);
     }
   }
   Entries_ = Items_.size();
@@ -64,33 +100,33 @@ TUnknownWord* TAddBatch::Place(std::u16string_view Key, std::u16string_view Word
     return List_.Place(Key, Word, OwnKey);
   }
   const auto item = static_cast<std::uint32_t>(Items_.size());
-  bool pushed = false;
   try {
-    Items_.push_back(
-        {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(Keys_.size() - at), nullptr});
-    pushed = true;
-    const auto [found, inserted] = ByKey_.insert(item);
-    if (!inserted) {
-      // A key the comparison counts equal to one in the list: the entry Search would find.
-      TUnknownWord* word = Items_[*found].Word;
-      Items_.pop_back();
-      Keys_.resize(at);
-      List_.Words.RememberSpelling(Word, word);
-      return word;
-    }
-    try {
-      auto made = List_.MakeWord(Key, Word, OwnKey);
-      List_.Words.byKey_.Insert(made.get());
-      Items_[item].Word = made.release();
-    } catch (...) {
-      ByKey_.erase(item);
-      throw;
-    }
+    Items_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(Keys_.size() - at),
+                      KeyHash(std::string_view(Keys_).substr(at)), nullptr});
   } catch (...) {
-    if (pushed) Items_.pop_back();
     Keys_.resize(at);
     throw;
   }
+  const std::uint32_t found = Find(item);
+  if (found != NoItem) {
+    // A key the comparison counts equal to one in the list: the entry Search would find.
+    Items_.pop_back();
+    Keys_.resize(at);
+    TUnknownWord* word = Items_[found].Word;
+    List_.Words.RememberSpelling(Word, word);
+    return word;
+  }
+  try {
+    Reserve();
+    auto made = List_.MakeWord(Key, Word, OwnKey);
+    List_.Words.byKey_.Insert(made.get());
+    Items_[item].Word = made.release();
+  } catch (...) {
+    Items_.pop_back();
+    Keys_.resize(at);
+    throw;
+  }
+  Insert(item);
   ++List_.Words.count_;
   ++List_.Words.unplaced_;
   return Items_[item].Word;
@@ -138,6 +174,7 @@ void TAddBatch::Finish() {
   }
   Keyed_ = false;
   ByKey_.clear();
+  Used_ = 0;
   Items_.clear();
   Keys_.clear();
   Entries_ = 0;
@@ -156,6 +193,7 @@ void TAddBatch::DropNew() noexcept {
   words.unplaced_ = 0;
   Keyed_ = false;
   ByKey_.clear();
+  Used_ = 0;
   Items_.clear();
   Entries_ = 0;
 }
