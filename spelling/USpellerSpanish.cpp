@@ -334,6 +334,8 @@ void TSpellerSpanish::Prepare() {
   // an unload while it runs can wait for it.
   if (!FDictionary.BindLibrary()) return;
   FBound = true;
+  // Found here too: more handles may be opened on threads of their own.
+  FExtraFolder = THunSpell(FLanguage, FDictionaryFolder, FLibraryFileName).GetDictionaryFolder();
   // Without a thread to spare the dictionary opens on the first question as it always could.
   FOpener.Start([this] {
     std::lock_guard<std::mutex> lock(FDictionaryLock);
@@ -345,7 +347,7 @@ void TSpellerSpanish::WaitPrepared() { FOpener.Wait(); }
 
 void TSpellerSpanish::FinishPreparing() {
   WaitPrepared();
-  for (auto& opener : FEarlyOpeners) opener.Wait();
+  for (auto& opener : FOpeners) opener.Wait();
 }
 
 void TSpellerSpanish::PrepareForSegments(std::int32_t Count) {
@@ -354,11 +356,10 @@ void TSpellerSpanish::PrepareForSegments(std::int32_t Count) {
   // Only when Prepare bound the library here, on the host's thread (the openers load nothing),
   // and before any worker may open handles of its own.
   if (!FBound || FPoolReserved.load() != 0) return;
-  FExtraFolder = THunSpell(FLanguage, FDictionaryFolder, FLibraryFileName).GetDictionaryFolder();
   const int wanted = std::min({FMaxExtraHandles, EarlyHandles, Count / EarlyHandleSegments});
   for (int slot = 0; slot < wanted; ++slot) {
     FPoolReserved.store(slot + 1);
-    if (!FEarlyOpeners[slot].Start([this, slot] { OpenExtra(slot); })) {
+    if (!StartOpening(slot)) {
       FPoolReserved.store(slot);
       return;
     }
@@ -372,7 +373,21 @@ TSpellerSpanish::TExtraHandle* TSpellerSpanish::OpenAnother() {
       !FPoolReserved.compare_exchange_strong(slot, slot + 1, std::memory_order_relaxed)) {
     return nullptr;
   }
+  // A worker that opened the handle itself would hold up its chunk, and with it every chunk
+  // behind it and so every other worker. Prepare bound the library and found the folder.
+  if (FBound && !FExtraFolder.empty() && StartOpening(slot)) return nullptr;
   return OpenExtra(slot);
+}
+
+bool TSpellerSpanish::StartOpening(int Slot) {
+  return FOpeners[Slot].Start([this, Slot] {
+    if (OpenExtra(Slot) == nullptr) return;
+    {
+      std::lock_guard<std::mutex> count(FReleaseLock);
+      ++FReleases;
+    }
+    FReleased.notify_all();
+  });
 }
 
 TSpellerSpanish::TExtraHandle* TSpellerSpanish::OpenExtra(int Slot) {

@@ -150,9 +150,12 @@ class TSpellerSpanish : public IKVSpeller {
   bool AskPool(const std::string& Form, bool& Correct, bool MayOpen);
   // Opens the extra handle of a reserved slot and publishes it; null when it failed.
   TExtraHandle* OpenExtra(int Slot);
-  // Reserves the next slot while there is room and opens its handle; null when there is no
-  // room, another thread took the slot, or the opening failed.
+  // Reserves the next slot while there is room and has its handle opened: on a thread of its
+  // own where one can be had (null then, the handle joins the pool once open), else here.
+  // Null also when there is no room, another thread took the slot, or the opening failed.
   TExtraHandle* OpenAnother();
+  // Opens the handle of Slot on a thread of its own and wakes the threads waiting for one.
+  bool StartOpening(int Slot);
   // The dictionary's code page once it is open, so that forms are converted outside the lock;
   // false while it is not open.
   bool KnowsCodePage();
@@ -184,7 +187,8 @@ class TSpellerSpanish : public IKVSpeller {
   static constexpr int EarlyHandles = 2;
   bool FBound = false;          // the library was bound by Prepare, on the host's thread
   std::u16string FExtraFolder;  // the dictionary's folder, found on the host's thread
-  Norvik::Platform::TBackgroundTask FEarlyOpeners[EarlyHandles];
+  // The threads that open extra handles, one per slot.
+  Norvik::Platform::TBackgroundTask FOpeners[MaxExtraHandles];
   const std::u16string FLanguage, FDictionaryFolder, FLibraryFileName;
   const int FMaxExtraHandles;  // one fewer than the processors
   Norvik::Platform::TBackgroundTask FOpener;
