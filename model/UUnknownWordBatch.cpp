@@ -2,7 +2,6 @@
 // of a job, and a sorted insertion per new word would run the collator some twenty times each.
 
 #include <algorithm>
-#include <numeric>
 
 #include "model/UKVSpellerClasses.h"
 #include "platform/Text.h"
@@ -22,6 +21,16 @@ std::uint32_t KeyHash(std::string_view key) noexcept {
   std::uint64_t h = 0xcbf29ce484222325ull;
   for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
   return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+// The first eight bytes of a key as a number that orders as the bytes do; a shorter key is
+// padded with zeros, which sort first, as its end does.
+std::uint64_t KeyHead(std::string_view key) noexcept {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  }
+  return head;
 }
 
 }  // namespace
@@ -136,10 +145,24 @@ void TAddBatch::Finish() {
   if (!Keyed_) return;
   TWords& words = List_.Words;
   if (Items_.size() > Entries_) {
-    std::vector<std::uint32_t> added(Items_.size() - Entries_);
-    std::iota(added.begin(), added.end(), static_cast<std::uint32_t>(Entries_));
-    std::sort(added.begin(), added.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return KeyOf(a) < KeyOf(b); });
+    // Sorted by the first eight bytes of each key, read once, and by the rest only on a tie.
+    struct TSorted {
+      std::uint64_t Head;
+      std::uint32_t Item;
+    };
+    std::vector<TSorted> sorted;
+    sorted.reserve(Items_.size() - Entries_);
+    for (std::size_t i = Entries_; i < Items_.size(); ++i) {
+      sorted.push_back(
+          {KeyHead(KeyOf(static_cast<std::uint32_t>(i))), static_cast<std::uint32_t>(i)});
+    }
+    std::sort(sorted.begin(), sorted.end(), [this](const TSorted& a, const TSorted& b) {
+      if (a.Head != b.Head) return a.Head < b.Head;
+      return KeyOf(a.Item) < KeyOf(b.Item);
+    });
+    std::vector<std::uint32_t> added;
+    added.reserve(sorted.size());
+    for (const TSorted& s : sorted) added.push_back(s.Item);
     // The list's entries and the new words merged in key order, in full blocks; everything is
     // allocated before the list changes.
     std::vector<std::vector<TEntry>> blocks;
