@@ -23,16 +23,6 @@ std::uint32_t KeyHash(std::string_view key) noexcept {
   return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-// The first eight bytes of a key as a number that orders as the bytes do; a shorter key is
-// padded with zeros, which sort first, as its end does.
-std::uint64_t KeyHead(std::string_view key) noexcept {
-  std::uint64_t head = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-  }
-  return head;
-}
-
 }  // namespace
 
 std::uint32_t TAddBatch::Find(std::uint32_t Item) const noexcept {
@@ -153,8 +143,8 @@ void TAddBatch::Finish() {
     std::vector<TSorted> sorted;
     sorted.reserve(Items_.size() - Entries_);
     for (std::size_t i = Entries_; i < Items_.size(); ++i) {
-      sorted.push_back(
-          {KeyHead(KeyOf(static_cast<std::uint32_t>(i))), static_cast<std::uint32_t>(i)});
+      sorted.push_back({Norvik::Platform::SortKeyHead(KeyOf(static_cast<std::uint32_t>(i))),
+                        static_cast<std::uint32_t>(i)});
     }
     std::sort(sorted.begin(), sorted.end(), [this](const TSorted& a, const TSorted& b) {
       if (a.Head != b.Head) return a.Head < b.Head;

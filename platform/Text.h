@@ -44,6 +44,10 @@ int CompareLocaleIgnoreCase(std::u16string_view a, std::u16string_view b);
 bool AppendLocaleSortKey(std::u16string_view text, std::string& keys);
 bool AppendLocaleSortKeyIgnoreCase(std::u16string_view text, std::string& keys);
 
+// The first eight bytes of a sort key as a number that orders as the bytes do (a shorter key is
+// padded with zeros, which sort first, as its end does): most comparisons of keys end there.
+std::uint64_t SortKeyHead(std::string_view key) noexcept;
+
 // The positions of texts in their order under CompareLocaleIgnoreCase (CompareLocale when
 // ignoreCase is false); texts it counts equal keep their order. By sort keys where the platform
 // gives them.

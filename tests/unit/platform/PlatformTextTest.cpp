@@ -141,6 +141,45 @@ TEST(TextServices, StableLocaleOrderIsTheStableSortByTheComparison) {
   EXPECT_TRUE(StableLocaleOrder({}, true).empty());
 }
 
+// A long list, whose keys are made on several threads, in the same order and ties.
+TEST(TextServices, StableLocaleOrderOfALongListWithManyTies) {
+  std::vector<std::u16string> texts;
+  const std::u16string letters = u"aAbB\u010d\u010cz\u00e9e";
+  std::uint32_t seed = 11;
+  for (int i = 0; i < 30000; ++i) {
+    std::u16string text;
+    for (int k = 0; k < 1 + i % 3; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      text += letters[(seed >> 16) % letters.size()];
+    }
+    texts.push_back(text);
+  }
+  const std::vector<std::u16string_view> views(texts.begin(), texts.end());
+  for (const bool ignoreCase : {false, true}) {
+    std::vector<std::uint32_t> expected(texts.size());
+    for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    const auto compare = ignoreCase ? CompareLocaleIgnoreCase : CompareLocale;
+    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return compare(texts[a], texts[b]) < 0;
+    });
+    EXPECT_EQ(StableLocaleOrder(views, ignoreCase), expected) << ignoreCase;
+  }
+}
+
+TEST(TextServices, SortKeyHeadsOrderAsTheirKeys) {
+  const std::vector<std::string> keys = {"",         "a", "ab",   "abcdefgh", "abcdefghi",
+                                         "abcdefgz", "b", "\x80", "\xff\xff"};
+  for (const auto& a : keys) {
+    for (const auto& b : keys) {
+      if (a < b) {
+        EXPECT_LE(SortKeyHead(a), SortKeyHead(b)) << a << " " << b;
+      }
+    }
+  }
+  EXPECT_LT(SortKeyHead("a"), SortKeyHead("ab"));
+  EXPECT_EQ(SortKeyHead("abcdefgh"), SortKeyHead("abcdefghi"));
+}
+
 TEST(TextServices, ConvertsBetweenUtf16AndCodePages) {
   const std::u16string slovene = u"čšž ČŠŽ";
   const std::string latin2 = "\xE8\xB9\xBE \xC8\xA9\xAE";
