@@ -30,6 +30,17 @@ TUnknownWord* TUnknownWordSortedList::Items(std::int32_t Index) const {
 
 void TUnknownWordSortedList::Sort() {
   if (!Comparer_) return;
+  std::vector<std::int64_t> ranks;
+  if (Ranker_ && Ranker_(Items_, ranks) && ranks.size() == Items_.size()) {
+    // The same sort over the same positions with the same answers: the same order, ties too.
+    std::vector<std::pair<std::int64_t, TUnknownWord*>> ranked;
+    ranked.reserve(Items_.size());
+    for (std::size_t i = 0; i < Items_.size(); ++i) ranked.emplace_back(ranks[i], Items_[i]);
+    std::sort(ranked.begin(), ranked.end(),
+              [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (std::size_t i = 0; i < Items_.size(); ++i) Items_[i] = ranked[i].second;
+    return;
+  }
   std::sort(Items_.begin(), Items_.end(),
             [this](TUnknownWord* A, TUnknownWord* B) { return Comparer_(A, B) < 0; });
 }
@@ -51,10 +62,12 @@ bool TReviewWordLists::TLocaleLess::operator()(const std::u16string& A,
 // ---- TReviewWordLists ---------------------------------------------------------------------------
 
 TReviewWordLists::TReviewWordLists(TReviewChanges& Changes,
-                                   TUnknownWordSortedList::TComparer Comparer)
+                                   TUnknownWordSortedList::TComparer Comparer,
+                                   TUnknownWordSortedList::TRanker Ranker)
     : Changes_(Changes),
       FoundWords_(std::make_unique<TUnknownWordList>()),
-      UnknownWords_(std::make_unique<TUnknownWordSortedList>(std::move(Comparer))) {}
+      UnknownWords_(
+          std::make_unique<TUnknownWordSortedList>(std::move(Comparer), std::move(Ranker))) {}
 
 TReviewWordLists::~TReviewWordLists() {
   // The left list refers to the words that the found words own: release it first.

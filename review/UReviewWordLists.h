@@ -19,7 +19,13 @@
 class TUnknownWordSortedList {
  public:
   using TComparer = std::function<int(TUnknownWord*, TUnknownWord*)>;
-  explicit TUnknownWordSortedList(TComparer Comparer) : Comparer_(std::move(Comparer)) {}
+  // Where the order is by a number of each word: fills Ranks with one per word, such that the
+  // comparer's sign is that of rank A minus rank B, and returns true. Sort then compares numbers
+  // read once, in place of reading both words at every comparison, in the very same order.
+  using TRanker = std::function<bool(const std::vector<TUnknownWord*>& Words,
+                                     std::vector<std::int64_t>& Ranks)>;
+  explicit TUnknownWordSortedList(TComparer Comparer, TRanker Ranker = {})
+      : Comparer_(std::move(Comparer)), Ranker_(std::move(Ranker)) {}
   void Add(TUnknownWord* Word) { Items_.push_back(Word); }
   void Delete(std::int32_t Index);
   void Clear() noexcept { Items_.clear(); }
@@ -34,6 +40,7 @@ class TUnknownWordSortedList {
 
  private:
   TComparer Comparer_;
+  TRanker Ranker_;
   std::vector<TUnknownWord*> Items_;
 };
 
@@ -43,7 +50,8 @@ class TReviewWordLists {
   using TRightRule = std::function<bool(const std::u16string&, TUnknownWord*)>;
 
   // Changes: where every change is recorded; Comparer: the left list's order.
-  TReviewWordLists(TReviewChanges& Changes, TUnknownWordSortedList::TComparer Comparer);
+  TReviewWordLists(TReviewChanges& Changes, TUnknownWordSortedList::TComparer Comparer,
+                   TUnknownWordSortedList::TRanker Ranker = {});
   ~TReviewWordLists();
   TReviewWordLists(const TReviewWordLists&) = delete;
   TReviewWordLists& operator=(const TReviewWordLists&) = delete;

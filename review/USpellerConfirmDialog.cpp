@@ -26,8 +26,12 @@ std::u16string DisplayedCaption(const std::u16string& Caption) {
 
 TSpellerConfirmDialog::TSpellerConfirmDialog(TEnvironment Environment)
     : Environment_(std::move(Environment)),
-      Lists_(Changes_,
-             [this](TUnknownWord* A, TUnknownWord* B) { return ListView_.CompareWords(A, B); }),
+      Lists_(
+          Changes_,
+          [this](TUnknownWord* A, TUnknownWord* B) { return ListView_.CompareWords(A, B); },
+          [this](const std::vector<TUnknownWord*>& Words, std::vector<std::int64_t>& Ranks) {
+            return ListView_.RankWords(Words, Ranks);
+          }),
       Panel_(Lists_, ActiveList_, Focus_, Changes_, Measurer()),
       ListView_(Lists_, Panel_.CurrentSegmentUpDown(), Changes_, Measurer(),
                 [this] { return Now(); }),

@@ -108,6 +108,18 @@ int TWordListViewModel::CompareWords(TUnknownWord* A, TUnknownWord* B) const {
   return SortDescending_ ? -Result : Result;
 }
 
+bool TWordListViewModel::RankWords(const std::vector<TUnknownWord*>& Words,
+                                   std::vector<std::int64_t>& Ranks) const {
+  if (SortColumn_ == 1) return false;
+  Ranks.clear();
+  Ranks.reserve(Words.size());
+  for (const TUnknownWord* Word : Words) {
+    const std::int64_t Count = Word->Instances.Count();
+    Ranks.push_back(SortDescending_ ? -Count : Count);
+  }
+  return true;
+}
+
 void TWordListViewModel::WordListViewColumnClick(std::int32_t Column) {
   if (Column == 0 || Column == 1) {
     const std::uint8_t Key = Column == 0 ? 1 : 2;

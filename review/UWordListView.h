@@ -72,6 +72,8 @@ class TWordListViewModel {
   // The start order of a review (Setup); column clicks change it afterwards.
   void SetSortOrder(std::uint8_t Column, bool Descending);
   int CompareWords(TUnknownWord* A, TUnknownWord* B) const;
+  // The ranks of CompareWords when it orders by the number of instances; false by text.
+  bool RankWords(const std::vector<TUnknownWord*>& Words, std::vector<std::int64_t>& Ranks) const;
   void WordListViewColumnClick(std::int32_t Column);
 
   // ---- Data and drawing ------------------------------------------------------------------------

@@ -55,6 +55,41 @@ TEST(UnknownWordSortedList, AddAppendsSortUsesTheComparerIndexOfWordIsExact) {
   EXPECT_EQ(List.Items(0), &Other);
 }
 
+// Sorting by ranks must give the order of the comparer, ties included: std::sort is not stable,
+// so the same answers at the same positions are what keeps words of equal counts where they were.
+TEST(UnknownWordSortedList, RankedSortGivesTheComparersOrderTiesIncluded) {
+  std::vector<std::unique_ptr<TUnknownWord>> words;
+  std::uint32_t seed = 5;
+  for (int i = 0; i < 3000; ++i) {
+    words.push_back(std::make_unique<TUnknownWord>(u"w" + std::u16string(1 + i % 7, u'a')));
+    seed = seed * 1103515245u + 12345u;
+    for (std::uint32_t n = 0; n < (seed >> 16) % 4; ++n) words.back()->Instances.Add(nullptr);
+  }
+  for (const bool descending : {false, true}) {
+    const auto byCount = [descending](TUnknownWord* A, TUnknownWord* B) {
+      const int Result = A->Instances.Count() - B->Instances.Count();
+      return descending ? -Result : Result;
+    };
+    TSpellerConfirmDialog::TUnknownWordSortedList compared(byCount);
+    TSpellerConfirmDialog::TUnknownWordSortedList ranked(
+        byCount,
+        [descending](const std::vector<TUnknownWord*>& Words, std::vector<std::int64_t>& Ranks) {
+          for (const TUnknownWord* W : Words) {
+            Ranks.push_back(descending ? -W->Instances.Count() : W->Instances.Count());
+          }
+          return true;
+        });
+    for (const auto& w : words) {
+      compared.Add(w.get());
+      ranked.Add(w.get());
+    }
+    compared.Sort();
+    ranked.Sort();
+    EXPECT_TRUE(std::equal(compared.begin(), compared.end(), ranked.begin(), ranked.end()))
+        << descending;
+  }
+}
+
 // ---- The right list control ---------------------------------------------------------------------
 
 TEST(ExcludedListBox, KeepsEntriesInAlphabeticalOrderIgnoringCase) {
