@@ -182,9 +182,9 @@ class TSpellerSpanish : public IKVSpeller {
   // Extra handles opened before the first question: one per so many segments, on machines
   // with processors to spare, and not for large jobs, whose memory goes to their segments and
   // whose questions are few against their look-ups.
-  static constexpr std::int32_t EarlyHandleSegments = 4000;
+  static constexpr std::int32_t EarlyHandleSegments = 6000;
   static constexpr std::int32_t EarlyHandlesUpTo = 200000;
-  static constexpr int EarlyHandles = 2;
+  static constexpr int EarlyHandles = 3;
   bool FBound = false;          // the library was bound by Prepare, on the host's thread
   std::u16string FExtraFolder;  // the dictionary's folder, found on the host's thread
   // The threads that open extra handles, one per slot.
