@@ -194,6 +194,14 @@ class TUnknownWordList {
     std::int32_t AddObject(std::u16string_view key, TUnknownWord* word);
     void Delete(std::int32_t index);
     void Clear();
+    // Each entry's word in list order, without a look-up per index.
+    template <typename TVisit>
+    void ForEachObject(TVisit&& Visit) const {
+      Unbatched();
+      for (const auto& block : blocks_) {
+        for (const TEntry& entry : block) Visit(entry.Word());
+      }
+    }
 
     // Largest number of entries in one block.
     static constexpr std::size_t BlockSize = 512;

@@ -385,9 +385,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   }
   parallel.reset();
   batch->Finish();
-  for (std::int32_t i = 0; i < FoundWords->Words.Count(); ++i) {
-    UnknownWords->Add(FoundWords->Words.Objects(i));
-  }
+  FoundWords->Words.ForEachObject([UnknownWords](TUnknownWord* word) { UnknownWords->Add(word); });
   WordListView.SetRowCount(UnknownWords->Count());
   ElapsedTime_ = Now() - start;
   if (progress != nullptr) {
@@ -402,9 +400,8 @@ void TSpellerConfirmDialog::RestoreDecisions() {
   TUnknownWordList* remembered = WorkingMode() == wmFalseAlarms ? DiscardedList : ReportList;
   if (remembered == nullptr) return;
   if (!Lists_.ExcludedListBox().Entries.empty()) {
-    for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
-      Lists_.DiscardWord(std::u16string(remembered->Words.Objects(i)->Text));
-    }
+    remembered->Words.ForEachObject(
+        [this](const TUnknownWord* word) { Lists_.DiscardWord(std::u16string(word->Text)); });
     return;
   }
   // The run refills the lists wholesale.
@@ -416,10 +413,11 @@ void TSpellerConfirmDialog::RestoreDecisions() {
   // the whole word list and shifts both lists each time, minutes for a hundred thousand words.
   // The outcome is that of DiscardWord for each remembered word in list order.
   std::unordered_map<std::u16string, std::int32_t> order;  // Text -> its remembered position
-  for (std::int32_t i = 0; i < remembered->Words.Count(); ++i) {
-    const std::u16string_view text = remembered->Words.Objects(i)->Text;
-    if (!text.empty()) order.emplace(text, i);
-  }
+  std::int32_t position = 0;
+  remembered->Words.ForEachObject([&order, &position](const TUnknownWord* word) {
+    if (!word->Text.empty()) order.emplace(word->Text, position);
+    ++position;
+  });
   if (order.empty()) return;
   std::vector<std::pair<std::int32_t, TUnknownWord*>> moving;
   std::vector<TUnknownWord*> staying;
