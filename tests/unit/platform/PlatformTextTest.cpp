@@ -124,10 +124,8 @@ TEST(TextServices, SortKeysOrderAndTieAsTheComparisonDoes) {
   }
 }
 
-TEST(TextServices, StableLocaleOrderIsTheStableSortByTheComparison) {
-  std::vector<std::u16string> texts = CollationTexts();
-  for (const char16_t* t : {u"Beta", u"beta", u"BETA", u"alfa", u"Alfa", u"beta"})
-    texts.push_back(t);
+// StableLocaleOrder gives what a stable sort by the comparison gives, in both orders.
+void ExpectTheStableSortsOrder(const std::vector<std::u16string>& texts, const char* name) {
   const std::vector<std::u16string_view> views(texts.begin(), texts.end());
   for (const bool ignoreCase : {false, true}) {
     std::vector<std::uint32_t> expected(texts.size());
@@ -136,14 +134,18 @@ TEST(TextServices, StableLocaleOrderIsTheStableSortByTheComparison) {
     std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
       return compare(texts[a], texts[b]) < 0;
     });
-    EXPECT_EQ(StableLocaleOrder(views, ignoreCase), expected) << ignoreCase;
+    EXPECT_EQ(StableLocaleOrder(views, ignoreCase), expected) << name << ", " << ignoreCase;
   }
-  EXPECT_TRUE(StableLocaleOrder({}, true).empty());
 }
 
-// A long list, whose keys are made on several threads, in the same order and ties.
-TEST(TextServices, StableLocaleOrderOfALongListWithManyTies) {
-  std::vector<std::u16string> texts;
+TEST(TextServices, StableLocaleOrderIsTheStableSortByTheComparison) {
+  std::vector<std::u16string> texts = CollationTexts();
+  for (const char16_t* t : {u"Beta", u"beta", u"BETA", u"alfa", u"Alfa", u"beta"})
+    texts.push_back(t);
+  ExpectTheStableSortsOrder(texts, "short");
+  EXPECT_TRUE(StableLocaleOrder({}, true).empty());
+  // A long list, whose keys are made on several threads, with many ties.
+  std::vector<std::u16string> many;
   const std::u16string letters = u"aAbB\u010d\u010cz\u00e9e";
   std::uint32_t seed = 11;
   for (int i = 0; i < 30000; ++i) {
@@ -152,18 +154,9 @@ TEST(TextServices, StableLocaleOrderOfALongListWithManyTies) {
       seed = seed * 1103515245u + 12345u;
       text += letters[(seed >> 16) % letters.size()];
     }
-    texts.push_back(text);
+    many.push_back(text);
   }
-  const std::vector<std::u16string_view> views(texts.begin(), texts.end());
-  for (const bool ignoreCase : {false, true}) {
-    std::vector<std::uint32_t> expected(texts.size());
-    for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
-    const auto compare = ignoreCase ? CompareLocaleIgnoreCase : CompareLocale;
-    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
-      return compare(texts[a], texts[b]) < 0;
-    });
-    EXPECT_EQ(StableLocaleOrder(views, ignoreCase), expected) << ignoreCase;
-  }
+  ExpectTheStableSortsOrder(many, "long");
 }
 
 TEST(TextServices, SortKeyHeadsOrderAsTheirKeys) {
