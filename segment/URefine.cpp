@@ -274,11 +274,21 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   //
   // The node made last (Lazy) keeps its bits in PendingIn alone, out of the sets: most often it is
   // cut at once, and its bits change before any pass looks past it. It joins its sets when the
-  // next node is made; until then the sets are asked through InSet and NextIn.
+  // next node is made; until then the sets are asked through Active and NextIn.
   std::int32_t Lazy = None;
-  auto InSet = [&R, &Lazy](int P) noexcept {
-    return !R.Pending[static_cast<std::size_t>(P)].Empty() ||
-           (Lazy != None && ((R.PendingIn[static_cast<std::size_t>(Lazy)] >> P) & 1) != 0);
+  // By pass, a bit for each set that is not empty.
+  unsigned NonEmpty = 0;
+  auto Add = [&R, &NonEmpty](std::size_t P, std::size_t Key) noexcept {
+    R.Pending[P].Insert(Key);
+    NonEmpty |= 1u << P;
+  };
+  auto Remove = [&R, &NonEmpty](std::size_t P, std::size_t Key) noexcept {
+    R.Pending[P].Erase(Key);
+    if (R.Pending[P].Empty()) NonEmpty &= ~(1u << P);
+  };
+  // By pass, whether the pass may act on any node.
+  auto Active = [&R, &Lazy, &NonEmpty]() noexcept {
+    return NonEmpty | (Lazy != None ? R.PendingIn[static_cast<std::size_t>(Lazy)] : 0u);
   };
   auto NextIn = [&R, &Lazy](int P, std::int64_t From) noexcept {
     const std::int64_t K =
@@ -289,16 +299,17 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     }
     return K;
   };
-  auto Flush = [&R, &Lazy]() noexcept {
+  auto Flush = [&R, &Lazy, &Add]() noexcept {
     if (Lazy == None) return;
     const auto Key = static_cast<std::size_t>(Lazy);
     for (unsigned Bits = R.PendingIn[Key]; Bits != 0; Bits &= Bits - 1) {
-      R.Pending[static_cast<std::size_t>(std::countr_zero(Bits))].Insert(Key);
+      Add(static_cast<std::size_t>(std::countr_zero(Bits)), Key);
     }
     Lazy = None;
   };
-  auto Renew = [&R, Text, &Lazy, &Flush](const TNode& Node, std::int32_t RecognizedEnd,
-                                         bool NoBreak = false, bool MakeLazy = false) {
+  auto Renew = [&R, Text, &Lazy, &Flush, &Add, &Remove](
+                   const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak = false,
+                   bool MakeLazy = false) {
     const auto Key = static_cast<std::size_t>(Node.Key);
     unsigned Mask = 0;
     if (Splittable(Node.W)) {
@@ -324,7 +335,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     if (MakeLazy) {
       Flush();
       for (unsigned Bits = Was; Bits != 0; Bits &= Bits - 1) {
-        R.Pending[static_cast<std::size_t>(std::countr_zero(Bits))].Erase(Key);
+        Remove(static_cast<std::size_t>(std::countr_zero(Bits)), Key);
       }
       Was = static_cast<std::uint8_t>(Mask);
       Lazy = Node.Key;
@@ -333,9 +344,9 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     for (unsigned Change = Was ^ Mask; Change != 0; Change &= Change - 1) {
       const auto P = static_cast<std::size_t>(std::countr_zero(Change));
       if ((Mask >> P) & 1u) {
-        R.Pending[P].Insert(Key);
+        Add(P, Key);
       } else {
-        R.Pending[P].Erase(Key);
+        Remove(P, Key);
       }
     }
     Was = static_cast<std::uint8_t>(Mask);
@@ -379,9 +390,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
           InPlaceOf >= 0 ? Stack[static_cast<std::size_t>(InPlaceOf)] : Stack.emplace_back();
       Frame.N = Id;
       // The passes with nothing to act on anywhere end at once, and nothing changes meanwhile.
-      int Pass = 1;
-      while (Pass < 5 && !InSet(Pass - 1)) ++Pass;
-      Frame.Pass = Pass;
+      const unsigned First4 = Active() & 15u;
+      Frame.Pass = First4 != 0 ? std::countr_zero(First4) + 1 : 5;
       Frame.Cursor = Key;
       Frame.Open = None;
       Frame.MiddleStart = 0;
@@ -392,12 +402,6 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   };
   // The frames whose middle part waits to be inserted.
   std::int32_t Middles = 0;
-  auto Settled = [&InSet]() noexcept {
-    for (int P = 0; P < 5; ++P) {
-      if (InSet(P)) return false;
-    }
-    return true;
-  };
   Stack.push_back({0, 1, Nodes[0].Key, None, 0, 0, FirstEnd});
   while (!Stack.empty()) {
     TNvLRefineState::TFrame& F = Stack.back();
@@ -412,7 +416,6 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       continue;
     }
     // The next node at or after the cursor that the pass may act on, or the end of the pass.
-    TNvLKeySet& Pending = R.Pending[static_cast<std::size_t>(F.Pass - 1)];
     // Most often the node at the cursor is in the set itself.
     std::int64_t Key = F.Cursor;
     if (Key != None &&
@@ -421,11 +424,11 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     }
     if (Key == None) {
       // With no pass left to act anywhere and no middle part waiting, every frame is done.
-      if (Middles == 0 && Settled()) break;
+      const unsigned Acting = Active();
+      if (Middles == 0 && Acting == 0) break;
+      const unsigned Later = Acting >> F.Pass;
       // A pass with nothing left to act on ends at once.
-      do {
-        ++F.Pass;
-      } while (F.Pass <= 5 && !InSet(F.Pass - 1));
+      F.Pass = Later != 0 ? F.Pass + 1 + std::countr_zero(Later) : 6;
       if (F.Pass > 5) {
         Stack.pop_back();
       } else {
@@ -443,7 +446,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {
       case TPassAction::None:
-        if (Key != Lazy) Pending.Erase(static_cast<std::size_t>(Key));
+        if (Key != Lazy)
+          Remove(static_cast<std::size_t>(F.Pass - 1), static_cast<std::size_t>(Key));
         R.PendingIn[static_cast<std::size_t>(Key)] &=
             static_cast<std::uint8_t>(~(1u << (F.Pass - 1)));
         F.Cursor = Key + 1;

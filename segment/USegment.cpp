@@ -171,17 +171,7 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
   if (Memo.First == First && Memo.Last == Last && Memo.Elision == Elision) return Memo.Flags;
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
-  std::uint16_t Flags = 0;
-  if (Last == Run.End) {
-    Flags = Run.Of(I).FlagsToEnd;
-  } else {
-    std::uint16_t First0 = UnitClassFlag(*First);
-    if (First0 == wfUpper) First0 = wfFirstUpper;
-    Flags = static_cast<std::uint16_t>(First0 | Run.ClassesOf(I + 1, L));
-    const bool AllHex = Run.Of(I).NextNonHex >= L;
-    const bool AllDigits = Run.Of(I).NextNonDigit >= L;
-    if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
-  }
+  std::uint16_t Flags = Run.FlagsOf(I, L);
   if (L - I > 2 && Elision && IsApostropheUnit(First[1]) && Run.Of(I + 2).NextLower >= L) {
     Flags |= wfElision;
   }
@@ -189,15 +179,10 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
   return Flags;
 }
 
-}  // namespace
-
-std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
-                           const TNvLWordList* Owner) noexcept {
-  if (Last - First > RunCacheThreshold) {
-    const TNvLRunCache* Run = ActiveRunCache(Owner);
-    if (Run != nullptr && Run->Covers(First, Last))
-      return CachedCharFlags(*Run, First, Last, Owner);
-  }
+// GetCharFlags by a walk over the range; kept out of line, so that the summaries' answer is
+// not slowed by the walk's registers.
+[[gnu::noinline]] std::uint16_t WalkedCharFlags(const char16_t* First, const char16_t* Last,
+                                                const TNvLWordList* Owner) noexcept {
   const std::array<std::uint16_t, 128>& Ascii = AsciiClasses();
   std::uint16_t Flags = wfAllHex;
   bool AllDigits = true;
@@ -231,6 +216,18 @@ std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
     if (!LowerFollows) Flags |= wfElision;
   }
   return Flags;
+}
+
+}  // namespace
+
+std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
+                           const TNvLWordList* Owner) noexcept {
+  if (Last - First > RunCacheThreshold) {
+    const TNvLRunCache* Run = ActiveRunCache(Owner);
+    if (Run != nullptr && Run->Covers(First, Last))
+      return CachedCharFlags(*Run, First, Last, Owner);
+  }
+  return WalkedCharFlags(First, Last, Owner);
 }
 
 namespace {
