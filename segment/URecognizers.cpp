@@ -358,7 +358,20 @@ const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanV
     while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
   }
   if (Stop == At + 1 || Stop >= Last || *Stop != u'.') return First;
-  return ScanURL(First, Last, false, W);
+  if (!Cached || *First == u'[' || W.Run->UrlRunEnd(TNvLRunCache::UrlUser, First, Last) != At) {
+    return ScanURL(First, Last, false, W);
+  }
+  // The user part reaches the "@": what follows does not depend on where it began.
+  TNvLRunCache::TEmailMemo& Memo = W.Run->LastEmail;
+  if (Memo.At != At || Memo.Last != Last) {
+    const char16_t* End = ScanURL(First, Last, false, W);
+    Memo = {At, Last, End == First ? nullptr : End};
+    return End;
+  }
+  if (Memo.End == nullptr) return First;
+  W.WKind = wkSpecial;
+  W.WFlags = scURL;
+  return Memo.End;
 }
 
 const char16_t* ScanHostName(const char16_t* First, const char16_t* Last,

@@ -39,32 +39,24 @@ struct TPassAction {
   std::int32_t At = 0;  // Cut: position of the cut; Enclose: width of the delimiters
 };
 
-constexpr bool OpensDelimiter(char16_t U) noexcept {
-  switch (U) {
-    case u'(':
-    case u'/':
-    case u'[':
-    case u'{':
-    case u'<':
-    case u'"':
-    case u'\'':
-    case u'\u00AB':
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The switch holds the first units of OpenDelimiters, and only those (all below U+0100).
-constexpr bool OpenersAgree() noexcept {
-  for (char16_t U = 0; U < 0x100; ++U) {
-    bool First = false;
-    for (std::u16string_view D : OpenDelimiters) First = First || D[0] == U;
-    if (First != OpensDelimiter(U)) return false;
+// The first units of OpenDelimiters as a bit set; all of them are below U+0100.
+constexpr bool OpenersBelow256() noexcept {
+  for (std::u16string_view D : OpenDelimiters) {
+    if (D[0] >= 0x100) return false;
   }
   return true;
 }
-static_assert(OpenersAgree());
+static_assert(OpenersBelow256());
+constexpr std::array<std::uint64_t, 4> MakeOpeners() noexcept {
+  std::array<std::uint64_t, 4> Bits{};
+  for (std::u16string_view D : OpenDelimiters) Bits[D[0] / 64] |= std::uint64_t{1} << (D[0] % 64);
+  return Bits;
+}
+constexpr std::array<std::uint64_t, 4> Openers = MakeOpeners();
+
+constexpr bool OpensDelimiter(char16_t U) noexcept {
+  return U < 0x100 && ((Openers[U / 64] >> (U % 64)) & 1) != 0;
+}
 
 // The width of the delimiters that enclose the word [First, First + Length), or 0.
 // The pairs are tried in their order; the first pair is two units wide, so a word of four units
@@ -250,6 +242,20 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     RunScope.Set = true;
   }
 
+  const std::array<TNvLUnitWord, 128>& Units = AsciiUnitWords();
+  // ClassifyEntry, with a word of one unit below U+0080 read from its table at once.
+  auto ClassifyPart = [&Units, Text](TNvLWord& W, std::int32_t& End, bool NoToken = false) {
+    const char16_t U = Text[static_cast<std::size_t>(W.Start)];
+    if (W.Length == 1 && U < 128 && W.Kind == wkWord) {
+      const TNvLUnitWord& T = Units[U];
+      W.Kind = T.Kind;
+      W.Flags = T.Flags;
+      End = W.Start + (T.Token ? 1 : 0);
+      return;
+    }
+    ClassifyEntry(W, Text, End, NoToken);
+  };
+
   if (!FRefine) FRefine = std::make_unique<TNvLRefineState>();
   TNvLRefineState& R = *FRefine;
   using TNode = TNvLRefineState::TNode;
@@ -381,7 +387,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     Node.Next = Next;
     Node.Key = Key;
     std::int32_t RecognizedEnd = 0;
-    ClassifyEntry(Node.W, Text, RecognizedEnd, NoToken);
+    ClassifyPart(Node.W, RecognizedEnd, NoToken);
     R.NodeAt[static_cast<std::size_t>(Key)] = Id;
     Renew(Node, RecognizedEnd, false, true);
     if (Splittable(Node.W)) {
@@ -455,7 +461,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       case TPassAction::Cut: {
         E.Length = A.At - Start;
         std::int32_t LeftEnd = 0;
-        ClassifyEntry(E, Text, LeftEnd);
+        ClassifyPart(E, LeftEnd);
         const auto Frame = static_cast<std::int64_t>(Stack.size() - 1);
         const int Pass = F.Pass;
         // Once a frame is done, passes 4 and 5 have nothing left from its entry on (what they cut
@@ -468,14 +474,18 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         // The left part first: it is most often the node made last, so its bits change in
         // PendingIn alone before the right part takes its place there.
         // What pass 5 cuts off in front of the first break character holds none.
-        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Pass == 5);
+        if (E.Length == 1 && Key == Lazy) {
+          R.PendingIn[static_cast<std::size_t>(Key)] = 0;  // one unit is not cut
+        } else {
+          Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Pass == 5);
+        }
         Nest(A.At, End - A.At, Id, Done ? Frame : -1);
         break;
       }
       case TPassAction::Enclose: {
         E.Length = A.At;
         std::int32_t OpenEnd = 0;
-        ClassifyEntry(E, Text, OpenEnd);
+        ClassifyPart(E, OpenEnd);
         Renew(Nodes[static_cast<std::size_t>(Id)], OpenEnd);
         F.Open = Id;
         F.MiddleStart = Start + A.At;

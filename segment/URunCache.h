@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "segment/UCharClass.h"
 #include "segment/USegment.h"
 
 namespace Norvik::Lang {
@@ -62,6 +63,16 @@ struct TNvLRunCache {
     std::uint16_t Flags = 0;
   };
   mutable TTokenMemo LastToken;
+
+  // An e-mail address tried from every cut in front of its "@": once the user part reaches the
+  // "@", the rest of the scan depends on the "@" and the end alone. The last such scan's "@",
+  // end and result (the address's end, or null when it failed).
+  struct TEmailMemo {
+    const char16_t* At = nullptr;
+    const char16_t* Last = nullptr;
+    const char16_t* End = nullptr;
+  };
+  mutable TEmailMemo LastEmail;
 
   // Runs of the URL grammar, each built when first asked for: for each offset, where the run of
   // that kind starting there stops when nothing bounds it but the end of the summarized run.
@@ -151,8 +162,14 @@ inline const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept {
   return Owner != nullptr ? Owner->FRunCache : nullptr;
 }
 
+// UnitClassFlag beyond ASCII.
+std::uint16_t WideUnitClassFlag(char16_t U) noexcept;
+
 // Class flag of one code unit when it is not the first of its range (wfDigit for ASCII digits).
-std::uint16_t UnitClassFlag(char16_t U) noexcept;
+inline std::uint16_t UnitClassFlag(char16_t U) noexcept {
+  return U < 128 ? static_cast<std::uint16_t>(CharClass::AsciiClassTable[U] & ~CharClass::HexMark)
+                 : WideUnitClassFlag(U);
+}
 
 bool IsSchemeChar(char16_t U) noexcept;
 
