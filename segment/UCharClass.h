@@ -2,7 +2,9 @@
 
 // Small character tests shared by the tokenizer's units.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/UnicodeCategory.h"
 #include "segment/USegment.h"
@@ -47,6 +49,39 @@ inline bool IsBreakUnit(char16_t U) noexcept {
   if (U < 128) return ((AsciiBreakHigh >> (U - 64)) & 1) != 0;
   return IsBreakChar(U);
 }
+
+// The class flag of a code unit (as for a unit that is not the first) and whether it is a
+// hexadecimal digit (HexMark).
+inline constexpr std::uint16_t HexMark = 0x8000;
+
+// ASCII classes at compile time (their categories are fixed since Unicode 1.1); a test checks
+// the table against the generated category table.
+constexpr std::array<std::uint16_t, 128> MakeAsciiClasses() noexcept {
+  std::array<std::uint16_t, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    std::uint16_t C = wfOther;  // controls
+    if (U == u' ') {
+      C = wfSeparator;
+    } else if (U >= u'0' && U <= u'9') {
+      C = wfDigit;
+    } else if (U >= u'A' && U <= u'Z') {
+      C = wfUpper;
+    } else if (U >= u'a' && U <= u'z') {
+      C = wfLower;
+    } else if (std::u16string_view(u"$+<=>^`|~").find(U) != std::u16string_view::npos) {
+      C = wfSymbol;
+    } else if (U > u' ' && U < 0x7F) {
+      C = wfPunctuation;
+    }
+    if ((U >= u'0' && U <= u'9') || (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F')) {
+      C |= HexMark;
+    }
+    T[U] = C;
+  }
+  return T;
+}
+
+inline constexpr std::array<std::uint16_t, 128> AsciiClassTable = MakeAsciiClasses();
 
 // Letters of categories Lu, Ll, Lt, Lm, Lo, or decimal digits (Nd).
 inline bool IsLetterOrDecimal(char16_t U) noexcept {

@@ -3,6 +3,7 @@
 // The dispatcher over precomputed character-class flags, so that classification reads an entry's
 // code units once for its flags.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,14 @@ namespace Norvik::Lang {
 const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
                                           TNvLWordKind& Kind, const TNvLWordList* Owner,
                                           std::uint16_t CharFlags, std::uint16_t& Flags) noexcept;
+
+// A word of one unit below U+0080 as ClassifyEntry classifies it.
+struct TNvLUnitWord {
+  TNvLWordKind Kind = wkWord;
+  std::uint16_t Flags = 0;
+  bool Token = false;  // a token the dispatcher recognized
+};
+const std::array<TNvLUnitWord, 128>& AsciiUnitWords() noexcept;
 
 // Classify, also reporting for a word where the dispatcher's token ended (its start when there was
 // none), so that refinement need not ask again for the same entry. NoToken: the caller knows

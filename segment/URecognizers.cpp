@@ -358,7 +358,20 @@ const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanV
     while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
   }
   if (Stop == At + 1 || Stop >= Last || *Stop != u'.') return First;
-  return ScanURL(First, Last, false, W);
+  if (!Cached || *First == u'[' || W.Run->UrlRunEnd(TNvLRunCache::UrlUser, First, Last) != At) {
+    return ScanURL(First, Last, false, W);
+  }
+  // The user part reaches the "@": what follows does not depend on where it began.
+  TNvLRunCache::TEmailMemo& Memo = W.Run->LastEmail;
+  if (Memo.At != At || Memo.Last != Last) {
+    const char16_t* End = ScanURL(First, Last, false, W);
+    Memo = {At, Last, End == First ? nullptr : End};
+    return End;
+  }
+  if (Memo.End == nullptr) return First;
+  W.WKind = wkSpecial;
+  W.WFlags = scURL;
+  return Memo.End;
 }
 
 const char16_t* ScanHostName(const char16_t* First, const char16_t* Last,
@@ -435,6 +448,21 @@ const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
 
 namespace {
 
+// The units below U+0080 that a token may begin with, as the dispatcher asks: a digit, a
+// decimal separator, the first letter of a host name prefix, "*", "&", "." or an operator.
+constexpr std::array<bool, 128> MakeTokenStarts() noexcept {
+  std::array<bool, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    T[U] = (U >= u'0' && U <= u'9') ||
+           std::u16string_view(u".,wfsm*&").find(U) != std::u16string_view::npos ||
+           AsciiOperatorRows[U] >= 0;
+  }
+  return T;
+}
+constexpr std::array<bool, 128> TokenStarts = MakeTokenStarts();
+
+bool MayBeginToken(char16_t U) noexcept { return TokenStarts[U]; }
+
 const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,
                          const TNvLRunCache* Run, std::uint16_t CharFlags,
                          std::uint16_t& Flags) noexcept {
@@ -458,8 +486,11 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
     return E;
   };
   const char16_t* E;
+  // A number, address or version begins with a digit or with its decimal separator; the rest of
+  // the range cannot make one begin elsewhere.
   if (First < Last &&
-      (IsAsciiDigit(*First) || ((W.WFlags & wfDigit) != 0 && (W.WFlags & wfPunctuation) != 0))) {
+      (IsAsciiDigit(*First) || ((W.WFlags & wfDigit) != 0 && (W.WFlags & wfPunctuation) != 0 &&
+                                (*First == u'.' || *First == u',')))) {
     if (E = ScanIPAddress(First, Last, W); Fits(E, false, false)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u'.', u',', W); Fits(E, true, true)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u',', u'.', W); Fits(E, true, true)) return Accept(E);
@@ -515,6 +546,22 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
   const TNvLRunCache* Run = ActiveRunCache(Owner);
   if (Run == nullptr || Kind != wkWord || !Run->Covers(First, Last)) {
     return Dispatch(First, Last, Kind, Run, CharFlags, Flags);
+  }
+  // Most parts of a hostile run begin no token, and that shows from their first unit, the next
+  // "@" and the end of a scheme, without the recognizers.
+  const char16_t U = *First;
+  const std::int32_t I = Run->At(First);
+  const std::int32_t L = Run->At(Last);
+  if (!(U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) && Run->Of(I).NextAt >= L) {
+    if (!IsAsciiLetter(U) || I + 1 >= L) {
+      Flags = CharFlags;
+      return First;
+    }
+    const std::int32_t P = Run->Within(&TNvLRunCache::TOffset::SchemeEnd, I + 1, L);
+    if (P >= L || Run->Begin[P] != u':') {
+      Flags = CharFlags;
+      return First;
+    }
   }
   // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
   TNvLRunCache::TTokenMemo& Memo = Run->LastToken;

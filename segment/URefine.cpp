@@ -39,32 +39,24 @@ struct TPassAction {
   std::int32_t At = 0;  // Cut: position of the cut; Enclose: width of the delimiters
 };
 
-constexpr bool OpensDelimiter(char16_t U) noexcept {
-  switch (U) {
-    case u'(':
-    case u'/':
-    case u'[':
-    case u'{':
-    case u'<':
-    case u'"':
-    case u'\'':
-    case u'\u00AB':
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The switch holds the first units of OpenDelimiters, and only those (all below U+0100).
-constexpr bool OpenersAgree() noexcept {
-  for (char16_t U = 0; U < 0x100; ++U) {
-    bool First = false;
-    for (std::u16string_view D : OpenDelimiters) First = First || D[0] == U;
-    if (First != OpensDelimiter(U)) return false;
+// The first units of OpenDelimiters as a bit set; all of them are below U+0100.
+constexpr bool OpenersBelow256() noexcept {
+  for (std::u16string_view D : OpenDelimiters) {
+    if (D[0] >= 0x100) return false;
   }
   return true;
 }
-static_assert(OpenersAgree());
+static_assert(OpenersBelow256());
+constexpr std::array<std::uint64_t, 4> MakeOpeners() noexcept {
+  std::array<std::uint64_t, 4> Bits{};
+  for (std::u16string_view D : OpenDelimiters) Bits[D[0] / 64] |= std::uint64_t{1} << (D[0] % 64);
+  return Bits;
+}
+constexpr std::array<std::uint64_t, 4> Openers = MakeOpeners();
+
+constexpr bool OpensDelimiter(char16_t U) noexcept {
+  return U < 0x100 && ((Openers[U / 64] >> (U % 64)) & 1) != 0;
+}
 
 // The width of the delimiters that enclose the word [First, First + Length), or 0.
 // The pairs are tried in their order; the first pair is two units wide, so a word of four units
@@ -250,6 +242,20 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     RunScope.Set = true;
   }
 
+  const std::array<TNvLUnitWord, 128>& Units = AsciiUnitWords();
+  // ClassifyEntry, with a word of one unit below U+0080 read from its table at once.
+  auto ClassifyPart = [&Units, Text](TNvLWord& W, std::int32_t& End, bool NoToken = false) {
+    const char16_t U = Text[static_cast<std::size_t>(W.Start)];
+    if (W.Length == 1 && U < 128 && W.Kind == wkWord) {
+      const TNvLUnitWord& T = Units[U];
+      W.Kind = T.Kind;
+      W.Flags = T.Flags;
+      End = W.Start + (T.Token ? 1 : 0);
+      return;
+    }
+    ClassifyEntry(W, Text, End, NoToken);
+  };
+
   if (!FRefine) FRefine = std::make_unique<TNvLRefineState>();
   TNvLRefineState& R = *FRefine;
   using TNode = TNvLRefineState::TNode;
@@ -274,11 +280,21 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   //
   // The node made last (Lazy) keeps its bits in PendingIn alone, out of the sets: most often it is
   // cut at once, and its bits change before any pass looks past it. It joins its sets when the
-  // next node is made; until then the sets are asked through InSet and NextIn.
+  // next node is made; until then the sets are asked through Active and NextIn.
   std::int32_t Lazy = None;
-  auto InSet = [&R, &Lazy](int P) noexcept {
-    return !R.Pending[static_cast<std::size_t>(P)].Empty() ||
-           (Lazy != None && ((R.PendingIn[static_cast<std::size_t>(Lazy)] >> P) & 1) != 0);
+  // By pass, a bit for each set that is not empty.
+  unsigned NonEmpty = 0;
+  auto Add = [&R, &NonEmpty](std::size_t P, std::size_t Key) noexcept {
+    R.Pending[P].Insert(Key);
+    NonEmpty |= 1u << P;
+  };
+  auto Remove = [&R, &NonEmpty](std::size_t P, std::size_t Key) noexcept {
+    R.Pending[P].Erase(Key);
+    if (R.Pending[P].Empty()) NonEmpty &= ~(1u << P);
+  };
+  // By pass, whether the pass may act on any node.
+  auto Active = [&R, &Lazy, &NonEmpty]() noexcept {
+    return NonEmpty | (Lazy != None ? R.PendingIn[static_cast<std::size_t>(Lazy)] : 0u);
   };
   auto NextIn = [&R, &Lazy](int P, std::int64_t From) noexcept {
     const std::int64_t K =
@@ -289,16 +305,17 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     }
     return K;
   };
-  auto Flush = [&R, &Lazy]() noexcept {
+  auto Flush = [&R, &Lazy, &Add]() noexcept {
     if (Lazy == None) return;
     const auto Key = static_cast<std::size_t>(Lazy);
     for (unsigned Bits = R.PendingIn[Key]; Bits != 0; Bits &= Bits - 1) {
-      R.Pending[static_cast<std::size_t>(std::countr_zero(Bits))].Insert(Key);
+      Add(static_cast<std::size_t>(std::countr_zero(Bits)), Key);
     }
     Lazy = None;
   };
-  auto Renew = [&R, Text, &Lazy, &Flush](const TNode& Node, std::int32_t RecognizedEnd,
-                                         bool NoBreak = false, bool MakeLazy = false) {
+  auto Renew = [&R, Text, &Lazy, &Flush, &Add, &Remove](
+                   const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak = false,
+                   bool MakeLazy = false) {
     const auto Key = static_cast<std::size_t>(Node.Key);
     unsigned Mask = 0;
     if (Splittable(Node.W)) {
@@ -324,7 +341,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     if (MakeLazy) {
       Flush();
       for (unsigned Bits = Was; Bits != 0; Bits &= Bits - 1) {
-        R.Pending[static_cast<std::size_t>(std::countr_zero(Bits))].Erase(Key);
+        Remove(static_cast<std::size_t>(std::countr_zero(Bits)), Key);
       }
       Was = static_cast<std::uint8_t>(Mask);
       Lazy = Node.Key;
@@ -333,9 +350,9 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     for (unsigned Change = Was ^ Mask; Change != 0; Change &= Change - 1) {
       const auto P = static_cast<std::size_t>(std::countr_zero(Change));
       if ((Mask >> P) & 1u) {
-        R.Pending[P].Insert(Key);
+        Add(P, Key);
       } else {
-        R.Pending[P].Erase(Key);
+        Remove(P, Key);
       }
     }
     Was = static_cast<std::uint8_t>(Mask);
@@ -370,7 +387,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     Node.Next = Next;
     Node.Key = Key;
     std::int32_t RecognizedEnd = 0;
-    ClassifyEntry(Node.W, Text, RecognizedEnd, NoToken);
+    ClassifyPart(Node.W, RecognizedEnd, NoToken);
     R.NodeAt[static_cast<std::size_t>(Key)] = Id;
     Renew(Node, RecognizedEnd, false, true);
     if (Splittable(Node.W)) {
@@ -379,9 +396,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
           InPlaceOf >= 0 ? Stack[static_cast<std::size_t>(InPlaceOf)] : Stack.emplace_back();
       Frame.N = Id;
       // The passes with nothing to act on anywhere end at once, and nothing changes meanwhile.
-      int Pass = 1;
-      while (Pass < 5 && !InSet(Pass - 1)) ++Pass;
-      Frame.Pass = Pass;
+      const unsigned First4 = Active() & 15u;
+      Frame.Pass = First4 != 0 ? std::countr_zero(First4) + 1 : 5;
       Frame.Cursor = Key;
       Frame.Open = None;
       Frame.MiddleStart = 0;
@@ -392,12 +408,6 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   };
   // The frames whose middle part waits to be inserted.
   std::int32_t Middles = 0;
-  auto Settled = [&InSet]() noexcept {
-    for (int P = 0; P < 5; ++P) {
-      if (InSet(P)) return false;
-    }
-    return true;
-  };
   Stack.push_back({0, 1, Nodes[0].Key, None, 0, 0, FirstEnd});
   while (!Stack.empty()) {
     TNvLRefineState::TFrame& F = Stack.back();
@@ -412,7 +422,6 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       continue;
     }
     // The next node at or after the cursor that the pass may act on, or the end of the pass.
-    TNvLKeySet& Pending = R.Pending[static_cast<std::size_t>(F.Pass - 1)];
     // Most often the node at the cursor is in the set itself.
     std::int64_t Key = F.Cursor;
     if (Key != None &&
@@ -421,11 +430,11 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     }
     if (Key == None) {
       // With no pass left to act anywhere and no middle part waiting, every frame is done.
-      if (Middles == 0 && Settled()) break;
+      const unsigned Acting = Active();
+      if (Middles == 0 && Acting == 0) break;
+      const unsigned Later = Acting >> F.Pass;
       // A pass with nothing left to act on ends at once.
-      do {
-        ++F.Pass;
-      } while (F.Pass <= 5 && !InSet(F.Pass - 1));
+      F.Pass = Later != 0 ? F.Pass + 1 + std::countr_zero(Later) : 6;
       if (F.Pass > 5) {
         Stack.pop_back();
       } else {
@@ -443,7 +452,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {
       case TPassAction::None:
-        if (Key != Lazy) Pending.Erase(static_cast<std::size_t>(Key));
+        if (Key != Lazy)
+          Remove(static_cast<std::size_t>(F.Pass - 1), static_cast<std::size_t>(Key));
         R.PendingIn[static_cast<std::size_t>(Key)] &=
             static_cast<std::uint8_t>(~(1u << (F.Pass - 1)));
         F.Cursor = Key + 1;
@@ -451,7 +461,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       case TPassAction::Cut: {
         E.Length = A.At - Start;
         std::int32_t LeftEnd = 0;
-        ClassifyEntry(E, Text, LeftEnd);
+        ClassifyPart(E, LeftEnd);
         const auto Frame = static_cast<std::int64_t>(Stack.size() - 1);
         const int Pass = F.Pass;
         // Once a frame is done, passes 4 and 5 have nothing left from its entry on (what they cut
@@ -464,14 +474,18 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
         // The left part first: it is most often the node made last, so its bits change in
         // PendingIn alone before the right part takes its place there.
         // What pass 5 cuts off in front of the first break character holds none.
-        Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Pass == 5);
+        if (E.Length == 1 && Key == Lazy) {
+          R.PendingIn[static_cast<std::size_t>(Key)] = 0;  // one unit is not cut
+        } else {
+          Renew(Nodes[static_cast<std::size_t>(Id)], LeftEnd, Pass == 5);
+        }
         Nest(A.At, End - A.At, Id, Done ? Frame : -1);
         break;
       }
       case TPassAction::Enclose: {
         E.Length = A.At;
         std::int32_t OpenEnd = 0;
-        ClassifyEntry(E, Text, OpenEnd);
+        ClassifyPart(E, OpenEnd);
         Renew(Nodes[static_cast<std::size_t>(Id)], OpenEnd);
         F.Open = Id;
         F.MiddleStart = Start + A.At;

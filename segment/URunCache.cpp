@@ -1,5 +1,6 @@
 #include "segment/URunCache.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <string_view>
@@ -53,16 +54,17 @@ constexpr std::array<TUnitSet, TNvLRunCache::DoubleSlash> MakeUrlRunSets() noexc
 
 constexpr std::array<TUnitSet, TNvLRunCache::DoubleSlash> UrlRunSets = MakeUrlRunSets();
 
-}  // namespace
-
-bool InUrlRun(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
+inline bool InRunSet(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept {
   if (U >= 128 || Kind >= TNvLRunCache::DoubleSlash) return false;
   return ((UrlRunSets[Kind][U / 64] >> (U % 64)) & 1) != 0;
 }
 
-const std::vector<std::int32_t>& TNvLRunCache::Url(TUrlRun Kind) const {
+}  // namespace
+
+bool InUrlRun(char16_t U, TNvLRunCache::TUrlRun Kind) noexcept { return InRunSet(U, Kind); }
+
+const std::vector<std::int32_t>& TNvLRunCache::BuildUrl(TUrlRun Kind) const {
   std::vector<std::int32_t>& Next = FUrl[Kind];
-  if (FUrlBuilt[Kind]) return Next;
   const auto N = static_cast<std::int32_t>(End - Begin);
   Next.resize(static_cast<std::size_t>(N) + 1);  // every offset but the last is written below
   Next[static_cast<std::size_t>(N)] = N;
@@ -71,7 +73,7 @@ const std::vector<std::int32_t>& TNvLRunCache::Url(TUrlRun Kind) const {
     const char16_t U = Begin[I];
     if (Kind == DoubleSlash) {
       Next[At] = (U == u'/' && I + 1 < N && Begin[I + 1] == u'/') ? I : Next[At + 1];
-    } else if (InUrlRun(U, Kind)) {
+    } else if (InRunSet(U, Kind)) {
       Next[At] = Next[At + 1];
     } else if (Kind != HexColon && U == u'%' && N - I >= 3 && CharClass::IsHexDigit(Begin[I + 1]) &&
                CharClass::IsHexDigit(Begin[I + 2])) {
@@ -84,10 +86,8 @@ const std::vector<std::int32_t>& TNvLRunCache::Url(TUrlRun Kind) const {
   return Next;
 }
 
-const char16_t* TNvLRunCache::UrlRunEnd(TUrlRun Kind, const char16_t* P,
+const char16_t* TNvLRunCache::UrlRunCut(TUrlRun Kind, const char16_t* P,
                                         const char16_t* Last) const noexcept {
-  const char16_t* Stop = Begin + Url(Kind)[static_cast<std::size_t>(At(P))];
-  if (Stop <= Last) return Stop;
   // The run goes on past Last: it stops at Last, or at an octet's "%" that Last cuts off (a "%"
   // inside a run always begins an octet).
   if (Kind != HexColon) {
@@ -102,8 +102,12 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   End = Last;
   LastFlags = {};
   LastToken = {};
+  LastEmail = {};
   FUrlBuilt = {};
   FClassBuilt = false;
+  FEnd2 = -1;
+  FLastMiss = -1;
+  FMisses = 0;
   const auto N = static_cast<std::int32_t>(Last - First);
   const auto Size = static_cast<std::size_t>(N) + 1;
   Offsets.resize(Size);  // every offset but the last is written below
@@ -149,22 +153,57 @@ std::size_t ClassIndex(std::uint16_t Bit) noexcept {
 
 }  // namespace
 
+bool TNvLRunCache::SecondEndAt(std::int32_t L) const {
+  // A move costs L; it waits for L / 16 asks since the last one, so the moves stay linear.
+  if (FEnd2 >= 0 && (L != FLastMiss || FMisses < L / 16)) {
+    FLastMiss = L;
+    ++FMisses;
+    return false;
+  }
+  FToEnd2.resize(static_cast<std::size_t>(L) + 1);
+  TToEnd2* const To = FToEnd2.data();
+  To[L] = {0, 0};
+  for (std::int32_t K = L; K-- > 0;) {
+    const std::uint16_t Flag = UnitClassFlag(Begin[K]);
+    const std::uint16_t Behind = To[K + 1].Classes;
+    auto Flags = static_cast<std::uint16_t>((Flag == wfUpper ? wfFirstUpper : Flag) | Behind);
+    const TOffset& O = Of(K);
+    if (O.NextNonHex >= L && O.NextNonDigit < L) Flags |= wfHex | wfAllHex;
+    To[K] = {static_cast<std::uint16_t>(Flag | Behind), Flags};
+  }
+  FEnd2 = L;
+  FMisses = 0;
+  return true;
+}
+
+std::uint16_t TNvLRunCache::FlagsWithin(std::int32_t I, std::int32_t L) const noexcept {
+  if (SecondEndAt(L)) return FToEnd2[static_cast<std::size_t>(I)].Flags;
+  std::uint16_t First = UnitClassFlag(Begin[I]);
+  if (First == wfUpper) First = wfFirstUpper;
+  auto Flags = static_cast<std::uint16_t>(First | ClassesOf(I + 1, L));
+  const bool AllHex = Of(I).NextNonHex >= L;
+  const bool AllDigits = Of(I).NextNonDigit >= L;
+  if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
+  return Flags;
+}
+
 std::uint16_t TNvLRunCache::ClassesWithin(std::int32_t I, std::int32_t L) const noexcept {
+  if (I == L) return 0;
+  if (SecondEndAt(L)) return FToEnd2[static_cast<std::size_t>(I)].Classes;
   if (!FClassBuilt) {
     const auto N = static_cast<std::int32_t>(End - Begin);
     FNextClass.resize(static_cast<std::size_t>(N) + 1);
     TNextClass* const Next = FNextClass.data();
     // Each offset's record is the next one's with the unit's own class moved up to it; the
-    // record is kept aside, not read back from the one just written.
-    TNextClass Current;
+    // record is kept aside, not read back from the one just written. A unit of no class (the
+    // middle dot) writes a slot past the record's end.
+    std::array<std::int32_t, ClassBits.size() + 1> Current;
     Current.fill(N);
-    Next[N] = Current;
+    std::copy_n(Current.begin(), ClassBits.size(), Next[N].begin());
     for (std::int32_t K = N; K-- > 0;) {
       const std::uint16_t Flag = UnitClassFlag(Begin[K]);
-      for (std::size_t B = 0; B < ClassBits.size(); ++B) {
-        if (Flag == ClassBits[B]) Current[B] = K;
-      }
-      Next[static_cast<std::size_t>(K)] = Current;
+      Current[Flag == 0 ? ClassBits.size() : ClassIndex(Flag)] = K;
+      std::copy_n(Current.begin(), ClassBits.size(), Next[static_cast<std::size_t>(K)].begin());
     }
     FClassBuilt = true;
   }

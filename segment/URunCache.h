@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "segment/UCharClass.h"
 #include "segment/USegment.h"
 
 namespace Norvik::Lang {
@@ -63,6 +64,16 @@ struct TNvLRunCache {
   };
   mutable TTokenMemo LastToken;
 
+  // An e-mail address tried from every cut in front of its "@": once the user part reaches the
+  // "@", the rest of the scan depends on the "@" and the end alone. The last such scan's "@",
+  // end and result (the address's end, or null when it failed).
+  struct TEmailMemo {
+    const char16_t* At = nullptr;
+    const char16_t* Last = nullptr;
+    const char16_t* End = nullptr;
+  };
+  mutable TEmailMemo LastEmail;
+
   // Runs of the URL grammar, each built when first asked for: for each offset, where the run of
   // that kind starting there stops when nothing bounds it but the end of the summarized run.
   enum TUrlRun : std::uint8_t {
@@ -75,11 +86,17 @@ struct TNvLRunCache {
     DoubleSlash,   // not a run: the first offset at or after this one where "//" begins
     UrlRuns
   };
-  const std::vector<std::int32_t>& Url(TUrlRun Kind) const;
+  const std::vector<std::int32_t>& Url(TUrlRun Kind) const {
+    return FUrlBuilt[Kind] ? FUrl[Kind] : BuildUrl(Kind);
+  }
 
   // Where the run of Kind that starts at P stops before Last (P < Last, both covered): a
   // percent-encoded octet that Last would cut ends the run in front of it.
-  const char16_t* UrlRunEnd(TUrlRun Kind, const char16_t* P, const char16_t* Last) const noexcept;
+  const char16_t* UrlRunEnd(TUrlRun Kind, const char16_t* P, const char16_t* Last) const noexcept {
+    const char16_t* Stop = Begin + Url(Kind)[static_cast<std::size_t>(At(P))];
+    if (Stop <= Last) return Stop;
+    return UrlRunCut(Kind, P, Last);
+  }
 
   // Whether it answers for [First, Last).
   bool Covers(const char16_t* First, const char16_t* Last) const noexcept {
@@ -90,7 +107,14 @@ struct TNvLRunCache {
   // OR of the class flags of the units at offsets [I, L).
   std::uint16_t ClassesOf(std::int32_t I, std::int32_t L) const noexcept {
     if (Begin + L == End) return Of(I).ClassesToEnd;
+    if (L == FEnd2) return FToEnd2[static_cast<std::size_t>(I)].Classes;
     return ClassesWithin(I, L);
+  }
+  // The character-class flags of the units at offsets [I, L) but wfElision (I < L).
+  std::uint16_t FlagsOf(std::int32_t I, std::int32_t L) const noexcept {
+    if (Begin + L == End) return Of(I).FlagsToEnd;
+    if (L == FEnd2) return FToEnd2[static_cast<std::size_t>(I)].Flags;
+    return FlagsWithin(I, L);
   }
   // The first offset in [I, L) with the property of Next, or L.
   std::int32_t Within(TNextField Next, std::int32_t I, std::int32_t L) const noexcept {
@@ -99,14 +123,33 @@ struct TNvLRunCache {
   }
 
  private:
-  // ClassesOf for a range that ends inside the run.
+  const std::vector<std::int32_t>& BuildUrl(TUrlRun Kind) const;
+  // UrlRunEnd for a run that goes on past Last.
+  const char16_t* UrlRunCut(TUrlRun Kind, const char16_t* P, const char16_t* Last) const noexcept;
+
+  // ClassesOf and FlagsOf for a range that ends inside the run, not at the second end.
   std::uint16_t ClassesWithin(std::int32_t I, std::int32_t L) const noexcept;
+  std::uint16_t FlagsWithin(std::int32_t I, std::int32_t L) const noexcept;
 
   // By class bit, the first offset at or after each one with a unit of that class; built when a
   // range that ends inside the run first asks (most ranges end where the run ends).
   using TNextClass = std::array<std::int32_t, ClassBits.size()>;
   mutable std::vector<TNextClass> FNextClass;
   mutable bool FClassBuilt = false;
+  // A second end: the parts cut off the front of an enclosed part all end where it ends, so for
+  // one offset inside the run (-1: none yet) the classes and flags from each offset up to it, as
+  // ClassesToEnd and FlagsToEnd are for the run's end. It moves to an end asked for again and
+  // again, once the asks since it last moved pay for the move.
+  struct TToEnd2 {
+    std::uint16_t Classes;
+    std::uint16_t Flags;
+  };
+  mutable std::vector<TToEnd2> FToEnd2;
+  mutable std::int32_t FEnd2 = -1;
+  mutable std::int32_t FLastMiss = -1;  // the end last asked for that was not the second end
+  mutable std::int32_t FMisses = 0;     // asks for other ends since the second end moved
+  // Moves the second end to L when that is due; true when it is at L.
+  bool SecondEndAt(std::int32_t L) const;
   mutable std::array<std::vector<std::int32_t>, UrlRuns> FUrl;
   mutable std::array<bool, UrlRuns> FUrlBuilt{};
 };
@@ -119,8 +162,14 @@ inline const TNvLRunCache* ActiveRunCache(const TNvLWordList* Owner) noexcept {
   return Owner != nullptr ? Owner->FRunCache : nullptr;
 }
 
+// UnitClassFlag beyond ASCII.
+std::uint16_t WideUnitClassFlag(char16_t U) noexcept;
+
 // Class flag of one code unit when it is not the first of its range (wfDigit for ASCII digits).
-std::uint16_t UnitClassFlag(char16_t U) noexcept;
+inline std::uint16_t UnitClassFlag(char16_t U) noexcept {
+  return U < 128 ? static_cast<std::uint16_t>(CharClass::AsciiClassTable[U] & ~CharClass::HexMark)
+                 : WideUnitClassFlag(U);
+}
 
 bool IsSchemeChar(char16_t U) noexcept;
 

@@ -81,9 +81,7 @@ bool IsWhiteSpace(char16_t U) noexcept {
 
 namespace {
 
-// The class flag of a code unit (as for a unit that is not the first) and whether it is a
-// hexadecimal digit (HexMark).
-constexpr std::uint16_t HexMark = 0x8000;
+using CharClass::HexMark;
 
 std::uint16_t UnitClass(char16_t U) noexcept {
   switch (GetGeneralCategory(U)) {
@@ -114,45 +112,16 @@ std::uint16_t UnitClass(char16_t U) noexcept {
   }
 }
 
-// ASCII classes at compile time (their categories are fixed since Unicode 1.1); a test checks
-// the table against the generated category table.
-constexpr std::array<std::uint16_t, 128> MakeAsciiClasses() noexcept {
-  std::array<std::uint16_t, 128> T{};
-  for (char16_t U = 0; U < 128; ++U) {
-    std::uint16_t C = wfOther;  // controls
-    if (U == u' ') {
-      C = wfSeparator;
-    } else if (U >= u'0' && U <= u'9') {
-      C = wfDigit;
-    } else if (U >= u'A' && U <= u'Z') {
-      C = wfUpper;
-    } else if (U >= u'a' && U <= u'z') {
-      C = wfLower;
-    } else if (std::u16string_view(u"$+<=>^`|~").find(U) != std::u16string_view::npos) {
-      C = wfSymbol;
-    } else if (U > u' ' && U < 0x7F) {
-      C = wfPunctuation;
-    }
-    if ((U >= u'0' && U <= u'9') || (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F')) {
-      C |= HexMark;
-    }
-    T[U] = C;
-  }
-  return T;
+constexpr const std::array<std::uint16_t, 128>& AsciiClasses() noexcept {
+  return CharClass::AsciiClassTable;
 }
-
-constexpr std::array<std::uint16_t, 128> AsciiTable = MakeAsciiClasses();
-
-constexpr const std::array<std::uint16_t, 128>& AsciiClasses() noexcept { return AsciiTable; }
 
 // UnitClass from the table.
 std::uint16_t WideUnitClass(char16_t U) noexcept { return WideClassFlags[WideUnits()[U] & 7]; }
 
 }  // namespace
 
-std::uint16_t UnitClassFlag(char16_t U) noexcept {
-  return U < 128 ? static_cast<std::uint16_t>(AsciiClasses()[U] & ~HexMark) : WideUnitClass(U);
-}
+std::uint16_t WideUnitClassFlag(char16_t U) noexcept { return WideUnitClass(U); }
 
 namespace {
 
@@ -171,17 +140,7 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
   if (Memo.First == First && Memo.Last == Last && Memo.Elision == Elision) return Memo.Flags;
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
-  std::uint16_t Flags = 0;
-  if (Last == Run.End) {
-    Flags = Run.Of(I).FlagsToEnd;
-  } else {
-    std::uint16_t First0 = UnitClassFlag(*First);
-    if (First0 == wfUpper) First0 = wfFirstUpper;
-    Flags = static_cast<std::uint16_t>(First0 | Run.ClassesOf(I + 1, L));
-    const bool AllHex = Run.Of(I).NextNonHex >= L;
-    const bool AllDigits = Run.Of(I).NextNonDigit >= L;
-    if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
-  }
+  std::uint16_t Flags = Run.FlagsOf(I, L);
   if (L - I > 2 && Elision && IsApostropheUnit(First[1]) && Run.Of(I + 2).NextLower >= L) {
     Flags |= wfElision;
   }
@@ -189,15 +148,10 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
   return Flags;
 }
 
-}  // namespace
-
-std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
-                           const TNvLWordList* Owner) noexcept {
-  if (Last - First > RunCacheThreshold) {
-    const TNvLRunCache* Run = ActiveRunCache(Owner);
-    if (Run != nullptr && Run->Covers(First, Last))
-      return CachedCharFlags(*Run, First, Last, Owner);
-  }
+// GetCharFlags by a walk over the range; kept out of line, so that the summaries' answer is
+// not slowed by the walk's registers.
+[[gnu::noinline]] std::uint16_t WalkedCharFlags(const char16_t* First, const char16_t* Last,
+                                                const TNvLWordList* Owner) noexcept {
   const std::array<std::uint16_t, 128>& Ascii = AsciiClasses();
   std::uint16_t Flags = wfAllHex;
   bool AllDigits = true;
@@ -233,6 +187,18 @@ std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
   return Flags;
 }
 
+}  // namespace
+
+std::uint16_t GetCharFlags(const char16_t* First, const char16_t* Last,
+                           const TNvLWordList* Owner) noexcept {
+  if (Last - First > RunCacheThreshold) {
+    const TNvLRunCache* Run = ActiveRunCache(Owner);
+    if (Run != nullptr && Run->Covers(First, Last))
+      return CachedCharFlags(*Run, First, Last, Owner);
+  }
+  return WalkedCharFlags(First, Last, Owner);
+}
+
 namespace {
 
 std::uint16_t SpaceFlags(const char16_t* First, const char16_t* Last) noexcept {
@@ -259,32 +225,23 @@ std::uint16_t SpaceFlags(const char16_t* First, const char16_t* Last) noexcept {
 
 }  // namespace
 
-namespace {
-
-// A word of one unit below U+0080, as the general path classifies it (its options and the run
-// being refined change nothing for one unit): the table is made by that path.
-struct TUnitWord {
-  TNvLWordKind Kind = wkWord;
-  std::uint16_t Flags = 0;
-  bool Token = false;  // a token the dispatcher recognized
-};
-
-const std::array<TUnitWord, 128>& AsciiUnitWords() noexcept {
-  static const std::array<TUnitWord, 128> Table = [] {
-    std::array<TUnitWord, 128> T{};
+// The general path makes the table (its options and the run being refined change nothing for
+// one unit).
+const std::array<TNvLUnitWord, 128>& AsciiUnitWords() noexcept {
+  static const std::array<TNvLUnitWord, 128> Table = [] {
+    std::array<TNvLUnitWord, 128> T{};
     for (char16_t U = 0; U < 128; ++U) {
       const std::uint16_t Flags = GetCharFlags(&U, &U + 1, nullptr);
       TNvLWordKind Kind = wkWord;
       std::uint16_t TokenFlags = 0;
       const char16_t* End = RecognizeSpecialWithFlags(&U, &U + 1, Kind, nullptr, Flags, TokenFlags);
-      T[U] = End == &U + 1 ? TUnitWord{Kind, TokenFlags, true} : TUnitWord{wkWord, Flags, false};
+      T[U] =
+          End == &U + 1 ? TNvLUnitWord{Kind, TokenFlags, true} : TNvLUnitWord{wkWord, Flags, false};
     }
     return T;
   }();
   return Table;
 }
-
-}  // namespace
 
 void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& RecognizedEnd,
                    bool NoToken) noexcept {
@@ -298,7 +255,7 @@ void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& Reco
       break;
     case wkWord: {
       if (Entry.Length == 1 && *First < 128) {
-        const TUnitWord& W = AsciiUnitWords()[*First];
+        const TNvLUnitWord& W = AsciiUnitWords()[*First];
         Entry.Kind = W.Kind;
         Entry.Flags = W.Flags;
         if (W.Token) RecognizedEnd = Entry.Start + 1;

@@ -204,5 +204,32 @@ TEST(RunSummaries, FlagsAndClassesOfEveryRangeAsTheWalkGivesThem) {
   }
 }
 
+// Parts asked for in the order refinement asks them: many that end at one place inside the run
+// (the parts of an enclosed part), then others. The second end moves to an end asked for often
+// and answers for it; every answer stays what the walk gives.
+TEST(RunSummaries, FlagsAndClassesForEndsAskedAgainAndAgain) {
+  std::u16string T;
+  for (int I = 0; I < 40; ++I) T += u"a'B1fé.·";
+  TNvLRunCache Run;
+  const char16_t* First = T.data();
+  Run.Build(First, First + T.size());
+  const auto N = static_cast<std::int32_t>(T.size());
+  const auto Check = [&](std::int32_t I, std::int32_t L) {
+    std::uint16_t Walked = 0;
+    for (std::int32_t K = I; K < L; ++K) Walked |= UnitClassFlag(T[static_cast<std::size_t>(K)]);
+    ASSERT_EQ(Run.ClassesOf(I, L), Walked) << "[" << I << ", " << L << ")";
+    ASSERT_EQ(Run.FlagsOf(I, L), GetCharFlags(First + I, First + L, nullptr))
+        << "[" << I << ", " << L << ")";
+  };
+  for (const std::int32_t L : {N - 1, N - 7, N - 1, 200, 3}) {
+    for (std::int32_t I = 0; I < L; ++I) Check(I, L);
+  }
+  // Ends that change at every ask.
+  for (std::int32_t I = 0; I + 2 < N; ++I) {
+    Check(I, I + 2);
+    if (I < N - 5) Check(I, N - 1 - (I % 5));
+  }
+}
+
 }  // namespace
 }  // namespace Norvik::Lang
