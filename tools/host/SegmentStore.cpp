@@ -286,8 +286,17 @@ void Utf8ToUtf16Into(std::string_view utf8, std::u16string& out) {
   while (s < e) {
     const unsigned c = *s;
     if (c < 0x80) {
-      *o++ = static_cast<char16_t>(c);
-      ++s;
+      // Runs of ASCII, most of a text, eight bytes at a time.
+      std::uint64_t eight = 0;
+      while (e - s >= 8 && (std::memcpy(&eight, s, 8), (eight & 0x8080808080808080ull) == 0)) {
+        for (int k = 0; k < 8; ++k) o[k] = static_cast<char16_t>(s[k]);
+        o += 8;
+        s += 8;
+      }
+      if (s < e && *s < 0x80) {
+        *o++ = static_cast<char16_t>(*s);
+        ++s;
+      }
     } else if (c < 0xE0) {
       if (e - s < 2) break;
       *o++ = static_cast<char16_t>(((c & 0x1Fu) << 6) | (s[1] & 0x3Fu));

@@ -297,3 +297,21 @@ TEST(OnePassTsvReader, ALargeFileReadInPartsJoinsTheFilesBeforeAndAfterIt) {
     }
   }
 }
+
+// The store's texts are valid UTF-8: the conversion must match the platform's decoder wherever a
+// letter beyond ASCII falls against the runs it converts eight bytes at a time.
+TEST(SegmentStore, Utf8ToUtf16MatchesThePlatformWhereverNonAsciiFalls) {
+  const std::string others[] = {"\xC4\x8D", "\xE2\x80\x99", "\xF0\x9F\x98\x80"};
+  std::u16string out;
+  for (const std::string& other : others) {
+    for (std::size_t length = 0; length < 26; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'a');
+        for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+        text.insert(at, other);
+        Utf8ToUtf16Into(text, out);
+        EXPECT_EQ(out, Norvik::Platform::Utf8ToUtf16(text)) << length << " " << at;
+      }
+    }
+  }
+}
