@@ -43,6 +43,8 @@ struct TNvLRunCache {
   const TOffset& Of(std::int32_t I) const noexcept { return Offsets[static_cast<std::size_t>(I)]; }
 
   void Build(const char16_t* First, const char16_t* Last);
+  // Answers for no range until the next Build.
+  void Forget() noexcept { Begin = End = nullptr; }
 
   // The character-class flags last computed from the summaries, and for which range.
   struct TFlagsMemo {
