@@ -564,13 +564,22 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
     }
   }
   // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
-  TNvLRunCache::TTokenMemo& Memo = Run->LastToken;
-  if (Memo.First != First || Memo.Last != Last || Memo.CharFlags != CharFlags) {
-    TNvLWordKind K = wkWord;
-    std::uint16_t F = 0;
-    const char16_t* End = Dispatch(First, Last, K, Run, CharFlags, F);
-    Memo = {First, Last, CharFlags, End, K, F};
+  std::array<TNvLRunCache::TTokenMemo, 2>& Memos = Run->LastTokens;
+  const auto Same = [&](const TNvLRunCache::TTokenMemo& M) noexcept {
+    return M.First == First && M.Last == Last && M.CharFlags == CharFlags;
+  };
+  if (!Same(Memos[0])) {
+    if (Same(Memos[1])) {
+      std::swap(Memos[0], Memos[1]);
+    } else {
+      TNvLWordKind K = wkWord;
+      std::uint16_t F = 0;
+      const char16_t* End = Dispatch(First, Last, K, Run, CharFlags, F);
+      Memos[1] = Memos[0];
+      Memos[0] = {First, Last, CharFlags, End, K, F};
+    }
   }
+  const TNvLRunCache::TTokenMemo& Memo = Memos[0];
   Kind = Memo.Kind;
   Flags = Memo.Flags;
   return Memo.End;

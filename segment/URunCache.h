@@ -55,7 +55,9 @@ struct TNvLRunCache {
   };
   mutable TFlagsMemo LastFlags;
 
-  // The dispatcher's last answer for a word over the run, and for which range and flags.
+  // The dispatcher's last two answers for words over the run, and for which ranges and flags: a
+  // pass that finds a token behind leading break characters asks about a short part in front
+  // of it before the part the token begins is classified.
   struct TTokenMemo {
     const char16_t* First = nullptr;
     const char16_t* Last = nullptr;
@@ -64,7 +66,7 @@ struct TNvLRunCache {
     TNvLWordKind Kind = wkWord;
     std::uint16_t Flags = 0;
   };
-  mutable TTokenMemo LastToken;
+  mutable std::array<TTokenMemo, 2> LastTokens;  // the newer first
 
   // An e-mail address tried from every cut in front of its "@": once the user part reaches the
   // "@", the rest of the scan depends on the "@" and the end alone. The last such scan's "@",
