@@ -548,11 +548,13 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
     return Dispatch(First, Last, Kind, Run, CharFlags, Flags);
   }
   // Most parts of a hostile run begin no token, and that shows from their first unit, the next
-  // "@" and the end of a scheme, without the recognizers.
+  // "@" and the end of a scheme, without the recognizers; but digits with nothing of a class
+  // between them (middle dots) are a number, whatever their first unit.
   const char16_t U = *First;
   const std::int32_t I = Run->At(First);
   const std::int32_t L = Run->At(Last);
-  if (!(U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) && Run->Of(I).NextAt >= L) {
+  if (CharFlags != wfDigit && !(U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) &&
+      Run->Of(I).NextAt >= L) {
     if (!IsAsciiLetter(U) || I + 1 >= L) {
       Flags = CharFlags;
       return First;
