@@ -209,39 +209,41 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
 
 std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
                                       std::int32_t Index) {
+  if (Entry.Kind == wkWord && Entry.Length > RunCacheThreshold && FRunCache == nullptr) {
+    return InsertLongRun(Text, Entry, Index);
+  }
   std::int32_t RecognizedEnd = 0;
   const std::int32_t N = Place(Words, Text, Entry, Index, RecognizedEnd);
   if (Splittable(Words[N])) Refine(Text, N, RecognizedEnd);
   return N;
 }
 
+// A long run gets its summaries for the time it is classified and refined: the classification
+// reads its flags from them instead of walking it once more.
+[[gnu::noinline]] std::int32_t TNvLWordList::InsertLongRun(std::u16string_view Text, TNvLWord Entry,
+                                                           std::int32_t Index) {
+  struct TRunScope {
+    const TNvLRunCache*& Active;
+    ~TRunScope() { Active = nullptr; }
+  } RunScope{FRunCache};
+  if (!FRunStorage) FRunStorage = std::make_unique<TNvLRunCache>();
+  const char16_t* First = Text.data() + Entry.Start;
+  FRunStorage->Build(First, First + Entry.Length);
+  FRunCache = FRunStorage.get();
+  return InsertWord(Text, Entry, Index);
+}
+
 // The five refinement passes over the entries from N on. Every part cut off is inserted with
 // InsertWord, which refines it in turn before the pass goes on; that nesting runs on an explicit
 // stack, so a long run of break characters cannot exhaust the (host's) thread stack.
 //
-// The entries being refined are held in a linked list, so a part is inserted in constant time
-// wherever it goes. What a pass does to an entry depends on the entry's text alone, so once a
-// pass has found nothing to do on an entry, it is not asked again until the entry is cut: every
-// pass keeps the set of entries it may still act on, and a pass steps from one to the next of
-// its set. Each entry is asked at most five times for every time it is cut, however deeply the
-// refinements that sweep over it are nested.
+// The entries being refined are nodes kept by key (their place in the run), so a part is
+// inserted in constant time wherever it goes. What a pass does to an entry depends on the
+// entry's text alone, so once a pass has found nothing to do on an entry, it is not asked again
+// until the entry is cut: every pass keeps the set of entries it may still act on, and a pass
+// steps from one to the next of its set. Each entry is asked at most five times for every time
+// it is cut, however deeply the refinements that sweep over it are nested.
 void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
-  // A long run gets its summaries for the time it is refined.
-  struct TRunScope {
-    const TNvLRunCache*& Active;
-    bool Set;
-    ~TRunScope() {
-      if (Set) Active = nullptr;
-    }
-  } RunScope{FRunCache, false};
-  if (Words[N].Length > RunCacheThreshold && FRunCache == nullptr) {
-    if (!FRunStorage) FRunStorage = std::make_unique<TNvLRunCache>();
-    const char16_t* First = Text.data() + Words[N].Start;
-    FRunStorage->Build(First, First + Words[N].Length);
-    FRunCache = FRunStorage.get();
-    RunScope.Set = true;
-  }
-
   const std::array<TNvLUnitWord, 128>& Units = AsciiUnitWords();
   // ClassifyEntry, with a word of one unit below U+0080 read from its table at once.
   auto ClassifyPart = [&Units, Text](TNvLWord& W, std::int32_t& End, bool NoToken = false) {
