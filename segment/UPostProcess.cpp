@@ -181,6 +181,11 @@ void JoinApostrophes(TNvLWordList& L, std::u16string_view Text, TNvLRunSlot Slot
       W.Length += Done.back().Length + Tail.Length;
       const char16_t* First = Text.data() + W.Start;
       const char16_t* Last = First + W.Length;
+      if (W.Length > RunCacheThreshold && Slot.Active == nullptr && Slot.Storage &&
+          Slot.Storage->Covers(First, Last)) {
+        // The summaries of the run just refined, made from this very text, answer for it.
+        Slot.Active = Slot.Storage.get();
+      }
       if (W.Length > RunCacheThreshold &&
           (Slot.Active == nullptr || !Slot.Active->Covers(First, Last))) {
         // The chain of words and apostrophes that ends here, as far back as it could reach.

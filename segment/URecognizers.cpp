@@ -548,11 +548,13 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
     return Dispatch(First, Last, Kind, Run, CharFlags, Flags);
   }
   // Most parts of a hostile run begin no token, and that shows from their first unit, the next
-  // "@" and the end of a scheme, without the recognizers.
+  // "@" and the end of a scheme, without the recognizers; but digits with nothing of a class
+  // between them (middle dots) are a number, whatever their first unit.
   const char16_t U = *First;
   const std::int32_t I = Run->At(First);
   const std::int32_t L = Run->At(Last);
-  if (!(U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) && Run->Of(I).NextAt >= L) {
+  if (CharFlags != wfDigit && !(U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) &&
+      Run->Of(I).NextAt >= L) {
     if (!IsAsciiLetter(U) || I + 1 >= L) {
       Flags = CharFlags;
       return First;
@@ -564,13 +566,22 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
     }
   }
   // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
-  TNvLRunCache::TTokenMemo& Memo = Run->LastToken;
-  if (Memo.First != First || Memo.Last != Last || Memo.CharFlags != CharFlags) {
-    TNvLWordKind K = wkWord;
-    std::uint16_t F = 0;
-    const char16_t* End = Dispatch(First, Last, K, Run, CharFlags, F);
-    Memo = {First, Last, CharFlags, End, K, F};
+  std::array<TNvLRunCache::TTokenMemo, 2>& Memos = Run->LastTokens;
+  const auto Same = [&](const TNvLRunCache::TTokenMemo& M) noexcept {
+    return M.First == First && M.Last == Last && M.CharFlags == CharFlags;
+  };
+  if (!Same(Memos[0])) {
+    if (Same(Memos[1])) {
+      std::swap(Memos[0], Memos[1]);
+    } else {
+      TNvLWordKind K = wkWord;
+      std::uint16_t F = 0;
+      const char16_t* End = Dispatch(First, Last, K, Run, CharFlags, F);
+      Memos[1] = Memos[0];
+      Memos[0] = {First, Last, CharFlags, End, K, F};
+    }
   }
+  const TNvLRunCache::TTokenMemo& Memo = Memos[0];
   Kind = Memo.Kind;
   Flags = Memo.Flags;
   return Memo.End;

@@ -209,39 +209,41 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
 
 std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
                                       std::int32_t Index) {
+  if (Entry.Kind == wkWord && Entry.Length > RunCacheThreshold && FRunCache == nullptr) {
+    return InsertLongRun(Text, Entry, Index);
+  }
   std::int32_t RecognizedEnd = 0;
   const std::int32_t N = Place(Words, Text, Entry, Index, RecognizedEnd);
   if (Splittable(Words[N])) Refine(Text, N, RecognizedEnd);
   return N;
 }
 
+// A long run gets its summaries for the time it is classified and refined: the classification
+// reads its flags from them instead of walking it once more.
+[[gnu::noinline]] std::int32_t TNvLWordList::InsertLongRun(std::u16string_view Text, TNvLWord Entry,
+                                                           std::int32_t Index) {
+  struct TRunScope {
+    const TNvLRunCache*& Active;
+    ~TRunScope() { Active = nullptr; }
+  } RunScope{FRunCache};
+  if (!FRunStorage) FRunStorage = std::make_unique<TNvLRunCache>();
+  const char16_t* First = Text.data() + Entry.Start;
+  FRunStorage->Build(First, First + Entry.Length);
+  FRunCache = FRunStorage.get();
+  return InsertWord(Text, Entry, Index);
+}
+
 // The five refinement passes over the entries from N on. Every part cut off is inserted with
 // InsertWord, which refines it in turn before the pass goes on; that nesting runs on an explicit
 // stack, so a long run of break characters cannot exhaust the (host's) thread stack.
 //
-// The entries being refined are held in a linked list, so a part is inserted in constant time
-// wherever it goes. What a pass does to an entry depends on the entry's text alone, so once a
-// pass has found nothing to do on an entry, it is not asked again until the entry is cut: every
-// pass keeps the set of entries it may still act on, and a pass steps from one to the next of
-// its set. Each entry is asked at most five times for every time it is cut, however deeply the
-// refinements that sweep over it are nested.
+// The entries being refined are nodes kept by key (their place in the run), so a part is
+// inserted in constant time wherever it goes. What a pass does to an entry depends on the
+// entry's text alone, so once a pass has found nothing to do on an entry, it is not asked again
+// until the entry is cut: every pass keeps the set of entries it may still act on, and a pass
+// steps from one to the next of its set. Each entry is asked at most five times for every time
+// it is cut, however deeply the refinements that sweep over it are nested.
 void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
-  // A long run gets its summaries for the time it is refined.
-  struct TRunScope {
-    const TNvLRunCache*& Active;
-    bool Set;
-    ~TRunScope() {
-      if (Set) Active = nullptr;
-    }
-  } RunScope{FRunCache, false};
-  if (Words[N].Length > RunCacheThreshold && FRunCache == nullptr) {
-    if (!FRunStorage) FRunStorage = std::make_unique<TNvLRunCache>();
-    const char16_t* First = Text.data() + Words[N].Start;
-    FRunStorage->Build(First, First + Words[N].Length);
-    FRunCache = FRunStorage.get();
-    RunScope.Set = true;
-  }
-
   const std::array<TNvLUnitWord, 128>& Units = AsciiUnitWords();
   // ClassifyEntry, with a word of one unit below U+0080 read from its table at once.
   auto ClassifyPart = [&Units, Text](TNvLWord& W, std::int32_t& End, bool NoToken = false) {
@@ -261,14 +263,16 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   using TNode = TNvLRefineState::TNode;
   constexpr std::int32_t None = -1;
   std::vector<TNode>& Nodes = R.Nodes;
-  Nodes.clear();
   std::int32_t Keys = 0;
-  for (auto I = static_cast<std::size_t>(N); I < Words.size(); ++I) {
-    const auto Id = static_cast<std::int32_t>(Nodes.size());
-    Nodes.push_back({Words[I], I + 1 < Words.size() ? Id + 1 : None, Keys});
-    Keys += Words[I].Length;
+  for (auto I = static_cast<std::size_t>(N); I < Words.size(); ++I) Keys += Words[I].Length;
+  // Only the records at the nodes' keys are read, so what earlier runs left elsewhere stays.
+  if (Nodes.size() < static_cast<std::size_t>(Keys)) Nodes.resize(static_cast<std::size_t>(Keys));
+  std::int32_t NodeCount = 0;
+  for (std::int32_t I = N, Key = 0; static_cast<std::size_t>(I) < Words.size(); ++I) {
+    Nodes[static_cast<std::size_t>(Key)] = {Words[static_cast<std::size_t>(I)], Key};
+    Key += Words[static_cast<std::size_t>(I)].Length;
+    ++NodeCount;
   }
-  R.NodeAt.assign(static_cast<std::size_t>(Keys), None);
   R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
   R.PendingIn.assign(static_cast<std::size_t>(Keys), 0);
   for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
@@ -357,9 +361,8 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     }
     Was = static_cast<std::uint8_t>(Mask);
   };
-  for (std::size_t Id = 0; Id < Nodes.size(); ++Id) {
-    R.NodeAt[static_cast<std::size_t>(Nodes[Id].Key)] = static_cast<std::int32_t>(Id);
-    Renew(Nodes[Id], Id == 0 ? FirstEnd : -1);
+  for (std::int32_t Key = 0; Key < Keys; Key += Nodes[static_cast<std::size_t>(Key)].W.Length) {
+    Renew(Nodes[static_cast<std::size_t>(Key)], Key == 0 ? FirstEnd : -1);
   }
   std::vector<TNvLRefineState::TFrame>& Stack = R.Stack;
   Stack.clear();
@@ -368,27 +371,24 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   // gets one, replaces (else -1).
   auto Nest = [&](std::int32_t Start, std::int32_t Length, std::int32_t After,
                   std::int64_t InPlaceOf = -1) {
-    const auto Id = static_cast<std::int32_t>(Nodes.size());
-    const TNode& Prev = Nodes[static_cast<std::size_t>(After)];
-    const std::int32_t Key = Prev.Key + (Start - Prev.W.Start);
-    const std::int32_t Next = Prev.Next;
+    // The nodes cut from one entry keep their starts' distances as their keys'.
+    const std::int32_t Key = After + (Start - Nodes[static_cast<std::size_t>(After)].W.Start);
+    const std::int32_t Id = Key;
     // Pass 3 may already have found that no token starts here before the entry's end.
     const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Length)];
     const bool NoToken = Known3.Lo <= Start && Start <= Known3.Hi;
-    Nodes[static_cast<std::size_t>(After)].Next = Id;
     // Classified where it stays.
-    TNode& Node = Nodes.emplace_back();
+    TNode& Node = Nodes[static_cast<std::size_t>(Key)];
+    ++NodeCount;
     Node.W.Owner = this;
     Node.W.Start = Start;
     Node.W.Length = Length;
     Node.W.Kind = wkWord;
     Node.W.Flags = 0;
     Node.W.SentenceBreaks = 0;
-    Node.Next = Next;
     Node.Key = Key;
     std::int32_t RecognizedEnd = 0;
     ClassifyPart(Node.W, RecognizedEnd, NoToken);
-    R.NodeAt[static_cast<std::size_t>(Key)] = Id;
     Renew(Node, RecognizedEnd, false, true);
     if (Splittable(Node.W)) {
       // Field by field: a frame copied whole right after it is built stalls the copy.
@@ -408,7 +408,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   };
   // The frames whose middle part waits to be inserted.
   std::int32_t Middles = 0;
-  Stack.push_back({0, 1, Nodes[0].Key, None, 0, 0, FirstEnd});
+  Stack.push_back({0, 1, 0, None, 0, 0, FirstEnd});
   while (!Stack.empty()) {
     TNvLRefineState::TFrame& F = Stack.back();
     if (F.MiddleLength > 0) {
@@ -418,7 +418,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       --Middles;
       const std::size_t Frame = Stack.size() - 1;
       const std::int32_t Id = Nest(MiddleStart, MiddleLength, F.Open);  // may grow Stack
-      Stack[Frame].Cursor = Nodes[static_cast<std::size_t>(Id)].Key;
+      Stack[Frame].Cursor = Id;
       continue;
     }
     // The next node at or after the cursor that the pass may act on, or the end of the pass.
@@ -438,11 +438,11 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       if (F.Pass > 5) {
         Stack.pop_back();
       } else {
-        F.Cursor = Nodes[static_cast<std::size_t>(F.N)].Key;
+        F.Cursor = F.N;
       }
       continue;
     }
-    const std::int32_t Id = R.NodeAt[static_cast<std::size_t>(Key)];
+    const auto Id = static_cast<std::int32_t>(Key);
     TNvLWord& E = Nodes[static_cast<std::size_t>(Id)].W;
     // Pass 1 at the frame's own entry asks what its classification has just asked.
     const std::int32_t Known = (F.Pass == 1 && Id == F.N) ? F.FirstEnd : -1;
@@ -456,6 +456,23 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
           Remove(static_cast<std::size_t>(F.Pass - 1), static_cast<std::size_t>(Key));
         R.PendingIn[static_cast<std::size_t>(Key)] &=
             static_cast<std::uint8_t>(~(1u << (F.Pass - 1)));
+        if (Key == Lazy && NonEmpty == 0) {
+          // Every set is empty: the node made last was the only one the pass could act on, so
+          // the pass ends here, as it would at the next step.
+          const unsigned Acting = R.PendingIn[static_cast<std::size_t>(Key)];
+          if (Middles == 0 && Acting == 0) {
+            Stack.clear();  // every frame is done
+            continue;
+          }
+          const unsigned Later = Acting >> F.Pass;
+          F.Pass = Later != 0 ? F.Pass + 1 + std::countr_zero(Later) : 6;
+          if (F.Pass > 5) {
+            Stack.pop_back();
+          } else {
+            F.Cursor = F.N;
+          }
+          continue;
+        }
         F.Cursor = Key + 1;
         break;
       case TPassAction::Cut: {
@@ -496,10 +513,10 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       }
     }
   }
-  Words.resize(static_cast<std::size_t>(N) + Nodes.size());
+  Words.resize(static_cast<std::size_t>(N) + static_cast<std::size_t>(NodeCount));
   TNvLWord* Out = Words.data() + N;
-  for (std::int32_t Id = 0; Id != None; Id = Nodes[static_cast<std::size_t>(Id)].Next) {
-    *Out++ = Nodes[static_cast<std::size_t>(Id)].W;
+  for (std::int32_t Key = 0; Key < Keys; Key += Nodes[static_cast<std::size_t>(Key)].W.Length) {
+    *Out++ = Nodes[static_cast<std::size_t>(Key)].W;
   }
 }
 

@@ -13,11 +13,11 @@
 namespace Norvik::Lang {
 
 struct TNvLRefineState {
+  // A node's key is its place in the key order of every set and its index in Nodes: the nodes
+  // cut from one entry keep their own starts, so the key is the entry's key plus the start's
+  // distance from the entry's, and the next node's key is the key plus the entry's length.
   struct TNode {
     TNvLWord W;
-    std::int32_t Next;  // the following node, -1 at the end
-    // The node's place in the key order of every set: the nodes cut from one entry keep their
-    // own starts, so the key is the entry's key plus the start's distance from the entry's.
     std::int32_t Key;
   };
   struct TFrame {
@@ -37,9 +37,8 @@ struct TNvLRefineState {
     std::int32_t Hi = 0;
   };
 
-  std::vector<TNode> Nodes;
+  std::vector<TNode> Nodes;  // by key; only the records at the keys of nodes are kept up
   std::vector<TFrame> Stack;
-  std::vector<std::int32_t> NodeAt;     // by key: the node that starts there
   std::vector<TLeadingSpan> LeadingAt;  // by key: pass 3's findings for entries ending there
   // By pass: the splittable nodes that the pass has not yet found nothing to do on, as they are.
   std::array<TNvLKeySet, 5> Pending;

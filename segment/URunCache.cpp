@@ -101,7 +101,7 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Begin = First;
   End = Last;
   LastFlags = {};
-  LastToken = {};
+  LastTokens = {};
   LastEmail = {};
   FUrlBuilt = {};
   FClassBuilt = false;

@@ -43,6 +43,8 @@ struct TNvLRunCache {
   const TOffset& Of(std::int32_t I) const noexcept { return Offsets[static_cast<std::size_t>(I)]; }
 
   void Build(const char16_t* First, const char16_t* Last);
+  // Answers for no range until the next Build.
+  void Forget() noexcept { Begin = End = nullptr; }
 
   // The character-class flags last computed from the summaries, and for which range.
   struct TFlagsMemo {
@@ -53,7 +55,9 @@ struct TNvLRunCache {
   };
   mutable TFlagsMemo LastFlags;
 
-  // The dispatcher's last answer for a word over the run, and for which range and flags.
+  // The dispatcher's last two answers for words over the run, and for which ranges and flags: a
+  // pass that finds a token behind leading break characters asks about a short part in front
+  // of it before the part the token begins is classified.
   struct TTokenMemo {
     const char16_t* First = nullptr;
     const char16_t* Last = nullptr;
@@ -62,7 +66,7 @@ struct TNvLRunCache {
     TNvLWordKind Kind = wkWord;
     std::uint16_t Flags = 0;
   };
-  mutable TTokenMemo LastToken;
+  mutable std::array<TTokenMemo, 2> LastTokens;  // the newer first
 
   // An e-mail address tried from every cut in front of its "@": once the user part reaches the
   // "@", the rest of the scan depends on the "@" and the end alone. The last such scan's "@",

@@ -169,6 +169,8 @@ class TNvLWordList {
 
  private:
   void AddRun(std::u16string_view Text, std::int32_t A, std::int32_t B, TNvLWordKind Kind);
+  // InsertWord for a long word: classified and refined over the run's summaries.
+  std::int32_t InsertLongRun(std::u16string_view Text, TNvLWord Entry, std::int32_t Index);
   void Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd);
 
   // The working copy of the text while it is scanned (after escape replacement).

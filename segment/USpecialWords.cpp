@@ -89,7 +89,11 @@ TNvLSplitResult SplitAtSpecialWord(TNvLWordList& Owner, const TNvLSpecialWordLis
                                    std::u16string_view Text, std::int32_t Begin, std::int32_t End) {
   if (List == nullptr) return {false, Begin};
   std::int32_t Q = Begin;
-  while (Q < End && !Platform::IsLetter(Text[Q])) ++Q;
+  // The only letters below U+0080 are the ASCII ones: a long run of marks asks no table.
+  const auto IsLetter = [](char16_t U) noexcept {
+    return U < 0x80 ? CharClass::IsAsciiLetter(U) : Platform::IsLetter(U);
+  };
+  while (Q < End && !IsLetter(Text[Q])) ++Q;
   if (Q == End) return {false, Begin};
   while (Q > Begin && CharClass::IsAsciiDigit(Text[Q - 1])) --Q;
   const std::optional<TNvLSpecialWordMatch> Match = SpecialWordAt(*List, Text, Q);

@@ -66,6 +66,8 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
                             const TNvLSpecialWordList* SpecialWords) {
   Words.clear();
   Options = AOptions;
+  // Summaries of a run of an earlier text answer for no part of this one, even at its address.
+  if (FRunStorage) FRunStorage->Forget();
   const std::u16string_view T = UpToFirstNul(Input);
   if (T.empty()) return;
 

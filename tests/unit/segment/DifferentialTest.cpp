@@ -184,4 +184,19 @@ TEST(TokenizerDifferential, LongRunsWithAFailingEndGiveTheSameEntriesAsBefore) {
   }
 }
 
+// Digits with middle dots (units of no class) between them are a number wherever they begin: so
+// is the long part behind the first cut, asked over the run's summaries.
+TEST(TokenizerDifferential, DigitsAmongMiddleDotsBehindACutGiveTheSameEntriesAsBefore) {
+  const TLists Lists;
+  for (const std::u16string Front : {u",", u"a,", u"(", u"1.", u"\u00B7,"}) {
+    std::u16string Text = Front;
+    while (Text.size() < 400) Text += u"\u00B71";
+    for (const std::u16string& End :
+         {std::u16string(), std::u16string(u"\u00B7"), std::u16string(u",")}) {
+      const std::string D = Difference(Text + End, Lists, UsualOptionSets);
+      EXPECT_TRUE(D.empty()) << D;
+    }
+  }
+}
+
 }  // namespace
