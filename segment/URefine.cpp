@@ -408,6 +408,17 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   };
   // The frames whose middle part waits to be inserted.
   std::int32_t Middles = 0;
+  // Ends the frame's pass: on to its next pass with something to act on (Acting: the passes
+  // that have), else the frame is done. The frame is not used afterwards.
+  const auto EndPass = [&Stack](TNvLRefineState::TFrame& F, unsigned Acting) {
+    const unsigned Later = Acting >> F.Pass;
+    F.Pass = Later != 0 ? F.Pass + 1 + std::countr_zero(Later) : 6;
+    if (F.Pass > 5) {
+      Stack.pop_back();
+    } else {
+      F.Cursor = F.N;
+    }
+  };
   Stack.push_back({0, 1, 0, None, 0, 0, FirstEnd});
   while (!Stack.empty()) {
     TNvLRefineState::TFrame& F = Stack.back();
@@ -432,14 +443,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       // With no pass left to act anywhere and no middle part waiting, every frame is done.
       const unsigned Acting = Active();
       if (Middles == 0 && Acting == 0) break;
-      const unsigned Later = Acting >> F.Pass;
-      // A pass with nothing left to act on ends at once.
-      F.Pass = Later != 0 ? F.Pass + 1 + std::countr_zero(Later) : 6;
-      if (F.Pass > 5) {
-        Stack.pop_back();
-      } else {
-        F.Cursor = F.N;
-      }
+      EndPass(F, Acting);
       continue;
     }
     const auto Id = static_cast<std::int32_t>(Key);
@@ -464,13 +468,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
             Stack.clear();  // every frame is done
             continue;
           }
-          const unsigned Later = Acting >> F.Pass;
-          F.Pass = Later != 0 ? F.Pass + 1 + std::countr_zero(Later) : 6;
-          if (F.Pass > 5) {
-            Stack.pop_back();
-          } else {
-            F.Cursor = F.N;
-          }
+          EndPass(F, Acting);
           continue;
         }
         F.Cursor = Key + 1;
