@@ -34,6 +34,9 @@ std::string Scratch() {
   static const std::string scratch = [] {
     const std::u16string folder = Norvik::Platform::GetTempFolder() + u"host-test-" +
                                   Norvik::Platform::Utf8ToUtf16(std::to_string(getpid()));
+    // An earlier process of the same number may have left stored settings here.
+    std::error_code ignored;
+    std::filesystem::remove_all(Norvik::Platform::NativePath(folder), ignored);
     Norvik::Platform::ForceDirectories(folder);
     return Norvik::Platform::NativePath(folder);
   }();
