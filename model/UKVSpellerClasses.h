@@ -294,6 +294,8 @@ class TUnknownWordList {
     bool KeyEntries();
     // Takes the new words out again when they could not be placed: only when memory ran out.
     void DropNew() noexcept;
+    // Back to adding as Add does, with nothing of its own.
+    void Forget() noexcept;
 
     TUnknownWordList& List_;
     bool Keyed_ = false;

@@ -135,24 +135,13 @@ void TAddBatch::Finish() {
   if (!Keyed_) return;
   TWords& words = List_.Words;
   if (Items_.size() > Entries_) {
-    // Sorted by the first eight bytes of each key, read once, and by the rest only on a tie.
-    struct TSorted {
-      std::uint64_t Head;
-      std::uint32_t Item;
-    };
-    std::vector<TSorted> sorted;
-    sorted.reserve(Items_.size() - Entries_);
+    std::vector<std::string_view> newKeys;
+    newKeys.reserve(Items_.size() - Entries_);
     for (std::size_t i = Entries_; i < Items_.size(); ++i) {
-      sorted.push_back({Norvik::Platform::SortKeyHead(KeyOf(static_cast<std::uint32_t>(i))),
-                        static_cast<std::uint32_t>(i)});
+      newKeys.push_back(KeyOf(static_cast<std::uint32_t>(i)));
     }
-    std::sort(sorted.begin(), sorted.end(), [this](const TSorted& a, const TSorted& b) {
-      if (a.Head != b.Head) return a.Head < b.Head;
-      return KeyOf(a.Item) < KeyOf(b.Item);
-    });
-    std::vector<std::uint32_t> added;
-    added.reserve(sorted.size());
-    for (const TSorted& s : sorted) added.push_back(s.Item);
+    std::vector<std::uint32_t> added = Norvik::Platform::StableOrderOfSortKeys(newKeys);
+    for (std::uint32_t& a : added) a += static_cast<std::uint32_t>(Entries_);
     // The list's entries and the new words merged in key order, in full blocks; everything is
     // allocated before the list changes.
     std::vector<std::vector<TEntry>> blocks;
@@ -185,6 +174,10 @@ void TAddBatch::Finish() {
     words.starts_.swap(starts);
     words.unplaced_ = 0;
   }
+  Forget();
+}
+
+void TAddBatch::Forget() noexcept {
   Keyed_ = false;
   ByKey_.clear();
   Used_ = 0;
@@ -204,9 +197,5 @@ void TAddBatch::DropNew() noexcept {
   words.byText_.Clear();
   words.bySpelling_.clear();
   words.unplaced_ = 0;
-  Keyed_ = false;
-  ByKey_.clear();
-  Used_ = 0;
-  Items_.clear();
-  Entries_ = 0;
+  Forget();
 }

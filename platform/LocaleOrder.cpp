@@ -85,6 +85,21 @@ std::uint64_t SortKeyHead(std::string_view key) noexcept {
   return head;
 }
 
+std::vector<std::uint32_t> StableOrderOfSortKeys(const std::vector<std::string_view>& keys) {
+  struct TSorted {
+    std::uint64_t Head;
+    std::uint32_t Index;
+  };
+  std::vector<TSorted> sorted(keys.size());
+  for (std::uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = {SortKeyHead(keys[i]), i};
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const TSorted& a, const TSorted& b) {
+    return a.Head != b.Head ? a.Head < b.Head : keys[a.Index] < keys[b.Index];
+  });
+  std::vector<std::uint32_t> order(keys.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].Index;
+  return order;
+}
+
 std::vector<std::uint32_t> StableLocaleOrder(const std::vector<std::u16string_view>& texts,
                                              bool ignoreCase) {
   std::vector<std::uint32_t> order(texts.size());
@@ -98,17 +113,7 @@ std::vector<std::uint32_t> StableLocaleOrder(const std::vector<std::u16string_vi
     });
     return order;
   }
-  struct TSorted {
-    std::uint64_t Head;
-    std::uint32_t Index;
-  };
-  std::vector<TSorted> sorted(texts.size());
-  for (std::uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = {SortKeyHead(keys[i]), i};
-  std::stable_sort(sorted.begin(), sorted.end(), [&](const TSorted& a, const TSorted& b) {
-    return a.Head != b.Head ? a.Head < b.Head : keys[a.Index] < keys[b.Index];
-  });
-  for (std::size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].Index;
-  return order;
+  return StableOrderOfSortKeys(keys);
 }
 
 }  // namespace Norvik::Platform

@@ -48,6 +48,9 @@ bool AppendLocaleSortKeyIgnoreCase(std::u16string_view text, std::string& keys);
 // padded with zeros, which sort first, as its end does): most comparisons of keys end there.
 std::uint64_t SortKeyHead(std::string_view key) noexcept;
 
+// The positions of sort keys in their byte order, keys that are equal keeping their order.
+std::vector<std::uint32_t> StableOrderOfSortKeys(const std::vector<std::string_view>& keys);
+
 // The positions of texts in their order under CompareLocaleIgnoreCase (CompareLocale when
 // ignoreCase is false); texts it counts equal keep their order. By sort keys where the platform
 // gives them.
