@@ -2,27 +2,27 @@
 // own, as a host without a reviewer would.
 
 #include <atomic>
-#include <thread>
 
+#include "tests/win32/AnsweringThread.h"
 #include "tests/win32/ReviewAutoConfirm.h"
 
 namespace {
 
 struct TAutoConfirm {
   std::atomic<bool> Stop{false};
-  std::thread Worker;
-  TAutoConfirm()
-      : Worker([this] {
-          while (!Stop) {
-            for (HWND Form : ReviewAutoConfirm::FindReviewDialogs(GetCurrentProcessId())) {
-              ReviewAutoConfirm::ConfirmReview(Form);
-            }
-            Sleep(10);
-          }
-        }) {}
+  // Joined while the program ends: the last dialog may have closed while a message to it was
+  // on its way.
+  TAnsweringThread Worker{[this] {
+    while (!Stop) {
+      for (HWND Form : ReviewAutoConfirm::FindReviewDialogs(GetCurrentProcessId())) {
+        ReviewAutoConfirm::ConfirmReview(Form);
+      }
+      Sleep(10);
+    }
+  }};
   ~TAutoConfirm() {
     Stop = true;
-    if (Worker.joinable()) Worker.join();
+    Worker.Join();
   }
 };
 

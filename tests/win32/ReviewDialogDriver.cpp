@@ -1,5 +1,6 @@
 #include "tests/win32/ReviewDialogDriver.h"
 
+#include "tests/win32/AnsweringThread.h"
 #include "tests/win32/about/Screenshot.h"
 
 // commctrl.h needs the declarations of windows.h.
@@ -430,7 +431,7 @@ void ReviewDialog::TearDown() {
 TResults ReviewDialog::RunJob(const std::function<void(HWND)>& User, bool& Shown,
                               const std::vector<TSegment>& Segments) {
   Shown = false;
-  std::thread Worker([&] {
+  TAnsweringThread Worker([&] {
     HWND Form = WaitForDialog();
     Shown = Form != nullptr;
     if (Form == nullptr) return;
@@ -454,7 +455,7 @@ TResults ReviewDialog::RunJob(const std::function<void(HWND)>& User, bool& Shown
     Results.emplace_back(reinterpret_cast<const wchar_t*>(R->Word), R->SegmentId);
   }
   Plugin->ProcessEnd(1);
-  Worker.join();
+  Worker.Join();
   return Results;
 }
 

@@ -190,12 +190,14 @@ TEST_F(ReviewDialog, FontSizeFollowsCtrlBAndCtrlSBetweenEightAndFourteen) {
 // Drags the splitter by Dy pixels with the mouse, in steps, as the mouse reports it to the
 // window that captured it.
 void DragSplitter(HWND Splitter, int Dy) {
-  RECT R{};
-  GetWindowRect(Splitter, &R);
+  // In the parent panel's coordinates, not the screen's: the window manager may still move the
+  // form while the drag goes on.
+  HWND Parent = GetParent(Splitter);
+  const RECT R = RectIn(Splitter, Parent);
   const POINT Start{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
-  auto At = [Splitter](POINT Screen) {
-    ScreenToClient(Splitter, &Screen);
-    return MAKELPARAM(Screen.x, Screen.y);
+  auto At = [Splitter, Parent](POINT InParent) {
+    MapWindowPoints(Parent, Splitter, &InParent, 1);
+    return MAKELPARAM(InParent.x, InParent.y);
   };
   SendMessageW(Splitter, WM_LBUTTONDOWN, MK_LBUTTON, At(Start));
   for (int Step = 1; Step <= 4; ++Step) {

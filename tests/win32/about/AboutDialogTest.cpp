@@ -14,6 +14,7 @@
 
 #include "about/win32/UBaseAboutDialogIds.h"
 #include "about/win32/UBaseAboutDialogWindow.h"
+#include "tests/win32/AnsweringThread.h"
 #include "tests/win32/about/Screenshot.h"
 
 namespace {
@@ -87,7 +88,7 @@ HWND FindAbout() {
 // close it. The modal result comes back.
 int ShowAndInspect(HWND Owner, unsigned char Options, const std::u16string& FileName,
                    const std::function<void(HWND)>& Inspect) {
-  std::thread Watcher([&] {
+  TAnsweringThread Watcher([&] {
     HWND Dialog = FindAbout();
     if (!Dialog) {
       ADD_FAILURE() << "the About dialog did not open";
@@ -97,7 +98,7 @@ int ShowAndInspect(HWND Owner, unsigned char Options, const std::u16string& File
     if (IsWindow(Dialog)) PostMessageW(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   });
   const int Result = Norvik::Common::ShowAbout(Owner, Options, FileName);
-  Watcher.join();
+  Watcher.Join();
   return Result;
 }
 
