@@ -5,12 +5,21 @@
 // as a rate that falls with the text's length.
 //
 //   bench_adversarial [--kb=N] [benchmark flags]   (N: text size in KB of UTF-16, default 256)
+//
+// After the runs a summary sets each pattern beside ordinary text of the same options, from the
+// best rate of each (noise on a shared machine only ever slows a run down). For a figure that
+// holds on a noisy machine, run every pattern several times in a shuffled order:
+//   bench_adversarial --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "segment/USegment.h"
@@ -155,6 +164,54 @@ void Tokenize(benchmark::State& State, std::u16string Text) {
 
 }  // namespace
 
+// The console's report, and the best rate of every pattern and option set for the summary.
+class TSummaryReporter final : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    ConsoleReporter::ReportRuns(Runs);
+    for (const Run& R : Runs) {
+      if (R.run_type != Run::RT_Iteration || R.error_occurred) continue;
+      const auto Rate = R.counters.find("bytes_per_second");
+      if (Rate == R.counters.end()) continue;
+      double& Best = Best_[{R.run_name.args, R.run_name.function_name}];
+      Best = std::max(Best, static_cast<double>(Rate->second.value));
+    }
+  }
+
+  // Per option set: ordinary text's rate, the slowest patterns beside it, and every pattern
+  // slower than a third of it. False when any is.
+  bool PrintSummary() const {
+    bool Within = true;
+    std::map<std::string, std::vector<std::pair<double, std::string>>> ByArgs;
+    for (const auto& [Key, Rate] : Best_) ByArgs[Key.first].emplace_back(Rate, Key.second);
+    for (auto& [Args, Rows] : ByArgs) {
+      const auto Ordinary = Best_.find({Args, "ordinary-text"});
+      if (Ordinary == Best_.end() || Ordinary->second <= 0) continue;
+      const double Bar = Ordinary->second / 3;
+      std::sort(Rows.begin(), Rows.end());
+      std::size_t Below = 0;
+      for (const auto& Row : Rows) Below += Row.first < Bar ? 1 : 0;
+      std::printf(
+          "\noptions %s: ordinary text %.1fM/s (best run); %zu of %zu patterns slower than "
+          "a third of it\n",
+          Args.c_str(), Ordinary->second / 1048576, Below, Rows.size() - 1);
+      std::size_t Shown = 0;
+      for (const auto& [Rate, Name] : Rows) {
+        if (Name == "ordinary-text") continue;
+        if (Rate >= Bar && Shown >= 5) break;
+        std::printf("  %-28s %8.1fM/s  %.2fx slower\n", Name.c_str(), Rate / 1048576,
+                    Ordinary->second / Rate);
+        ++Shown;
+      }
+      Within = Within && Below == 0;
+    }
+    return Within;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, double> Best_;
+};
+
 int main(int argc, char** argv) {
   std::vector<char*> Args;
   for (int I = 0; I < argc; ++I) {
@@ -176,7 +233,9 @@ int main(int argc, char** argv) {
   }
   int Count = static_cast<int>(Args.size());
   benchmark::Initialize(&Count, Args.data());
-  benchmark::RunSpecifiedBenchmarks();
+  TSummaryReporter Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  Reporter.PrintSummary();
   benchmark::Shutdown();
   return 0;
 }
