@@ -466,6 +466,30 @@ TUnknownWord* TUnknownWordList::TWords::RemoveAt(std::int32_t index) {
   return word;
 }
 
+void TUnknownWordList::TWords::AppendInOrder(const std::vector<TUnknownWord*>& words,
+                                             TTextArena* texts) {
+  Unbatched();
+  if (count_ != 0) throw std::logic_error("Word list not empty");
+  if (texts != nullptr) {
+    texts_ = std::move(*texts);
+  } else {
+    for (TUnknownWord* word : words) word->KeepTexts();
+  }
+  for (std::size_t from = 0; from < words.size(); from += BlockSize) {
+    // Full blocks, as appending one entry after the other leaves them.
+    const std::size_t to = std::min(words.size(), from + BlockSize);
+    std::vector<TEntry> block;
+    block.reserve(to - from);
+    for (std::size_t k = from; k < to; ++k) {
+      words[k]->GetKey();  // an entry shares its word's key once it is fixed
+      block.push_back(TEntry::Of(words[k]));
+    }
+    blocks_.push_back(std::move(block));
+    starts_.push_back(count_);
+    for (std::size_t k = from; k < to; ++k) byKey_.Insert(words[k]);
+    count_ += static_cast<std::int32_t>(to - from);
+  }
+}
 void TUnknownWordList::TWords::Delete(std::int32_t index) {
   if (index < 0 || index >= Count()) return;
   delete RemoveAt(index);
@@ -590,17 +614,19 @@ TUnknownWord* TUnknownWordList::Extract(std::int32_t Index) {
   return Words.RemoveAt(Index);
 }
 
-std::vector<TUnknownWord*> TUnknownWordList::ExtractAll() {
+std::vector<TUnknownWord*> TUnknownWordList::ExtractAll(TTextArena* Texts) {
   Words.Unbatched();
   std::vector<TUnknownWord*> words;
   words.reserve(static_cast<std::size_t>(Words.count_));
-  // The texts leave the store first; until the list lets go, it still holds every word.
+  // The texts leave the store first, unless the store goes with them; until the list lets go,
+  // it still holds every word.
   for (const auto& block : Words.blocks_) {
     for (const TEntry& entry : block) {
-      entry.Word()->KeepTexts();
+      if (Texts == nullptr) entry.Word()->KeepTexts();
       words.push_back(entry.Word());
     }
   }
+  if (Texts != nullptr) *Texts = std::move(Words.texts_);
   for (auto& block : Words.blocks_) {
     for (TEntry& entry : block) entry.Release();
   }

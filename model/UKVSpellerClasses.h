@@ -194,6 +194,12 @@ class TUnknownWordList {
     std::int32_t AddObject(std::u16string_view key, TUnknownWord* word);
     void Delete(std::int32_t index);
     void Clear();
+    // Into an empty list (else std::logic_error), the words of one list in that list's order,
+    // as ExtractAll gave them: each goes under its key at the end, where AddObject would put it,
+    // without a comparison (their keys ascend and none equals another). With Texts, the store
+    // ExtractAll left their texts in, the list takes it and the words keep their texts there;
+    // without, each word keeps its texts in a block of its own.
+    void AppendInOrder(const std::vector<TUnknownWord*>& words, TTextArena* texts = nullptr);
     // Each entry's word in list order, without a look-up per index.
     template <typename TVisit>
     void ForEachObject(TVisit&& Visit) const {
@@ -308,8 +314,10 @@ class TUnknownWordList {
   };
   // Detaches and returns the word of entry Index; the caller owns it.
   TUnknownWord* Extract(std::int32_t Index);
-  // Detaches every word, in list order, and leaves the list empty; the caller owns them.
-  std::vector<TUnknownWord*> ExtractAll();
+  // Detaches every word, in list order, and leaves the list empty; the caller owns them. With
+  // Texts, the words' texts stay where they are and the list's text store moves to *Texts,
+  // which must outlive them: AppendInOrder hands it on to the list that takes them.
+  std::vector<TUnknownWord*> ExtractAll(TTextArena* Texts = nullptr);
 
   TWords Words;
 

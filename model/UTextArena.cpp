@@ -1,6 +1,7 @@
 #include "model/UTextArena.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr std::size_t BlockUnits = std::size_t{1} << 15;  // 64 KiB of UTF-16 a block
@@ -34,4 +35,21 @@ void TTextArena::Clear() noexcept {
   blocks_.shrink_to_fit();
   used_ = 0;
   size_ = 0;
+}
+
+TTextArena::TTextArena(TTextArena&& other) noexcept
+    : blocks_(std::move(other.blocks_)),
+      used_(std::exchange(other.used_, 0)),
+      size_(std::exchange(other.size_, 0)) {
+  other.blocks_.clear();
+}
+
+TTextArena& TTextArena::operator=(TTextArena&& other) noexcept {
+  if (this != &other) {
+    blocks_ = std::move(other.blocks_);
+    other.blocks_.clear();
+    used_ = std::exchange(other.used_, 0);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
 }

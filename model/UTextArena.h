@@ -14,6 +14,9 @@ class TTextArena {
   TTextArena() = default;
   TTextArena(const TTextArena&) = delete;
   TTextArena& operator=(const TTextArena&) = delete;
+  // The texts move with their blocks: their views stay valid.
+  TTextArena(TTextArena&& other) noexcept;
+  TTextArena& operator=(TTextArena&& other) noexcept;
 
   // A copy of Text, valid until Clear.
   std::u16string_view Keep(std::u16string_view Text);

@@ -511,10 +511,11 @@ void TSpellerConfirmDialog::CommitWords() {
     return falseAlarms ? texts.count(std::u16string(w->Text)) != 0
                        : texts.count(Norvik::Platform::LowerCase(w->Text)) != 0;
   };
-  // The found words leave their list at one go, in ascending key order, so that every insertion
-  // into the stored lists is an append.
+  // The found words leave their list at one go, and go into the stored lists in its order with
+  // no comparison; the reported ones keep their texts in its store, which goes with them.
+  TTextArena store;
   std::vector<TUnknownWord*> toReport, toDiscard;
-  for (TUnknownWord* w : FoundWords->ExtractAll()) {
+  for (TUnknownWord* w : FoundWords->ExtractAll(&store)) {
     if (std::binary_search(listed.begin(), listed.end(), w) || listedText(w)) {
       toReport.push_back(w);
     } else if (falseAlarms) {
@@ -523,8 +524,8 @@ void TSpellerConfirmDialog::CommitWords() {
       delete w;
     }
   }
-  for (TUnknownWord* w : toReport) ReportList->Words.AddObject(w->GetKey(), w);
-  for (TUnknownWord* w : toDiscard) DiscardedList->Words.AddObject(w->GetKey(), w);
+  ReportList->Words.AppendInOrder(toReport, &store);
+  DiscardedList->Words.AppendInOrder(toDiscard);
 }
 
 void TSpellerConfirmDialog::ProgressChanged() {

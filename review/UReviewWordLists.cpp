@@ -12,6 +12,15 @@ using Norvik::Platform::IsUpperLetter;
 
 namespace {
 
+// Asks for the memory at p ahead of its use.
+void Prefetch(const void* p) noexcept {
+#if defined(__GNUC__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 constexpr char16_t kFullStop = u'.';
 
 }  // namespace
@@ -297,7 +306,11 @@ void TReviewWordLists::MoveAllRight() {
   // which moving the rows from the last to the first would have inserted them.
   std::vector<TExcludedListBox::TEntry> Entries;
   Entries.reserve(static_cast<std::size_t>(UnknownWords_->Count()));
+  // The rows are in the view's order, not in memory order: the words are fetched 16 rows ahead
+  // and their texts 8.
   for (std::int32_t i = UnknownWords_->Count() - 1; i >= 0; --i) {
+    if (i >= 16) Prefetch(UnknownWords_->Items(i - 16));
+    if (i >= 8) Prefetch(UnknownWords_->Items(i - 8)->Text.data());
     TUnknownWord* Word = UnknownWords_->Items(i);
     Entries.push_back({std::u16string(Word->Text), Word, false});
   }

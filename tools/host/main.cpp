@@ -34,6 +34,7 @@
 #include <malloc.h>
 #endif
 
+#include "model/UTextArena.h"
 #include "platform/System.h"
 #include "platform/Text.h"
 #include "spelling/UHunSpellLib.h"
@@ -481,8 +482,10 @@ int Run(const std::vector<std::string>& args) {
   std::unordered_set<std::u16string> allowed;
   for (const std::u16string& w : projectWords) allowed.insert(WordKey(w));
 
-  // Each word's key once: the results of one word come one after the other, with the same text.
-  std::deque<std::u16string> keys;
+  // Each word's key once, in one store: the results of one word come one after the other, with
+  // the same text.
+  TTextArena keyTexts;
+  std::vector<std::u16string_view> keys;
   // While the plug-in still holds the job, each result is kept as two numbers: its key and its
   // segment.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> results;
@@ -499,8 +502,8 @@ int Run(const std::vector<std::string>& args) {
     if (r->SegmentId < 1 || static_cast<std::size_t>(r->SegmentId) > count) continue;
     if (r->Word != lastWord || keys.empty()) {
       lastWord = r->Word;
-      keys.emplace_back(r->Word != nullptr ? r->Word : u"");
-      reportedWord = allowed.count(keys.back()) == 0;
+      keys.push_back(keyTexts.Keep(r->Word != nullptr ? std::u16string_view(r->Word) : u""));
+      reportedWord = allowed.empty() || allowed.count(std::u16string(keys.back())) == 0;
     }
     if (!reportedWord) continue;
     results.emplace_back(static_cast<std::uint32_t>(keys.size() - 1),

@@ -226,3 +226,69 @@ TEST(UnknownWord, AWordMadeOnItsOwnShowsItsTextAndFixesItsKey) {
     EXPECT_EQ(word.Instances.Count(), 0) << c.Name;
   }
 }
+
+namespace {
+
+// A found-words list: every case's spellings, an entry under a text of its own and enough words
+// for several blocks, with an occurrence in a segment each.
+std::unique_ptr<TUnknownWordList> FoundWordsFixture(TSegmentData* segment) {
+  auto list = std::make_unique<TUnknownWordList>();
+  for (const auto& c : WordTextCases()) {
+    for (const auto& s : c.Spellings) list->Add(s, segment);
+  }
+  for (int i = 0; i < 1300; ++i) {
+    const std::u16string n = u"w" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                             std::u16string(1, static_cast<char16_t>(u'a' + i / 26 % 26)) +
+                             (i % 3 == 0 ? u"Ž" : u"") +
+                             std::u16string(1, static_cast<char16_t>(u'0' + i / 676));
+    list->Add(i % 2 == 0 ? n : u"Š" + n, segment);
+  }
+  list->Words.AddObject(u"Omega", new TUnknownWord(u"omega"));
+  return list;
+}
+
+}  // namespace
+
+TEST(UnknownWordList, AppendInOrderPlacesWordsAsAddObjectOneByOne) {
+  // The commit's way into an empty list, with the found words' text store and without it,
+  // against the words' keys added one by one.
+  for (const bool withStore : {true, false}) {
+    SCOPED_TRACE(withStore ? "with the store" : "each word its own texts");
+    TSegmentData segment(7, u"", u"");
+    auto byOne = FoundWordsFixture(&segment);
+    auto atOnce = FoundWordsFixture(&segment);
+    TUnknownWordList expected, got;
+    for (TUnknownWord* w : byOne->ExtractAll()) expected.Words.AddObject(w->GetKey(), w);
+    TTextArena store;
+    const std::vector<TUnknownWord*> words = atOnce->ExtractAll(withStore ? &store : nullptr);
+    got.Words.AppendInOrder(words, withStore ? &store : nullptr);
+    byOne.reset();  // the texts live on with the lists that took the words (ASan watches)
+    atOnce.reset();
+    ASSERT_EQ(got.Words.Count(), expected.Words.Count());
+    ASSERT_GT(got.Words.Count(),
+              2 * static_cast<std::int32_t>(TUnknownWordList::TWords::BlockSize));
+    for (std::int32_t i = 0; i < got.Words.Count(); ++i) {
+      const std::u16string_view entry = got.Words.Strings(i);
+      EXPECT_EQ(entry, expected.Words.Strings(i)) << i;
+      ExpectCString(entry, "the entry", "appended");
+      TUnknownWord* word = got.Words.Objects(i);
+      EXPECT_EQ(word->Text, expected.Words.Objects(i)->Text) << i;
+      EXPECT_EQ(word->Instances.Count(), expected.Words.Objects(i)->Instances.Count()) << i;
+      // Found by the comparison's search and by its spelling, as an entry added one by one.
+      std::int32_t at = -1;
+      EXPECT_TRUE(got.Words.Find(entry, at)) << i;
+      EXPECT_EQ(at, i);
+      const std::u16string text(word->Text);
+      EXPECT_EQ(got.Add(text, nullptr), word) << i;
+    }
+    // A new word still goes to its sorted place.
+    got.Add(u"wab", nullptr);
+    expected.Add(u"wab", nullptr);
+    ASSERT_EQ(got.Words.Count(), expected.Words.Count());
+    for (std::int32_t i = 0; i < got.Words.Count(); ++i) {
+      EXPECT_EQ(got.Words.Strings(i), expected.Words.Strings(i)) << i;
+    }
+    // Only into an empty list.
+    EXPECT_THROW(got.Words.AppendInOrder({}), std::logic_error);
+  }
+}
