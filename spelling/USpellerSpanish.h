@@ -168,7 +168,7 @@ class TSpellerSpanish : public IKVSpeller {
   // When many questions reach the dictionary at once (a job of many distinct words), more
   // handles on the same files take them in turn, opened by the threads that find every handle
   // busy, up to one per processor; a job whose words repeat opens few or none.
-  static constexpr int MaxExtraHandles = 3;
+  static constexpr int MaxExtraHandles = 5;
   static constexpr std::uint32_t ManyQuestions = 20000;
   std::unique_ptr<TExtraHandle> FPool[MaxExtraHandles];
   std::atomic<TExtraHandle*> FPoolReady[MaxExtraHandles];  // published once opened
@@ -184,7 +184,7 @@ class TSpellerSpanish : public IKVSpeller {
   // whose questions are few against their look-ups.
   static constexpr std::int32_t EarlyHandleSegments = 6000;
   static constexpr std::int32_t EarlyHandlesUpTo = 200000;
-  static constexpr int EarlyHandles = 3;
+  static constexpr int EarlyHandles = 5;
   bool FBound = false;          // the library was bound by Prepare, on the host's thread
   std::u16string FExtraFolder;  // the dictionary's folder, found on the host's thread
   // The threads that open extra handles, one per slot.
