@@ -540,6 +540,31 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
 
 }  // namespace
 
+namespace {
+
+// NoTokenOverRun, inlined into the dispatcher's entry.
+[[gnu::always_inline]] inline bool NoTokenOver(const TNvLRunCache& Run, const char16_t* First,
+                                               const char16_t* Last,
+                                               std::uint16_t CharFlags) noexcept {
+  const char16_t U = *First;
+  const std::int32_t I = Run.At(First);
+  const std::int32_t L = Run.At(Last);
+  if (CharFlags == wfDigit || (U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) ||
+      Run.Of(I).NextAt < L) {
+    return false;
+  }
+  if (!IsAsciiLetter(U) || I + 1 >= L) return true;
+  const std::int32_t P = Run.Within(&TNvLRunCache::TOffset::SchemeEnd, I + 1, L);
+  return P >= L || Run.Begin[P] != u':';
+}
+
+}  // namespace
+
+bool NoTokenOverRun(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
+                    std::uint16_t CharFlags) noexcept {
+  return NoTokenOver(Run, First, Last, CharFlags);
+}
+
 const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
                                           TNvLWordKind& Kind, const TNvLWordList* Owner,
                                           std::uint16_t CharFlags, std::uint16_t& Flags) noexcept {
@@ -550,20 +575,9 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
   // Most parts of a hostile run begin no token, and that shows from their first unit, the next
   // "@" and the end of a scheme, without the recognizers; but digits with nothing of a class
   // between them (middle dots) are a number, whatever their first unit.
-  const char16_t U = *First;
-  const std::int32_t I = Run->At(First);
-  const std::int32_t L = Run->At(Last);
-  if (CharFlags != wfDigit && !(U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) &&
-      Run->Of(I).NextAt >= L) {
-    if (!IsAsciiLetter(U) || I + 1 >= L) {
-      Flags = CharFlags;
-      return First;
-    }
-    const std::int32_t P = Run->Within(&TNvLRunCache::TOffset::SchemeEnd, I + 1, L);
-    if (P >= L || Run->Begin[P] != u':') {
-      Flags = CharFlags;
-      return First;
-    }
+  if (NoTokenOver(*Run, First, Last, CharFlags)) {
+    Flags = CharFlags;
+    return First;
   }
   // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
   std::array<TNvLRunCache::TTokenMemo, 2>& Memos = Run->LastTokens;

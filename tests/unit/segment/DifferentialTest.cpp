@@ -200,3 +200,21 @@ TEST(TokenizerDifferential, DigitsAmongMiddleDotsBehindACutGiveTheSameEntriesAsB
 }
 
 }  // namespace
+
+// Chains of words and apostrophes long enough for the joins to read the run's summaries: the
+// words in front may be capitalised without lowercase letters (the elision mark), begin a token
+// or reach one over the chain ("@", a scheme, digits).
+TEST(TokenizerDifferential, LongApostropheChainsGiveTheSameEntriesAsBefore) {
+  const TLists Lists;
+  for (const std::u16string Unit :
+       {u"a'", u"L'", u"A'B'", u"\u2019a", u"l'A", u"a'1'", u"\u010D\u2019", u"w'", u"A\u2019"}) {
+    std::u16string Chain;
+    while (Chain.size() < 300) Chain += Unit;
+    for (const std::u16string Front : {u"", u"1", u"A", u"AB'", u"http:", u"x@y.z'", u"ftp."}) {
+      for (const std::u16string End : {u"", u"a", u"A", u"@b.c", u"1", u":x", u"'"}) {
+        const std::string D = Difference(Front + Chain + End, Lists, UsualOptionSets);
+        EXPECT_TRUE(D.empty()) << D;
+      }
+    }
+  }
+}
