@@ -124,6 +124,18 @@ bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList*
   return End != First;
 }
 
+// Recognized for pass 3, which keeps the part's character-class flags beside its findings.
+bool RecognizedBehind(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
+                      std::int32_t At, TLeadingSpan& Known3) noexcept {
+  const std::uint16_t CharFlags = GetCharFlags(First, Last, Owner);
+  TNvLWordKind Kind = wkWord;
+  std::uint16_t Flags = 0;
+  if (RecognizeSpecialWithFlags(First, Last, Kind, Owner, CharFlags, Flags) != First) return true;
+  Known3.FlagsAt = At;
+  Known3.Flags = CharFlags;
+  return false;
+}
+
 // An address in angle brackets ("<ime@primer.si>", "<http://primer.si/pot/>"), the delimiters
 // RFC 3986 appendix C recommends: the position of the closing ">" when everything between the
 // brackets is one URL or e-mail address, else null. The search ends at the next "<", so a run of
@@ -178,18 +190,17 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       // same end; positions already found to start no token are not asked again.
       if (!(First < Last - 1 && CharClass::IsBreakUnit(*First))) return {};
       const auto At = [&](const char16_t* P) { return static_cast<std::int32_t>(P - Text.data()); };
-      const char16_t* End = nullptr;
       const char16_t* Q = First + 1;
       if (Known3.Lo <= At(Q) && At(Q) <= Known3.Hi) {
         Q = Text.data() + Known3.Hi;
       } else {
-        if (Recognized(Q, Last, E.Owner, End)) return CutAt(Q);
-        Known3 = {At(Q), At(Q)};
+        if (RecognizedBehind(Q, Last, E.Owner, At(Q), Known3)) return CutAt(Q);
+        Known3.Lo = Known3.Hi = At(Q);
       }
       // Known3: no token starts in [Lo, Hi], and the units in front of them are break characters.
       while (Q < Last - 1 && CharClass::IsBreakUnit(*Q)) {
         ++Q;
-        if (Recognized(Q, Last, E.Owner, End)) return CutAt(Q);
+        if (RecognizedBehind(Q, Last, E.Owner, At(Q), Known3)) return CutAt(Q);
         Known3.Hi = At(Q);
       }
       return {};
@@ -387,8 +398,12 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     Node.W.Flags = 0;
     Node.W.SentenceBreaks = 0;
     Node.Key = Key;
-    std::int32_t RecognizedEnd = 0;
-    ClassifyPart(Node.W, RecognizedEnd, NoToken);
+    std::int32_t RecognizedEnd = Start;
+    if (NoToken && Length > 1 && Known3.FlagsAt == Start) {
+      Node.W.Flags = Known3.Flags;  // no token, and the flags pass 3 has just read
+    } else {
+      ClassifyPart(Node.W, RecognizedEnd, NoToken);
+    }
     Renew(Node, RecognizedEnd, false, true);
     if (Splittable(Node.W)) {
       // Field by field: a frame copied whole right after it is built stalls the copy.

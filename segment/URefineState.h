@@ -35,6 +35,10 @@ struct TNvLRefineState {
   struct TLeadingSpan {
     std::int32_t Lo = 1;
     std::int32_t Hi = 0;
+    // The character-class flags of the last part pass 3 asked about (from FlagsAt to the end;
+    // FlagsAt -1: none), so that the part is not classified again when it is cut off.
+    std::int32_t FlagsAt = -1;
+    std::uint16_t Flags = 0;
   };
 
   std::vector<TNode> Nodes;  // by key; only the records at the keys of nodes are kept up
