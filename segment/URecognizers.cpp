@@ -130,6 +130,14 @@ static_assert(WideOperatorsAreOneUnit());
 
 }  // namespace
 
+constexpr bool OperatorsAtMostThreeUnits() noexcept {
+  for (const TMapping& M : OperatorMappings) {
+    if (M.Text.empty() || M.Text.size() > 3) return false;
+  }
+  return true;
+}
+static_assert(OperatorsAtMostThreeUnits());
+
 int FirstOperatorRow(char16_t U) noexcept {
   if (U < 128) return AsciiOperatorRows[U];
   for (const TOperatorStart& S : WideOperatorStarts) {
@@ -435,9 +443,13 @@ const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
   // Most ranges begin with a unit that begins no operator: one test, not a walk of the table.
   const int Row = FirstOperatorRow(*First);
   if (Row < 0) return First;
+  const auto Room = static_cast<std::size_t>(Last - First);
   for (auto I = static_cast<std::size_t>(Row); I < OperatorMappings.size(); ++I) {
     const TMapping& M = OperatorMappings[I];
-    if (M.Text[0] == *First && StartsWith(First, Last, M.Text)) {
+    // Operators are at most three units long: compared unit by unit, not through a string view.
+    const std::size_t N = M.Text.size();
+    if (M.Text[0] == *First && N <= Room && (N < 2 || First[1] == M.Text[1]) &&
+        (N < 3 || First[2] == M.Text[2])) {
       W.WKind = wkOperator;
       W.WFlags = M.Code;
       return First + M.Text.size();
