@@ -124,15 +124,18 @@ bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList*
   return End != First;
 }
 
-// Recognized for pass 3, which keeps the part's character-class flags beside its findings.
+using TFlagsBehind = TNvLRefineState::TFlagsBehind;
+
+// Recognized for pass 3, which keeps the part's character-class flags (Behind, for the part's
+// key) when it finds no token.
 bool RecognizedBehind(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
-                      std::int32_t At, TLeadingSpan& Known3) noexcept {
+                      std::int32_t EndKey, std::uint32_t Refinement,
+                      TFlagsBehind& Behind) noexcept {
   const std::uint16_t CharFlags = GetCharFlags(First, Last, Owner);
   TNvLWordKind Kind = wkWord;
   std::uint16_t Flags = 0;
   if (RecognizeSpecialWithFlags(First, Last, Kind, Owner, CharFlags, Flags) != First) return true;
-  Known3.FlagsAt = At;
-  Known3.Flags = CharFlags;
+  Behind = {EndKey, Refinement, CharFlags};
   return false;
 }
 
@@ -155,8 +158,9 @@ const char16_t* BracketedAddressEnd(const char16_t* First, const char16_t* Last,
 
 // Known: where the dispatcher ends over the whole entry, when that is already known (else -1).
 // Known3: what pass 3 has found so far for the entries that end where E ends.
-TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::int32_t Known,
-                    TLeadingSpan& Known3) {
+// Key: E's key; R: where pass 3 keeps the flags it reads.
+TPassAction RunPass(int Pass, const TNvLWord& E, std::int32_t Key, std::u16string_view Text,
+                    std::int32_t Known, TLeadingSpan& Known3, TNvLRefineState& R) {
   const char16_t* First = Text.data() + E.Start;
   const char16_t* Last = First + E.Length;
   auto CutAt = [&](const char16_t* Q) {
@@ -190,17 +194,25 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       // same end; positions already found to start no token are not asked again.
       if (!(First < Last - 1 && CharClass::IsBreakUnit(*First))) return {};
       const auto At = [&](const char16_t* P) { return static_cast<std::int32_t>(P - Text.data()); };
+      const auto KeyOf = [&](const char16_t* P) {
+        return static_cast<std::size_t>(Key + static_cast<std::int32_t>(P - First));
+      };
+      const std::int32_t EndKey = Key + E.Length;
       const char16_t* Q = First + 1;
       if (Known3.Lo <= At(Q) && At(Q) <= Known3.Hi) {
         Q = Text.data() + Known3.Hi;
       } else {
-        if (RecognizedBehind(Q, Last, E.Owner, At(Q), Known3)) return CutAt(Q);
-        Known3.Lo = Known3.Hi = At(Q);
+        if (RecognizedBehind(Q, Last, E.Owner, EndKey, R.Refinement, R.FlagsBehind[KeyOf(Q)])) {
+          return CutAt(Q);
+        }
+        Known3 = {At(Q), At(Q)};
       }
       // Known3: no token starts in [Lo, Hi], and the units in front of them are break characters.
       while (Q < Last - 1 && CharClass::IsBreakUnit(*Q)) {
         ++Q;
-        if (RecognizedBehind(Q, Last, E.Owner, At(Q), Known3)) return CutAt(Q);
+        if (RecognizedBehind(Q, Last, E.Owner, EndKey, R.Refinement, R.FlagsBehind[KeyOf(Q)])) {
+          return CutAt(Q);
+        }
         Known3.Hi = At(Q);
       }
       return {};
@@ -285,6 +297,14 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     ++NodeCount;
   }
   R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
+  if (R.FlagsBehind.size() < static_cast<std::size_t>(Keys)) {
+    R.FlagsBehind.resize(static_cast<std::size_t>(Keys));
+  }
+  if (++R.Refinement == 0) {
+    // The count wrapped: the records of old refinements could pass for this one's.
+    std::fill(R.FlagsBehind.begin(), R.FlagsBehind.end(), TFlagsBehind{});
+    R.Refinement = 1;
+  }
   R.PendingIn.assign(static_cast<std::size_t>(Keys), 0);
   for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
   // A node's entry is new or has just been cut: every pass may act on it again, if any can.
@@ -399,8 +419,10 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     Node.W.SentenceBreaks = 0;
     Node.Key = Key;
     std::int32_t RecognizedEnd = Start;
-    if (NoToken && Length > 1 && Known3.FlagsAt == Start) {
-      Node.W.Flags = Known3.Flags;  // no token, and the flags pass 3 has just read
+    const TFlagsBehind& Behind = R.FlagsBehind[static_cast<std::size_t>(Key)];
+    if (NoToken && Length > 1 && Behind.EndKey == Key + Length &&
+        Behind.Refinement == R.Refinement) {
+      Node.W.Flags = Behind.Flags;  // no token, and the flags pass 3 has read
     } else {
       ClassifyPart(Node.W, RecognizedEnd, NoToken);
     }
@@ -466,7 +488,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     // Pass 1 at the frame's own entry asks what its classification has just asked.
     const std::int32_t Known = (F.Pass == 1 && Id == F.N) ? F.FirstEnd : -1;
     const auto EndKey = static_cast<std::size_t>(Key + E.Length);
-    const TPassAction A = RunPass(F.Pass, E, Text, Known, R.LeadingAt[EndKey]);
+    const TPassAction A = RunPass(F.Pass, E, Id, Text, Known, R.LeadingAt[EndKey], R);
     const std::int32_t Start = E.Start;
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {

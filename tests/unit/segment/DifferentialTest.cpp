@@ -218,3 +218,29 @@ TEST(TokenizerDifferential, LongApostropheChainsGiveTheSameEntriesAsBefore) {
     }
   }
 }
+
+// A list keeps its work lists between texts (as the speller keeps one list per thread): what it
+// found for the parts of one text must not pass for those of the next text of the same shape.
+TEST(TokenizerDifferential, AListReusedForAnotherTextGivesTheEntriesOfANewList) {
+  const std::pair<std::u16string, std::u16string> Pairs[] = {
+      {u"@@@@@@@@a", u"@@@@@@@@A"}, {u"'''''1", u"'''''x"},   {u"#-#-#-a.", u"#-#-#-\u010D."},
+      {u"<<<<<b", u"<<<<<B"},       {u"&#&#&#1", u"&#&#&#x"}, {u",,,,,,e", u",,,,,,\u00DF"},
+  };
+  for (const auto& [A, B] : Pairs) {
+    for (const std::size_t Repeat : {std::size_t{1}, std::size_t{40}}) {
+      std::u16string First, Second;
+      for (std::size_t I = 0; I < Repeat; ++I) {
+        First += A;
+        Second += B;
+      }
+      for (const int Options : UsualOptionSets) {
+        const auto O = static_cast<std::uint8_t>(Options);
+        New::TNvLWordList Reused(First, O, nullptr);
+        Reused.Tokenize(Second, O, nullptr);
+        const New::TNvLWordList Fresh(Second, O, nullptr);
+        EXPECT_EQ(Entries(Reused), Entries(Fresh))
+            << New::Testing::ToUtf8(First) << " then " << New::Testing::ToUtf8(Second);
+      }
+    }
+  }
+}
