@@ -138,8 +138,18 @@ constexpr bool OperatorsAtMostThreeUnits() noexcept {
 }
 static_assert(OperatorsAtMostThreeUnits());
 
+// A bit for the low six bits of each first unit beyond ASCII: most units (letters, quotes,
+// dashes) are ruled out by one test, not by a walk of the starts.
+constexpr std::uint64_t MakeWideOperatorMask() noexcept {
+  std::uint64_t Mask = 0;
+  for (const TOperatorStart& S : WideOperatorStarts) Mask |= std::uint64_t{1} << (S.Unit % 64);
+  return Mask;
+}
+constexpr std::uint64_t WideOperatorMask = MakeWideOperatorMask();
+
 int FirstOperatorRow(char16_t U) noexcept {
   if (U < 128) return AsciiOperatorRows[U];
+  if (((WideOperatorMask >> (U % 64)) & 1) == 0) return -1;
   for (const TOperatorStart& S : WideOperatorStarts) {
     if (S.Unit == U) return S.Row;
   }
