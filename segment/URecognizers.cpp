@@ -447,6 +447,26 @@ const char16_t* ScanEntity(const char16_t* First, const char16_t* Last,
   return E + 1;
 }
 
+namespace {
+
+// By row of the operator table, the next row that begins with the same unit (the table's size
+// when none does), so that a scan visits only the rows that may match.
+constexpr std::array<std::uint8_t, OperatorMappings.size()> MakeNextOperatorRows() noexcept {
+  std::array<std::uint8_t, OperatorMappings.size()> Next{};
+  for (std::size_t I = 0; I < OperatorMappings.size(); ++I) {
+    std::size_t J = I + 1;
+    while (J < OperatorMappings.size() &&
+           OperatorMappings[J].Text[0] != OperatorMappings[I].Text[0])
+      ++J;
+    Next[I] = static_cast<std::uint8_t>(J);
+  }
+  return Next;
+}
+constexpr std::array<std::uint8_t, OperatorMappings.size()> NextOperatorRow =
+    MakeNextOperatorRows();
+
+}  // namespace
+
 const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
                              TNvLScanValues& W) noexcept {
   if (First >= Last) return First;
@@ -454,7 +474,8 @@ const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
   const int Row = FirstOperatorRow(*First);
   if (Row < 0) return First;
   const auto Room = static_cast<std::size_t>(Last - First);
-  for (auto I = static_cast<std::size_t>(Row); I < OperatorMappings.size(); ++I) {
+  for (auto I = static_cast<std::size_t>(Row); I < OperatorMappings.size();
+       I = NextOperatorRow[I]) {
     const TMapping& M = OperatorMappings[I];
     // Operators are at most three units long: compared unit by unit, not through a string view.
     const std::size_t N = M.Text.size();
