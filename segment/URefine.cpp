@@ -126,16 +126,16 @@ bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList*
 
 using TFlagsBehind = TNvLRefineState::TFlagsBehind;
 
-// Recognized for pass 3, which keeps the part's character-class flags (Behind, for the part's
-// key) when it finds no token.
+// Recognized for pass 3, which keeps the part's character-class flags (in Behind, the record
+// at the part's key; none kept when null) when it finds no token.
 bool RecognizedBehind(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
                       std::int32_t EndKey, std::uint32_t Refinement,
-                      TFlagsBehind& Behind) noexcept {
+                      TFlagsBehind* Behind) noexcept {
   const std::uint16_t CharFlags = GetCharFlags(First, Last, Owner);
   TNvLWordKind Kind = wkWord;
   std::uint16_t Flags = 0;
   if (RecognizeSpecialWithFlags(First, Last, Kind, Owner, CharFlags, Flags) != First) return true;
-  Behind = {EndKey, Refinement, CharFlags};
+  if (Behind != nullptr) *Behind = {EndKey, Refinement, CharFlags};
   return false;
 }
 
@@ -198,11 +198,14 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::int32_t Key, std::u16strin
         return static_cast<std::size_t>(Key + static_cast<std::int32_t>(P - First));
       };
       const std::int32_t EndKey = Key + E.Length;
+      const auto BehindAt = [&](const char16_t* P) {
+        return R.KeepBehind ? &R.FlagsBehind[KeyOf(P)] : nullptr;
+      };
       const char16_t* Q = First + 1;
       if (Known3.Lo <= At(Q) && At(Q) <= Known3.Hi) {
         Q = Text.data() + Known3.Hi;
       } else {
-        if (RecognizedBehind(Q, Last, E.Owner, EndKey, R.Refinement, R.FlagsBehind[KeyOf(Q)])) {
+        if (RecognizedBehind(Q, Last, E.Owner, EndKey, R.Refinement, BehindAt(Q))) {
           return CutAt(Q);
         }
         Known3 = {At(Q), At(Q)};
@@ -210,7 +213,7 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::int32_t Key, std::u16strin
       // Known3: no token starts in [Lo, Hi], and the units in front of them are break characters.
       while (Q < Last - 1 && CharClass::IsBreakUnit(*Q)) {
         ++Q;
-        if (RecognizedBehind(Q, Last, E.Owner, EndKey, R.Refinement, R.FlagsBehind[KeyOf(Q)])) {
+        if (RecognizedBehind(Q, Last, E.Owner, EndKey, R.Refinement, BehindAt(Q))) {
           return CutAt(Q);
         }
         Known3.Hi = At(Q);
@@ -297,10 +300,12 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     ++NodeCount;
   }
   R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
-  if (R.FlagsBehind.size() < static_cast<std::size_t>(Keys)) {
+  // A short run has few parts to spare classifying, not worth the records' upkeep.
+  R.KeepBehind = Keys > RunCacheThreshold;
+  if (R.KeepBehind && R.FlagsBehind.size() < static_cast<std::size_t>(Keys)) {
     R.FlagsBehind.resize(static_cast<std::size_t>(Keys));
   }
-  if (++R.Refinement == 0) {
+  if (R.KeepBehind && ++R.Refinement == 0) {
     // The count wrapped: the records of old refinements could pass for this one's.
     std::fill(R.FlagsBehind.begin(), R.FlagsBehind.end(), TFlagsBehind{});
     R.Refinement = 1;
@@ -419,10 +424,11 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     Node.W.SentenceBreaks = 0;
     Node.Key = Key;
     std::int32_t RecognizedEnd = Start;
-    const TFlagsBehind& Behind = R.FlagsBehind[static_cast<std::size_t>(Key)];
-    if (NoToken && Length > 1 && Behind.EndKey == Key + Length &&
-        Behind.Refinement == R.Refinement) {
-      Node.W.Flags = Behind.Flags;  // no token, and the flags pass 3 has read
+    const TFlagsBehind* Behind =
+        R.KeepBehind ? &R.FlagsBehind[static_cast<std::size_t>(Key)] : nullptr;
+    if (NoToken && Length > 1 && Behind != nullptr && Behind->EndKey == Key + Length &&
+        Behind->Refinement == R.Refinement) {
+      Node.W.Flags = Behind->Flags;  // no token, and the flags pass 3 has read
     } else {
       ClassifyPart(Node.W, RecognizedEnd, NoToken);
     }

@@ -49,7 +49,8 @@ struct TNvLRefineState {
   std::vector<TFrame> Stack;
   std::vector<TLeadingSpan> LeadingAt;  // by key: pass 3's findings for entries ending there
   std::vector<TFlagsBehind> FlagsBehind;
-  std::uint32_t Refinement = 0;  // counts the refinements; 0 marks no record
+  std::uint32_t Refinement = 0;  // counts the refinements that keep them; 0 marks no record
+  bool KeepBehind = false;       // the refinement under way keeps them
   // By pass: the splittable nodes that the pass has not yet found nothing to do on, as they are.
   std::array<TNvLKeySet, 5> Pending;
   std::vector<std::uint8_t> PendingIn;  // by key: the sets the node is in, a bit per pass
