@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/UnicodeCategory.h"
+#include "segment/URecognizeSpecial.h"
 #include "segment/URunCache.h"
 #include "segment/USegment.h"
 #include "segment/USpecialWords.h"
@@ -173,14 +174,28 @@ void JoinApostrophes(TNvLWordList& L, std::u16string_view Text, TNvLRunSlot Slot
   Done.clear();
   Done.reserve(Words.size());
   for (std::size_t I = Words.size(); I-- > 0;) {
-    TNvLWord W = Words[I];
-    if (Done.size() >= 2 && W.Kind == wkWord && IsApostrophe(Done.back(), Text) &&
-        Done[Done.size() - 2].Kind == wkWord) {
-      const TNvLWord& Tail = Done[Done.size() - 2];
-      const bool TailUpperOnly = (Tail.Flags & wfFirstUpper) != 0 && (Tail.Flags & wfLower) == 0;
-      W.Length += Done.back().Length + Tail.Length;
+    if (!(Done.size() >= 2 && Words[I].Kind == wkWord && IsApostrophe(Done.back(), Text) &&
+          Done[Done.size() - 2].Kind == wkWord)) {
+      Done.push_back(Words[I]);
+      continue;
+    }
+    // A chain of joins: the word at I grows over the apostrophe and the word behind it (Tail),
+    // and so on towards the front while a word and an apostrophe stand in front of it and it
+    // stays a word. A word the next join takes up is only asked what that join reads (whether
+    // it is still a word, and whether it is capitalised without lowercase letters), from the
+    // summaries when they answer at once.
+    const TNvLWord Tail = Done[Done.size() - 2];
+    bool TailUpperOnly = (Tail.Flags & wfFirstUpper) != 0 && (Tail.Flags & wfLower) == 0;
+    // What the word at I grows over: the apostrophe and the word behind it.
+    std::int32_t Behind = Done.back().Length + Tail.Length;
+    Done.pop_back();
+    Done.pop_back();
+    for (;;) {
+      TNvLWord W = Words[I];
+      W.Length += Behind;
       const char16_t* First = Text.data() + W.Start;
       const char16_t* Last = First + W.Length;
+      const bool More = I >= 2 && IsApostrophe(Words[I - 1], Text) && Words[I - 2].Kind == wkWord;
       if (W.Length > RunCacheThreshold && Slot.Active == nullptr && Slot.Storage &&
           Slot.Storage->Covers(First, Last)) {
         // The summaries of the run just refined, made from this very text, answer for it.
@@ -195,12 +210,28 @@ void JoinApostrophes(TNvLWordList& L, std::u16string_view Text, TNvLRunSlot Slot
         Slot.Storage->Build(Text.data() + Words[J].Start, Last);
         Slot.Active = Slot.Storage.get();
       }
+      if (More && W.Length > RunCacheThreshold) {
+        // The classes of its units tell digits alone (the flags' one use there) as its flags do.
+        const TNvLRunCache& Run = *Slot.Active;
+        const std::uint16_t Classes = Run.ClassesOf(Run.At(First), Run.At(Last));
+        if (NoTokenOverRun(Run, First, Last, Classes)) {
+          TailUpperOnly = UnitClassFlag(*First) == wfUpper && (Classes & wfLower) == 0;
+          Behind = Words[I - 1].Length + W.Length;
+          I -= 2;
+          continue;
+        }
+      }
       Classify(W, Text);
       if (TailUpperOnly) W.Flags |= wfElision;
-      Done.pop_back();
-      Done.pop_back();
+      if (More && W.Kind == wkWord) {
+        TailUpperOnly = (W.Flags & wfFirstUpper) != 0 && (W.Flags & wfLower) == 0;
+        Behind = Words[I - 1].Length + W.Length;
+        I -= 2;
+        continue;
+      }
+      Done.push_back(W);
+      break;
     }
-    Done.push_back(W);
   }
   // The old list's buffer becomes the next join's.
   std::reverse(Done.begin(), Done.end());

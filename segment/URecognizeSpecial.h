@@ -15,6 +15,14 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
                                           TNvLWordKind& Kind, const TNvLWordList* Owner,
                                           std::uint16_t CharFlags, std::uint16_t& Flags) noexcept;
 
+struct TNvLRunCache;
+
+// Whether the dispatcher finds no token over [First, Last) (a word of the character-class flags
+// CharFlags inside the run that Run summarizes), as its first unit, the next "@" and the end of a
+// scheme show at once; false when the recognizers must be asked.
+bool NoTokenOverRun(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
+                    std::uint16_t CharFlags) noexcept;
+
 // A word of one unit below U+0080 as ClassifyEntry classifies it.
 struct TNvLUnitWord {
   TNvLWordKind Kind = wkWord;

@@ -130,8 +130,26 @@ static_assert(WideOperatorsAreOneUnit());
 
 }  // namespace
 
+constexpr bool OperatorsAtMostThreeUnits() noexcept {
+  for (const TMapping& M : OperatorMappings) {
+    if (M.Text.empty() || M.Text.size() > 3) return false;
+  }
+  return true;
+}
+static_assert(OperatorsAtMostThreeUnits());
+
+// A bit for the low six bits of each first unit beyond ASCII: most units (letters, quotes,
+// dashes) are ruled out by one test, not by a walk of the starts.
+constexpr std::uint64_t MakeWideOperatorMask() noexcept {
+  std::uint64_t Mask = 0;
+  for (const TOperatorStart& S : WideOperatorStarts) Mask |= std::uint64_t{1} << (S.Unit % 64);
+  return Mask;
+}
+constexpr std::uint64_t WideOperatorMask = MakeWideOperatorMask();
+
 int FirstOperatorRow(char16_t U) noexcept {
   if (U < 128) return AsciiOperatorRows[U];
+  if (((WideOperatorMask >> (U % 64)) & 1) == 0) return -1;
   for (const TOperatorStart& S : WideOperatorStarts) {
     if (S.Unit == U) return S.Row;
   }
@@ -429,15 +447,40 @@ const char16_t* ScanEntity(const char16_t* First, const char16_t* Last,
   return E + 1;
 }
 
+namespace {
+
+// By row of the operator table, the next row that begins with the same unit (the table's size
+// when none does), so that a scan visits only the rows that may match.
+constexpr std::array<std::uint8_t, OperatorMappings.size()> MakeNextOperatorRows() noexcept {
+  std::array<std::uint8_t, OperatorMappings.size()> Next{};
+  for (std::size_t I = 0; I < OperatorMappings.size(); ++I) {
+    std::size_t J = I + 1;
+    while (J < OperatorMappings.size() &&
+           OperatorMappings[J].Text[0] != OperatorMappings[I].Text[0])
+      ++J;
+    Next[I] = static_cast<std::uint8_t>(J);
+  }
+  return Next;
+}
+constexpr std::array<std::uint8_t, OperatorMappings.size()> NextOperatorRow =
+    MakeNextOperatorRows();
+
+}  // namespace
+
 const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
                              TNvLScanValues& W) noexcept {
   if (First >= Last) return First;
   // Most ranges begin with a unit that begins no operator: one test, not a walk of the table.
   const int Row = FirstOperatorRow(*First);
   if (Row < 0) return First;
-  for (auto I = static_cast<std::size_t>(Row); I < OperatorMappings.size(); ++I) {
+  const auto Room = static_cast<std::size_t>(Last - First);
+  for (auto I = static_cast<std::size_t>(Row); I < OperatorMappings.size();
+       I = NextOperatorRow[I]) {
     const TMapping& M = OperatorMappings[I];
-    if (M.Text[0] == *First && StartsWith(First, Last, M.Text)) {
+    // Operators are at most three units long: compared unit by unit, not through a string view.
+    const std::size_t N = M.Text.size();
+    if (M.Text[0] == *First && N <= Room && (N < 2 || First[1] == M.Text[1]) &&
+        (N < 3 || First[2] == M.Text[2])) {
       W.WKind = wkOperator;
       W.WFlags = M.Code;
       return First + M.Text.size();
@@ -540,6 +583,31 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
 
 }  // namespace
 
+namespace {
+
+// NoTokenOverRun, inlined into the dispatcher's entry.
+[[gnu::always_inline]] inline bool NoTokenOver(const TNvLRunCache& Run, const char16_t* First,
+                                               const char16_t* Last,
+                                               std::uint16_t CharFlags) noexcept {
+  const char16_t U = *First;
+  const std::int32_t I = Run.At(First);
+  const std::int32_t L = Run.At(Last);
+  if (CharFlags == wfDigit || (U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) ||
+      Run.Of(I).NextAt < L) {
+    return false;
+  }
+  if (!IsAsciiLetter(U) || I + 1 >= L) return true;
+  const std::int32_t P = Run.Within(&TNvLRunCache::TOffset::SchemeEnd, I + 1, L);
+  return P >= L || Run.Begin[P] != u':';
+}
+
+}  // namespace
+
+bool NoTokenOverRun(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
+                    std::uint16_t CharFlags) noexcept {
+  return NoTokenOver(Run, First, Last, CharFlags);
+}
+
 const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
                                           TNvLWordKind& Kind, const TNvLWordList* Owner,
                                           std::uint16_t CharFlags, std::uint16_t& Flags) noexcept {
@@ -550,20 +618,9 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
   // Most parts of a hostile run begin no token, and that shows from their first unit, the next
   // "@" and the end of a scheme, without the recognizers; but digits with nothing of a class
   // between them (middle dots) are a number, whatever their first unit.
-  const char16_t U = *First;
-  const std::int32_t I = Run->At(First);
-  const std::int32_t L = Run->At(Last);
-  if (CharFlags != wfDigit && !(U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) &&
-      Run->Of(I).NextAt >= L) {
-    if (!IsAsciiLetter(U) || I + 1 >= L) {
-      Flags = CharFlags;
-      return First;
-    }
-    const std::int32_t P = Run->Within(&TNvLRunCache::TOffset::SchemeEnd, I + 1, L);
-    if (P >= L || Run->Begin[P] != u':') {
-      Flags = CharFlags;
-      return First;
-    }
+  if (NoTokenOver(*Run, First, Last, CharFlags)) {
+    Flags = CharFlags;
+    return First;
   }
   // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
   std::array<TNvLRunCache::TTokenMemo, 2>& Memos = Run->LastTokens;

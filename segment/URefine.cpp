@@ -124,6 +124,21 @@ bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList*
   return End != First;
 }
 
+using TFlagsBehind = TNvLRefineState::TFlagsBehind;
+
+// Recognized for pass 3, which keeps the part's character-class flags (in Behind, the record
+// at the part's key; none kept when null) when it finds no token.
+bool RecognizedBehind(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
+                      std::int32_t EndKey, std::uint32_t Refinement,
+                      TFlagsBehind* Behind) noexcept {
+  const std::uint16_t CharFlags = GetCharFlags(First, Last, Owner);
+  TNvLWordKind Kind = wkWord;
+  std::uint16_t Flags = 0;
+  if (RecognizeSpecialWithFlags(First, Last, Kind, Owner, CharFlags, Flags) != First) return true;
+  if (Behind != nullptr) *Behind = {EndKey, Refinement, CharFlags};
+  return false;
+}
+
 // An address in angle brackets ("<ime@primer.si>", "<http://primer.si/pot/>"), the delimiters
 // RFC 3986 appendix C recommends: the position of the closing ">" when everything between the
 // brackets is one URL or e-mail address, else null. The search ends at the next "<", so a run of
@@ -143,8 +158,9 @@ const char16_t* BracketedAddressEnd(const char16_t* First, const char16_t* Last,
 
 // Known: where the dispatcher ends over the whole entry, when that is already known (else -1).
 // Known3: what pass 3 has found so far for the entries that end where E ends.
-TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::int32_t Known,
-                    TLeadingSpan& Known3) {
+// Key: E's key; R: where pass 3 keeps the flags it reads.
+TPassAction RunPass(int Pass, const TNvLWord& E, std::int32_t Key, std::u16string_view Text,
+                    std::int32_t Known, TLeadingSpan& Known3, TNvLRefineState& R) {
   const char16_t* First = Text.data() + E.Start;
   const char16_t* Last = First + E.Length;
   auto CutAt = [&](const char16_t* Q) {
@@ -178,18 +194,28 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::u16string_view Text, std::
       // same end; positions already found to start no token are not asked again.
       if (!(First < Last - 1 && CharClass::IsBreakUnit(*First))) return {};
       const auto At = [&](const char16_t* P) { return static_cast<std::int32_t>(P - Text.data()); };
-      const char16_t* End = nullptr;
+      const auto KeyOf = [&](const char16_t* P) {
+        return static_cast<std::size_t>(Key + static_cast<std::int32_t>(P - First));
+      };
+      const std::int32_t EndKey = Key + E.Length;
+      const auto BehindAt = [&](const char16_t* P) {
+        return R.KeepBehind ? &R.FlagsBehind[KeyOf(P)] : nullptr;
+      };
       const char16_t* Q = First + 1;
       if (Known3.Lo <= At(Q) && At(Q) <= Known3.Hi) {
         Q = Text.data() + Known3.Hi;
       } else {
-        if (Recognized(Q, Last, E.Owner, End)) return CutAt(Q);
+        if (RecognizedBehind(Q, Last, E.Owner, EndKey, R.Refinement, BehindAt(Q))) {
+          return CutAt(Q);
+        }
         Known3 = {At(Q), At(Q)};
       }
       // Known3: no token starts in [Lo, Hi], and the units in front of them are break characters.
       while (Q < Last - 1 && CharClass::IsBreakUnit(*Q)) {
         ++Q;
-        if (Recognized(Q, Last, E.Owner, End)) return CutAt(Q);
+        if (RecognizedBehind(Q, Last, E.Owner, EndKey, R.Refinement, BehindAt(Q))) {
+          return CutAt(Q);
+        }
         Known3.Hi = At(Q);
       }
       return {};
@@ -274,6 +300,16 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     ++NodeCount;
   }
   R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
+  // A short run has few parts to spare classifying, not worth the records' upkeep.
+  R.KeepBehind = Keys > RunCacheThreshold;
+  if (R.KeepBehind && R.FlagsBehind.size() < static_cast<std::size_t>(Keys)) {
+    R.FlagsBehind.resize(static_cast<std::size_t>(Keys));
+  }
+  if (R.KeepBehind && ++R.Refinement == 0) {
+    // The count wrapped: the records of old refinements could pass for this one's.
+    std::fill(R.FlagsBehind.begin(), R.FlagsBehind.end(), TFlagsBehind{});
+    R.Refinement = 1;
+  }
   R.PendingIn.assign(static_cast<std::size_t>(Keys), 0);
   for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
   // A node's entry is new or has just been cut: every pass may act on it again, if any can.
@@ -387,8 +423,15 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     Node.W.Flags = 0;
     Node.W.SentenceBreaks = 0;
     Node.Key = Key;
-    std::int32_t RecognizedEnd = 0;
-    ClassifyPart(Node.W, RecognizedEnd, NoToken);
+    std::int32_t RecognizedEnd = Start;
+    const TFlagsBehind* Behind =
+        R.KeepBehind ? &R.FlagsBehind[static_cast<std::size_t>(Key)] : nullptr;
+    if (NoToken && Length > 1 && Behind != nullptr && Behind->EndKey == Key + Length &&
+        Behind->Refinement == R.Refinement) {
+      Node.W.Flags = Behind->Flags;  // no token, and the flags pass 3 has read
+    } else {
+      ClassifyPart(Node.W, RecognizedEnd, NoToken);
+    }
     Renew(Node, RecognizedEnd, false, true);
     if (Splittable(Node.W)) {
       // Field by field: a frame copied whole right after it is built stalls the copy.
@@ -451,7 +494,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     // Pass 1 at the frame's own entry asks what its classification has just asked.
     const std::int32_t Known = (F.Pass == 1 && Id == F.N) ? F.FirstEnd : -1;
     const auto EndKey = static_cast<std::size_t>(Key + E.Length);
-    const TPassAction A = RunPass(F.Pass, E, Text, Known, R.LeadingAt[EndKey]);
+    const TPassAction A = RunPass(F.Pass, E, Id, Text, Known, R.LeadingAt[EndKey], R);
     const std::int32_t Start = E.Start;
     const std::int32_t End = E.Start + E.Length;
     switch (A.What) {

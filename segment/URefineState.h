@@ -36,10 +36,21 @@ struct TNvLRefineState {
     std::int32_t Lo = 1;
     std::int32_t Hi = 0;
   };
+  // By key: the character-class flags pass 3 read for the part from there to an entry's end,
+  // that end's key and the refinement they were read in (records of earlier refinements are not
+  // cleared), so that the part is not classified again when it is cut off.
+  struct TFlagsBehind {
+    std::int32_t EndKey = -1;
+    std::uint32_t Refinement = 0;
+    std::uint16_t Flags = 0;
+  };
 
   std::vector<TNode> Nodes;  // by key; only the records at the keys of nodes are kept up
   std::vector<TFrame> Stack;
   std::vector<TLeadingSpan> LeadingAt;  // by key: pass 3's findings for entries ending there
+  std::vector<TFlagsBehind> FlagsBehind;
+  std::uint32_t Refinement = 0;  // counts the refinements that keep them; 0 marks no record
+  bool KeepBehind = false;       // the refinement under way keeps them
   // By pass: the splittable nodes that the pass has not yet found nothing to do on, as they are.
   std::array<TNvLKeySet, 5> Pending;
   std::vector<std::uint8_t> PendingIn;  // by key: the sets the node is in, a bit per pass

@@ -106,8 +106,8 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   FUrlBuilt = {};
   FClassBuilt = false;
   FEnd2 = -1;
-  FLastMiss = -1;
-  FMisses = 0;
+  FCandidate = -1;
+  FVotes = 0;
   const auto N = static_cast<std::int32_t>(Last - First);
   const auto Size = static_cast<std::size_t>(N) + 1;
   Offsets.resize(Size);  // every offset but the last is written below
@@ -154,11 +154,18 @@ std::size_t ClassIndex(std::uint16_t Bit) noexcept {
 }  // namespace
 
 bool TNvLRunCache::SecondEndAt(std::int32_t L) const {
-  // A move costs L; it waits for L / 16 asks since the last one, so the moves stay linear.
-  if (FEnd2 >= 0 && (L != FLastMiss || FMisses < L / 16)) {
-    FLastMiss = L;
-    ++FMisses;
-    return false;
+  // A move costs L; it waits for L / 16 votes for L, each an ask since the last move, so the
+  // moves stay linear.
+  if (FEnd2 >= 0) {
+    if (L == FCandidate) {
+      ++FVotes;
+    } else if (FVotes == 0) {
+      FCandidate = L;
+      FVotes = 1;
+    } else {
+      --FVotes;
+    }
+    if (L != FCandidate || FVotes < L / 16) return false;
   }
   FToEnd2.resize(static_cast<std::size_t>(L) + 1);
   TToEnd2* const To = FToEnd2.data();
@@ -172,7 +179,8 @@ bool TNvLRunCache::SecondEndAt(std::int32_t L) const {
     To[K] = {static_cast<std::uint16_t>(Flag | Behind), Flags};
   }
   FEnd2 = L;
-  FMisses = 0;
+  FCandidate = -1;
+  FVotes = 0;
   return true;
 }
 
@@ -180,16 +188,20 @@ std::uint16_t TNvLRunCache::FlagsWithin(std::int32_t I, std::int32_t L) const no
   if (SecondEndAt(L)) return FToEnd2[static_cast<std::size_t>(I)].Flags;
   std::uint16_t First = UnitClassFlag(Begin[I]);
   if (First == wfUpper) First = wfFirstUpper;
-  auto Flags = static_cast<std::uint16_t>(First | ClassesOf(I + 1, L));
+  const std::uint16_t Rest = I + 1 == L         ? 0
+                             : Begin + L == End ? Of(I + 1).ClassesToEnd
+                                                : ClassesWithin(I + 1, L, false);
+  auto Flags = static_cast<std::uint16_t>(First | Rest);
   const bool AllHex = Of(I).NextNonHex >= L;
   const bool AllDigits = Of(I).NextNonDigit >= L;
   if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
   return Flags;
 }
 
-std::uint16_t TNvLRunCache::ClassesWithin(std::int32_t I, std::int32_t L) const noexcept {
+std::uint16_t TNvLRunCache::ClassesWithin(std::int32_t I, std::int32_t L,
+                                          bool Vote) const noexcept {
   if (I == L) return 0;
-  if (SecondEndAt(L)) return FToEnd2[static_cast<std::size_t>(I)].Classes;
+  if (Vote && SecondEndAt(L)) return FToEnd2[static_cast<std::size_t>(I)].Classes;
   if (!FClassBuilt) {
     const auto N = static_cast<std::int32_t>(End - Begin);
     FNextClass.resize(static_cast<std::size_t>(N) + 1);

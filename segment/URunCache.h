@@ -132,7 +132,8 @@ struct TNvLRunCache {
   const char16_t* UrlRunCut(TUrlRun Kind, const char16_t* P, const char16_t* Last) const noexcept;
 
   // ClassesOf and FlagsOf for a range that ends inside the run, not at the second end.
-  std::uint16_t ClassesWithin(std::int32_t I, std::int32_t L) const noexcept;
+  // Vote: the ask counts toward moving the second end (FlagsWithin has counted it already).
+  std::uint16_t ClassesWithin(std::int32_t I, std::int32_t L, bool Vote = true) const noexcept;
   std::uint16_t FlagsWithin(std::int32_t I, std::int32_t L) const noexcept;
 
   // By class bit, the first offset at or after each one with a unit of that class; built when a
@@ -150,8 +151,11 @@ struct TNvLRunCache {
   };
   mutable std::vector<TToEnd2> FToEnd2;
   mutable std::int32_t FEnd2 = -1;
-  mutable std::int32_t FLastMiss = -1;  // the end last asked for that was not the second end
-  mutable std::int32_t FMisses = 0;     // asks for other ends since the second end moved
+  // The other end asked for most (a majority vote over the asks since the second end moved) and
+  // its votes: the second end moves there once they pay for the move, so ends that each are asked
+  // only a few times (nested enclosed parts) never move it.
+  mutable std::int32_t FCandidate = -1;
+  mutable std::int32_t FVotes = 0;
   // Moves the second end to L when that is due; true when it is at L.
   bool SecondEndAt(std::int32_t L) const;
   mutable std::array<std::vector<std::int32_t>, UrlRuns> FUrl;

@@ -200,3 +200,47 @@ TEST(TokenizerDifferential, DigitsAmongMiddleDotsBehindACutGiveTheSameEntriesAsB
 }
 
 }  // namespace
+
+// Chains of words and apostrophes long enough for the joins to read the run's summaries: the
+// words in front may be capitalised without lowercase letters (the elision mark), begin a token
+// or reach one over the chain ("@", a scheme, digits).
+TEST(TokenizerDifferential, LongApostropheChainsGiveTheSameEntriesAsBefore) {
+  const TLists Lists;
+  for (const std::u16string Unit :
+       {u"a'", u"L'", u"A'B'", u"\u2019a", u"l'A", u"a'1'", u"\u010D\u2019", u"w'", u"A\u2019"}) {
+    std::u16string Chain;
+    while (Chain.size() < 300) Chain += Unit;
+    for (const std::u16string Front : {u"", u"1", u"A", u"AB'", u"http:", u"x@y.z'", u"ftp."}) {
+      for (const std::u16string End : {u"", u"a", u"A", u"@b.c", u"1", u":x", u"'"}) {
+        const std::string D = Difference(Front + Chain + End, Lists, UsualOptionSets);
+        EXPECT_TRUE(D.empty()) << D;
+      }
+    }
+  }
+}
+
+// A list keeps its work lists between texts (as the speller keeps one list per thread): what it
+// found for the parts of one text must not pass for those of the next text of the same shape.
+TEST(TokenizerDifferential, AListReusedForAnotherTextGivesTheEntriesOfANewList) {
+  const std::pair<std::u16string, std::u16string> Pairs[] = {
+      {u"@@@@@@@@a", u"@@@@@@@@A"}, {u"'''''1", u"'''''x"},   {u"#-#-#-a.", u"#-#-#-\u010D."},
+      {u"<<<<<b", u"<<<<<B"},       {u"&#&#&#1", u"&#&#&#x"}, {u",,,,,,e", u",,,,,,\u00DF"},
+  };
+  for (const auto& [A, B] : Pairs) {
+    for (const std::size_t Repeat : {std::size_t{1}, std::size_t{40}}) {
+      std::u16string First, Second;
+      for (std::size_t I = 0; I < Repeat; ++I) {
+        First += A;
+        Second += B;
+      }
+      for (const int Options : UsualOptionSets) {
+        const auto O = static_cast<std::uint8_t>(Options);
+        New::TNvLWordList Reused(First, O, nullptr);
+        Reused.Tokenize(Second, O, nullptr);
+        const New::TNvLWordList Fresh(Second, O, nullptr);
+        EXPECT_EQ(Entries(Reused), Entries(Fresh))
+            << New::Testing::ToUtf8(First) << " then " << New::Testing::ToUtf8(Second);
+      }
+    }
+  }
+}
