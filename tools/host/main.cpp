@@ -17,8 +17,11 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -233,6 +236,83 @@ bool TextsReadAgain(const std::map<std::string, std::optional<TFileText>>& files
   Utf8ToUtf16Into(target, s.Target);
   return true;
 }
+
+// The files that hold a segment with a result, each once, in the order of their segments.
+std::vector<std::string> FilesWithResults(
+    const TSegmentFacts& facts,
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& results) {
+  std::vector<bool> marked(facts.Files.size(), false);
+  for (const auto& [key, segment] : results) {
+    const auto it =
+        std::upper_bound(facts.Files.begin(), facts.Files.end(), static_cast<std::size_t>(segment),
+                         [](std::size_t v, const auto& f) { return v < f.first; });
+    if (it != facts.Files.begin())
+      marked[static_cast<std::size_t>(it - facts.Files.begin()) - 1] = true;
+  }
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < marked.size(); ++k) {
+    const std::string& name = facts.Files[k].second;
+    if (marked[k] && std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+// The texts of the files with findings, read again on a thread of their own from the moment the
+// job has ended; Wait() before the first use.
+class TFilesReadAgain {
+ public:
+  TFilesReadAgain(std::vector<std::string> names, TSegmentFacts& facts,
+                  std::optional<TFormat> forced)
+      : names_(std::move(names)), facts_(facts), forced_(forced) {
+    try {
+      reader_ = std::thread([this] { ReadAll(); });
+    } catch (const std::system_error&) {
+      ReadAll();  // no thread to spare: read here
+    }
+  }
+  TFilesReadAgain(const TFilesReadAgain&) = delete;
+  TFilesReadAgain& operator=(const TFilesReadAgain&) = delete;
+  ~TFilesReadAgain() {
+    if (reader_.joinable()) reader_.join();
+  }
+
+  void Wait() {
+    if (reader_.joinable()) reader_.join();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  }
+  const std::map<std::string, std::optional<TFileText>>& Texts() const { return texts_; }
+
+ private:
+  void ReadAll() noexcept {
+    try {
+      for (const std::string& name : names_) {
+        auto [it, fresh] = texts_.try_emplace(name);
+        if (!fresh) continue;
+        if (const auto kept = facts_.ReadOnce.find(name); kept != facts_.ReadOnce.end()) {
+          it->second.emplace(std::move(kept->second.first), kept->second.second);
+        } else if (const std::optional<TFormat> format =
+                       forced_ ? forced_ : FormatFromExtension(name)) {
+          std::string text;
+          TInputError ignored;
+          if (ReadWholeFile(name, text, ignored, TNulBytes::AllowedInWideText)) {
+            it->second.emplace(std::move(text), *format);
+          }
+        }
+      }
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  std::vector<std::string> names_;
+  TSegmentFacts& facts_;
+  std::optional<TFormat> forced_;
+  std::map<std::string, std::optional<TFileText>> texts_;
+  std::exception_ptr failure_;
+  std::thread reader_;
+};
 
 // One file (or standard input) into the store, with the facts the store does not keep.
 bool ReadInput(const std::string& file, std::optional<TFormat> forced, THostSegments& segments,
@@ -512,6 +592,9 @@ int Run(const std::vector<std::string>& args) {
   plugin.ProcessEnd(fn);
   progress.Done();
   ReturnFreedMemory();
+  // Where each word stands: every file with findings is read again (what can be read only once
+  // was kept), on a thread of its own while the findings are put in order.
+  TFilesReadAgain files(FilesWithResults(facts, results), facts, options.Format);
   std::vector<TFinding> findings(results.size());
   for (std::size_t n = 0; n < results.size(); ++n) {
     findings[n].Word = keys[results[n].first];
@@ -544,24 +627,7 @@ int Run(const std::vector<std::string>& args) {
     }
   }
 
-  // Where each word stands: every file with findings is read again (what can be read only once
-  // was kept).
-  std::map<std::string, std::optional<TFileText>> files;
-  for (std::size_t i : used) {
-    const std::string& name = facts.FileOf(i);
-    auto [it, fresh] = files.try_emplace(name);
-    if (!fresh) continue;
-    if (const auto kept = facts.ReadOnce.find(name); kept != facts.ReadOnce.end()) {
-      it->second.emplace(std::move(kept->second.first), kept->second.second);
-    } else if (const std::optional<TFormat> format =
-                   options.Format ? options.Format : FormatFromExtension(name)) {
-      std::string text;
-      TInputError ignored;
-      if (ReadWholeFile(name, text, ignored, TNulBytes::AllowedInWideText)) {
-        it->second.emplace(std::move(text), *format);
-      }
-    }
-  }
+  files.Wait();
 
   // The segments rebuilt for the report, their findings located and placed, chunk by chunk on
   // every processor. Lines that need nothing of the other findings are written chunk by chunk
@@ -591,7 +657,7 @@ int Run(const std::vector<std::string>& args) {
     if (!segments.TextsReleased(i)) {
       if (withSource) segments.SourceUtf16(i, s.Source);
       segments.TargetUtf16(i, s.Target);
-    } else if (!TextsReadAgain(files, s, segments.Id(i), withSource)) {
+    } else if (!TextsReadAgain(files.Texts(), s, segments.Id(i), withSource)) {
       changedFile.store(true, std::memory_order_relaxed);
     }
     const std::uint8_t kinds = KindsOf(settings, facts, i);
@@ -604,7 +670,7 @@ int Run(const std::vector<std::string>& args) {
       LocateInSegment(findings, bySegment.data() + starts[k], starts[k + 1] - starts[k], s, plain,
                       scratch);
     }
-    if (const auto it = files.find(s.File); it != files.end() && it->second) {
+    if (const auto it = files.Texts().find(s.File); it != files.Texts().end() && it->second) {
       FindTargetPlaces(s, *it->second);
     }
     for (std::uint32_t n = starts[k]; n < starts[k + 1]; ++n)
