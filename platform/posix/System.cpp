@@ -150,7 +150,13 @@ unsigned ProcessorCount() noexcept {
 
 std::uint32_t GetTickCount32() noexcept {
   timespec ts{};
+  // The progress reads the ticks for nearly every segment of a job. The coarse clock costs a
+  // third as much and steps by the timer period, as the Windows tick counter does.
+#ifdef CLOCK_MONOTONIC_COARSE
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+#else
   clock_gettime(CLOCK_MONOTONIC, &ts);
+#endif
   auto ms = static_cast<unsigned long long>(ts.tv_sec) * 1000ull +
             static_cast<unsigned long long>(ts.tv_nsec / 1000000);
   return static_cast<std::uint32_t>(ms);
