@@ -213,11 +213,16 @@ struct TSegmentFacts {
   // file that is not a regular file (a pipe, a device, a process substitution).
   std::map<std::string, std::pair<std::string, TFormat>> ReadOnce;
 
-  const std::string& FileOf(std::size_t i) const {
+  // The entry of Files that segment i belongs to, or Files.size() when none.
+  std::size_t FileIndexOf(std::size_t i) const {
     auto it = std::upper_bound(Files.begin(), Files.end(), i,
                                [](std::size_t v, const auto& f) { return v < f.first; });
+    return it == Files.begin() ? Files.size() : static_cast<std::size_t>(it - Files.begin()) - 1;
+  }
+  const std::string& FileOf(std::size_t i) const {
     static const std::string none;
-    return it == Files.begin() ? none : (it - 1)->second;
+    const std::size_t k = FileIndexOf(i);
+    return k == Files.size() ? none : Files[k].second;
   }
 };
 
@@ -241,16 +246,10 @@ bool TextsReadAgain(const std::map<std::string, std::optional<TFileText>>& files
 std::vector<std::string> FilesWithResults(
     const TSegmentFacts& facts,
     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& results) {
-  std::vector<bool> marked(facts.Files.size(), false);
-  for (const auto& [key, segment] : results) {
-    const auto it =
-        std::upper_bound(facts.Files.begin(), facts.Files.end(), static_cast<std::size_t>(segment),
-                         [](std::size_t v, const auto& f) { return v < f.first; });
-    if (it != facts.Files.begin())
-      marked[static_cast<std::size_t>(it - facts.Files.begin()) - 1] = true;
-  }
+  std::vector<bool> marked(facts.Files.size() + 1, false);
+  for (const auto& [key, segment] : results) marked[facts.FileIndexOf(segment)] = true;
   std::vector<std::string> names;
-  for (std::size_t k = 0; k < marked.size(); ++k) {
+  for (std::size_t k = 0; k < facts.Files.size(); ++k) {
     const std::string& name = facts.Files[k].second;
     if (marked[k] && std::find(names.begin(), names.end(), name) == names.end()) {
       names.push_back(name);
