@@ -202,8 +202,9 @@ std::string ReadStandardInput(bool& ok) {
 
 // What the store does not keep of a segment: the PO entry's flags and the XLIFF unit's state.
 constexpr std::uint8_t sgFuzzy = 0x80;
-// Segments converted for the plug-in at a time.
-constexpr std::size_t SentChunkSegments = 128;
+// Segments converted for the plug-in at a time: each chunk taken wakes a worker, and a larger
+// chunk keeps more texts in the window.
+constexpr std::size_t SentChunkSegments = 256;
 struct TSegmentFacts {
   std::vector<std::uint8_t> Flags;  // placeholder kinds, and sgFuzzy
   std::unordered_map<std::size_t, std::string> States;
