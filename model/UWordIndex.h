@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/UPrefetch.h"
+
 template <typename T, std::u16string_view (*TextOf)(const T*)>
 class TTextIndex {
  public:
@@ -98,13 +100,6 @@ class TTextIndex {
   }
 
   static constexpr std::size_t Ahead = 8;
-  static void Prefetch(const void* p) noexcept {
-#if defined(__GNUC__)
-    if (p != nullptr) __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-  }
 
   std::vector<T*> slots_;
   std::vector<std::uint8_t> tags_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "model/UPrefetch.h"
 #include "platform/Text.h"
 #include "platform/UnicodeCategory.h"
 
@@ -11,15 +12,6 @@ using Norvik::Platform::CompareLocaleIgnoreCase;
 using Norvik::Platform::IsUpperLetter;
 
 namespace {
-
-// Asks for the memory at p ahead of its use.
-void Prefetch(const void* p) noexcept {
-#if defined(__GNUC__)
-  __builtin_prefetch(p);
-#else
-  (void)p;
-#endif
-}
 
 constexpr char16_t kFullStop = u'.';
 

@@ -179,9 +179,8 @@ class TSummaryReporter final : public benchmark::ConsoleReporter {
   }
 
   // Per option set: ordinary text's rate, the slowest patterns beside it, and every pattern
-  // slower than a third of it. False when any is.
-  bool PrintSummary() const {
-    bool Within = true;
+  // slower than a third of it.
+  void PrintSummary() const {
     std::map<std::string, std::vector<std::pair<double, std::string>>> ByArgs;
     for (const auto& [Key, Rate] : Best_) ByArgs[Key.first].emplace_back(Rate, Key.second);
     for (auto& [Args, Rows] : ByArgs) {
@@ -203,9 +202,7 @@ class TSummaryReporter final : public benchmark::ConsoleReporter {
                     Ordinary->second / Rate);
         ++Shown;
       }
-      Within = Within && Below == 0;
     }
-    return Within;
   }
 
  private:
