@@ -55,6 +55,7 @@
 #include "tools/host/ProgressLine.h"
 #include "tools/host/ProjectFile.h"
 #include "tools/host/Report.h"
+#include "tools/host/SegmentFacts.h"
 #include "tools/host/SegmentStore.h"
 #include "tools/host/Version.h"
 
@@ -200,119 +201,9 @@ std::string ReadStandardInput(bool& ok) {
   return text;
 }
 
-// What the store does not keep of a segment: the PO entry's flags and the XLIFF unit's state.
-constexpr std::uint8_t sgFuzzy = 0x80;
 // Segments converted for the plug-in at a time: each chunk taken wakes a worker, and a larger
 // chunk keeps more texts in the window.
 constexpr std::size_t SentChunkSegments = 256;
-struct TSegmentFacts {
-  std::vector<std::uint8_t> Flags;  // placeholder kinds, and sgFuzzy
-  std::unordered_map<std::size_t, std::string> States;
-  // The file of each run of segments: (index of its first segment, name).
-  std::vector<std::pair<std::size_t, std::string>> Files;
-  // Inputs as read that cannot be read again to place the findings: standard input, and any
-  // file that is not a regular file (a pipe, a device, a process substitution).
-  std::map<std::string, std::pair<std::string, TFormat>> ReadOnce;
-
-  // The entry of Files that segment i belongs to, or Files.size() when none.
-  std::size_t FileIndexOf(std::size_t i) const {
-    auto it = std::upper_bound(Files.begin(), Files.end(), i,
-                               [](std::size_t v, const auto& f) { return v < f.first; });
-    return it == Files.begin() ? Files.size() : static_cast<std::size_t>(it - Files.begin()) - 1;
-  }
-  const std::string& FileOf(std::size_t i) const {
-    static const std::string none;
-    const std::size_t k = FileIndexOf(i);
-    return k == Files.size() ? none : Files[k].second;
-  }
-};
-
-// A segment's texts from its TSV file read again after the job (the host gave its own copy
-// back during the transfer); false when the file no longer holds the segment on its line.
-bool TextsReadAgain(const std::map<std::string, std::optional<TFileText>>& files, THostSegment& s,
-                    std::string_view id, bool withSource) {
-  const auto it = files.find(s.File);
-  if (it == files.end() || !it->second) return false;
-  const TFileText& file = *it->second;
-  thread_local std::string source, target;
-  if (!ReadTsvLineTexts(file.Text(), file.LineStart(s.Line), s.Line, id, source, target)) {
-    return false;
-  }
-  if (withSource) Utf8ToUtf16Into(source, s.Source);
-  Utf8ToUtf16Into(target, s.Target);
-  return true;
-}
-
-// The files that hold a segment with a result, each once, in the order of their segments.
-std::vector<std::string> FilesWithResults(
-    const TSegmentFacts& facts,
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& results) {
-  std::vector<bool> marked(facts.Files.size() + 1, false);
-  for (const auto& [key, segment] : results) marked[facts.FileIndexOf(segment)] = true;
-  std::vector<std::string> names;
-  for (std::size_t k = 0; k < facts.Files.size(); ++k) {
-    const std::string& name = facts.Files[k].second;
-    if (marked[k] && std::find(names.begin(), names.end(), name) == names.end()) {
-      names.push_back(name);
-    }
-  }
-  return names;
-}
-
-// The texts of the files with findings, read again on a thread of their own from the moment the
-// job has ended; Wait() before the first use.
-class TFilesReadAgain {
- public:
-  TFilesReadAgain(std::vector<std::string> names, TSegmentFacts& facts,
-                  std::optional<TFormat> forced)
-      : names_(std::move(names)), facts_(facts), forced_(forced) {
-    try {
-      reader_ = std::thread([this] { ReadAll(); });
-    } catch (const std::system_error&) {
-      ReadAll();  // no thread to spare: read here
-    }
-  }
-  TFilesReadAgain(const TFilesReadAgain&) = delete;
-  TFilesReadAgain& operator=(const TFilesReadAgain&) = delete;
-  ~TFilesReadAgain() {
-    if (reader_.joinable()) reader_.join();
-  }
-
-  void Wait() {
-    if (reader_.joinable()) reader_.join();
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-  }
-  const std::map<std::string, std::optional<TFileText>>& Texts() const { return texts_; }
-
- private:
-  void ReadAll() noexcept {
-    try {
-      for (const std::string& name : names_) {
-        auto [it, fresh] = texts_.try_emplace(name);
-        if (!fresh) continue;
-        if (const auto kept = facts_.ReadOnce.find(name); kept != facts_.ReadOnce.end()) {
-          it->second.emplace(std::move(kept->second.first), kept->second.second);
-        } else if (const std::optional<TFormat> format =
-                       forced_ ? forced_ : FormatFromExtension(name)) {
-          std::string text;
-          TInputError ignored;
-          if (ReadWholeFile(name, text, ignored, TNulBytes::AllowedInWideText)) {
-            it->second.emplace(std::move(text), *format);
-          }
-        }
-      }
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
-  }
-
-  std::vector<std::string> names_;
-  TSegmentFacts& facts_;
-  std::optional<TFormat> forced_;
-  std::map<std::string, std::optional<TFileText>> texts_;
-  std::exception_ptr failure_;
-  std::thread reader_;
-};
 
 // One file (or standard input) into the store, with the facts the store does not keep.
 bool ReadInput(const std::string& file, std::optional<TFormat> forced, THostSegments& segments,
