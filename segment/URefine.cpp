@@ -139,6 +139,24 @@ bool RecognizedBehind(const char16_t* First, const char16_t* Last, const TNvLWor
   return false;
 }
 
+// Pass 3 on an entry that begins with a break character, answered when the entry is renewed if
+// that takes one look: the unit behind the break character ends the pass's scan (it is the last
+// unit, or no break character), so the pass finds nothing unless a token starts there. Records
+// what the pass would (Known3, and the part's flags in R) and returns true when it finds nothing;
+// false when the pass must be asked. Key: E's key.
+bool LeadingTokenRuledOut(const TNvLWord& E, std::int32_t Key, std::u16string_view Text,
+                          TLeadingSpan& Known3, TNvLRefineState& R) noexcept {
+  const char16_t* First = Text.data() + E.Start;
+  const char16_t* Last = First + E.Length;
+  const char16_t* Q = First + 1;
+  if (Q >= Last || (Q < Last - 1 && CharClass::IsBreakUnit(*Q))) return false;
+  const auto At = static_cast<std::int32_t>(Q - Text.data());
+  TFlagsBehind* Behind = R.KeepBehind ? &R.FlagsBehind[static_cast<std::size_t>(Key + 1)] : nullptr;
+  if (RecognizedBehind(Q, Last, E.Owner, Key + E.Length, R.Refinement, Behind)) return false;
+  Known3 = {At, At};
+  return true;
+}
+
 // An address in angle brackets ("<ime@primer.si>", "<http://primer.si/pot/>"), the delimiters
 // RFC 3986 appendix C recommends: the position of the closing ">" when everything between the
 // brackets is one URL or e-mail address, else null. The search ends at the next "<", so a run of
@@ -361,14 +379,19 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     if (Splittable(Node.W)) {
       const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
       const bool Break = CharClass::IsBreakUnit(U);
-      const TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
+      TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
       // A pass that the entry's text rules out is not asked.
       if (RecognizedEnd != Node.W.Start || U == u'<') Mask |= 1u;  // a token, or an address
       if (Node.W.Length > 2 && OpensDelimiter(U) &&
           EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) != 0) {
         Mask |= 2u;
       }
-      if (Break && !NoLeadingToken(Node.W, Text, Known3)) Mask |= 4u;
+      // With nothing for passes 1 and 2 to do, pass 3 sees the entry as it is now, so it may
+      // be answered here: a step of the refinement less for most letters behind punctuation.
+      if (Break && !NoLeadingToken(Node.W, Text, Known3) &&
+          (Mask != 0 || !LeadingTokenRuledOut(Node.W, Node.Key, Text, Known3, R))) {
+        Mask |= 4u;
+      }
       if (Break) Mask |= 8u;  // a leading break character
       // The first break character cuts nothing when it is the first unit.
       if (!Break && !NoBreak) Mask |= 16u;

@@ -141,6 +141,24 @@ TEST(TokenizerDifferential, LongRunsOfEachPatternGiveTheSameEntriesAsBefore) {
   }
 }
 
+// A token right behind a break character, or a word that only looks like one, again and again in
+// one run: every part behind a cut begins with the break character, and whether a token stands
+// behind it decides between cutting there and cutting off the break character alone.
+TEST(TokenizerDifferential, LongRunsOfTokensBehindBreakCharactersGiveTheSameEntriesAsBefore) {
+  const TLists Lists;
+  const std::u16string Breaks[] = {u",", u".", u"'", u"(", u"-", u"/", u"\u2019", u"\u00AB", u"#"};
+  const std::u16string Tokens[] = {u"www.a", u"1",  u"0x1F", u"http://a", u"a@b.c", u"&#65;",
+                                   u"*.a",   u".a", u"%41",  u"1.2.3",    u"wa",    u"Korvo"};
+  for (const std::u16string& B : Breaks) {
+    for (const std::u16string& T : Tokens) {
+      std::u16string Text;
+      while (Text.size() < 300) Text += B + T;
+      const std::string D = Difference(Text, Lists, UsualOptionSets);
+      EXPECT_TRUE(D.empty()) << D;
+    }
+  }
+}
+
 // Runs whose parts no pass cuts once they stand alone, and candidate tokens that reach over the
 // rest of a run before they fail at its end: long enough for the run's summaries to answer.
 TEST(TokenizerDifferential, LongRunsWithAFailingEndGiveTheSameEntriesAsBefore) {
