@@ -152,7 +152,10 @@ bool LeadingTokenRuledOut(const TNvLWord& E, std::int32_t Key, std::u16string_vi
   if (Q >= Last || (Q < Last - 1 && CharClass::IsBreakUnit(*Q))) return false;
   const auto At = static_cast<std::int32_t>(Q - Text.data());
   TFlagsBehind* Behind = R.KeepBehind ? &R.FlagsBehind[static_cast<std::size_t>(Key + 1)] : nullptr;
-  if (RecognizedBehind(Q, Last, E.Owner, Key + E.Length, R.Refinement, Behind)) return false;
+  if (RecognizedBehind(Q, Last, E.Owner, Key + E.Length, R.Refinement, Behind)) {
+    R.TokenBehind = {Key + 1, Key + E.Length};  // the pass cuts there without asking again
+    return false;
+  }
   Known3 = {At, At};
   return true;
 }
@@ -223,7 +226,8 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::int32_t Key, std::u16strin
       if (Known3.Lo <= At(Q) && At(Q) <= Known3.Hi) {
         Q = Text.data() + Known3.Hi;
       } else {
-        if (RecognizedBehind(Q, Last, E.Owner, EndKey, R.Refinement, BehindAt(Q))) {
+        if ((R.TokenBehind.Key == Key + 1 && R.TokenBehind.EndKey == EndKey) ||
+            RecognizedBehind(Q, Last, E.Owner, EndKey, R.Refinement, BehindAt(Q))) {
           return CutAt(Q);
         }
         Known3 = {At(Q), At(Q)};
@@ -318,6 +322,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     ++NodeCount;
   }
   R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
+  R.TokenBehind = {};
   // A short run has few parts to spare classifying, not worth the records' upkeep.
   R.KeepBehind = Keys > RunCacheThreshold;
   if (R.KeepBehind && R.FlagsBehind.size() < static_cast<std::size_t>(Keys)) {

@@ -48,6 +48,12 @@ struct TNvLRefineState {
   std::vector<TNode> Nodes;  // by key; only the records at the keys of nodes are kept up
   std::vector<TFrame> Stack;
   std::vector<TLeadingSpan> LeadingAt;  // by key: pass 3's findings for entries ending there
+  // The last token found behind a leading break character when an entry was renewed: where it
+  // starts and where the entries end that it was found for (-1: none).
+  struct TTokenBehind {
+    std::int32_t Key = -1;
+    std::int32_t EndKey = -1;
+  } TokenBehind;
   std::vector<TFlagsBehind> FlagsBehind;
   std::uint32_t Refinement = 0;  // counts the refinements that keep them; 0 marks no record
   bool KeepBehind = false;       // the refinement under way keeps them
