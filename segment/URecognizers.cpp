@@ -292,8 +292,7 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
     if (P >= Last || !IsAsciiLetter(*P)) return First;
     ++P;
     if (W.Run != nullptr && P < Last && W.Run->Covers(P, Last)) {
-      P = W.Run->Begin +
-          W.Run->Within(&TNvLRunCache::TOffset::SchemeEnd, W.Run->At(P), W.Run->At(Last));
+      P = W.Run->Begin + W.Run->Within(TNvLRunCache::SchemeEnd, W.Run->At(P), W.Run->At(Last));
     } else {
       while (P < Last && IsSchemeChar(*P)) ++P;
     }
@@ -327,8 +326,7 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
       ++P;
       if (P >= Last || !IsAsciiDigit(*P)) return First;
       if (W.Run != nullptr && W.Run->Covers(P, Last)) {
-        P = W.Run->Begin +
-            W.Run->Within(&TNvLRunCache::TOffset::NextNonDigit, W.Run->At(P), W.Run->At(Last));
+        P = W.Run->Begin + W.Run->Within(TNvLRunCache::NextNonDigit, W.Run->At(P), W.Run->At(Last));
       } else {
         P = ReadDigits(P, Last);
       }
@@ -362,16 +360,14 @@ const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanV
   const bool Cached = W.Run != nullptr && W.Run->Covers(First, Last);
   const char16_t* At = First;
   if (Cached) {
-    At = W.Run->Begin +
-         W.Run->Within(&TNvLRunCache::TOffset::NextAt, W.Run->At(First), W.Run->At(Last));
+    At = W.Run->Begin + W.Run->AtWithin(W.Run->At(First), W.Run->At(Last));
   } else {
     while (At < Last && *At != u'@') ++At;
   }
   if (At >= Last || At == First) return First;
   const char16_t* Stop = At + 1;
   if (Cached && Stop < Last) {
-    Stop = W.Run->Begin +
-           W.Run->Within(&TNvLRunCache::TOffset::NextStop, W.Run->At(Stop), W.Run->At(Last));
+    Stop = W.Run->Begin + W.Run->Within(TNvLRunCache::NextStop, W.Run->At(Stop), W.Run->At(Last));
   } else {
     while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
   }
@@ -553,13 +549,13 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
     const std::int32_t L = Cached ? Run->At(Last) : 0;
     const auto SchemeStops = [&]() noexcept {
       if (I + 1 >= L) return false;
-      const std::int32_t P = Run->Within(&TNvLRunCache::TOffset::SchemeEnd, I + 1, L);
+      const std::int32_t P = Run->Within(TNvLRunCache::SchemeEnd, I + 1, L);
       return P < L && Run->Begin[P] == u':';
     };
     if (IsAsciiLetter(U) && (!Cached || SchemeStops())) {
       if (E = ScanURL(First, Last, true, W); Fits(E, false, false)) return Accept(E);
     }
-    if (!Cached || Run->Within(&TNvLRunCache::TOffset::NextAt, I, L) < L) {
+    if (!Cached || Run->AtWithin(I, L) < L) {
       if (E = ScanEmail(First, Last, W); Fits(E, false, false)) return Accept(E);
     }
     if (U == u'w' || U == u'f' || U == u's' || U == u'm') {
@@ -597,7 +593,7 @@ namespace {
     return false;
   }
   if (!IsAsciiLetter(U) || I + 1 >= L) return true;
-  const std::int32_t P = Run.Within(&TNvLRunCache::TOffset::SchemeEnd, I + 1, L);
+  const std::int32_t P = Run.Within(TNvLRunCache::SchemeEnd, I + 1, L);
   return P >= L || Run.Begin[P] != u':';
 }
 

@@ -103,35 +103,93 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   LastFlags = {};
   LastTokens = {};
   LastEmail = {};
+  FNextBuilt = {};
   FUrlBuilt = {};
   FClassBuilt = false;
   FEnd2 = -1;
   FCandidate = -1;
   FVotes = 0;
   const auto N = static_cast<std::int32_t>(Last - First);
-  const auto Size = static_cast<std::size_t>(N) + 1;
-  Offsets.resize(Size);  // every offset but the last is written below
+  Offsets.resize(static_cast<std::size_t>(N) + 1);  // every offset but the last is written below
   TOffset* const Rec = Offsets.data();
-  Rec[N] = {N, N, N, N, N, N, 0, 0};
+  Rec[N] = {0, 0, N};
+  // From the run's end backwards: the classes behind, whether all of them are hexadecimal digits
+  // and whether one of them is not a digit, and the "@" nearest behind.
+  std::uint16_t Behind = 0;
+  bool AllHex = true;
+  bool NotAllDigits = false;
+  std::int32_t At = N;
   for (std::int32_t I = N; I-- > 0;) {
-    const auto At = static_cast<std::size_t>(I);
     const char16_t U = First[I];
-    const std::uint16_t Flag = UnitClassFlag(U);
-    const TOffset& Next = Rec[At + 1];
-    TOffset& O = Rec[At];
-    O.ClassesToEnd = static_cast<std::uint16_t>(Flag | Next.ClassesToEnd);
-    O.NextNonHex = CharClass::IsHexDigit(U) ? Next.NextNonHex : I;
-    O.NextNonDigit = CharClass::IsAsciiDigit(U) ? Next.NextNonDigit : I;
-    const bool IsLower = U < 128 ? (U >= u'a' && U <= u'z') : Platform::IsLowerLetter(U);
-    O.NextLower = IsLower ? I : Next.NextLower;
-    O.NextAt = U == u'@' ? I : Next.NextAt;
-    O.NextStop = (U == u'.' || U == u'@') ? I : Next.NextStop;
-    O.SchemeEnd = IsSchemeChar(U) ? Next.SchemeEnd : I;
-    auto Flags =
-        static_cast<std::uint16_t>((Flag == wfUpper ? wfFirstUpper : Flag) | Next.ClassesToEnd);
-    if (O.NextNonHex >= N && O.NextNonDigit < N) Flags |= wfHex | wfAllHex;
-    O.FlagsToEnd = Flags;
+    std::uint16_t Flag;
+    if (U < 128) {
+      const std::uint16_t C = CharClass::AsciiClassTable[U];
+      Flag = static_cast<std::uint16_t>(C & ~CharClass::HexMark);
+      AllHex = AllHex && (C & CharClass::HexMark) != 0;
+      NotAllDigits = NotAllDigits || Flag != wfDigit;
+      if (U == u'@') At = I;
+    } else {
+      Flag = WideUnitClassFlag(U);
+      AllHex = false;
+      NotAllDigits = true;
+    }
+    auto Flags = static_cast<std::uint16_t>((Flag == wfUpper ? wfFirstUpper : Flag) | Behind);
+    if (AllHex && NotAllDigits) Flags |= wfHex | wfAllHex;
+    Behind = static_cast<std::uint16_t>(Behind | Flag);
+    Rec[I] = {Behind, Flags, At};
   }
+}
+
+namespace {
+
+template <TNvLRunCache::TNext Kind>
+bool HasNextProperty(char16_t U) noexcept {
+  if constexpr (Kind == TNvLRunCache::NextNonHex) return !CharClass::IsHexDigit(U);
+  if constexpr (Kind == TNvLRunCache::NextNonDigit) return !CharClass::IsAsciiDigit(U);
+  if constexpr (Kind == TNvLRunCache::NextLower) {
+    return U < 128 ? (U >= u'a' && U <= u'z') : Platform::IsLowerLetter(U);
+  }
+  if constexpr (Kind == TNvLRunCache::NextStop) return U == u'.' || U == u'@';
+  if constexpr (Kind == TNvLRunCache::SchemeEnd) return !IsSchemeChar(U);
+  return false;
+}
+
+template <TNvLRunCache::TNext Kind>
+void FillNext(const char16_t* Begin, std::int32_t N, std::int32_t* To) noexcept {
+  std::int32_t P = N;
+  To[N] = N;
+  for (std::int32_t I = N; I-- > 0;) {
+    if (HasNextProperty<Kind>(Begin[I])) P = I;
+    To[I] = P;
+  }
+}
+
+}  // namespace
+
+const std::vector<std::int32_t>& TNvLRunCache::BuildNext(TNext Kind) const noexcept {
+  std::vector<std::int32_t>& Next = FNext[Kind];
+  const auto N = static_cast<std::int32_t>(End - Begin);
+  Next.resize(static_cast<std::size_t>(N) + 1);
+  std::int32_t* const To = Next.data();
+  switch (Kind) {
+    case NextNonHex:
+      FillNext<NextNonHex>(Begin, N, To);
+      break;
+    case NextNonDigit:
+      FillNext<NextNonDigit>(Begin, N, To);
+      break;
+    case NextLower:
+      FillNext<NextLower>(Begin, N, To);
+      break;
+    case NextStop:
+      FillNext<NextStop>(Begin, N, To);
+      break;
+    default:
+      FillNext<SchemeEnd>(Begin, N, To);
+      break;
+  }
+  FNextBuilt[Kind] = true;
+  return Next;
 }
 
 namespace {
@@ -170,13 +228,19 @@ bool TNvLRunCache::SecondEndAt(std::int32_t L) const {
   FToEnd2.resize(static_cast<std::size_t>(L) + 1);
   TToEnd2* const To = FToEnd2.data();
   To[L] = {0, 0};
+  // As Build does for the run's end.
+  std::uint16_t Behind = 0;
+  bool AllHex = true;
+  bool NotAllDigits = false;
   for (std::int32_t K = L; K-- > 0;) {
-    const std::uint16_t Flag = UnitClassFlag(Begin[K]);
-    const std::uint16_t Behind = To[K + 1].Classes;
+    const char16_t U = Begin[K];
+    const std::uint16_t Flag = UnitClassFlag(U);
+    AllHex = AllHex && CharClass::IsHexDigit(U);
+    NotAllDigits = NotAllDigits || !CharClass::IsAsciiDigit(U);
     auto Flags = static_cast<std::uint16_t>((Flag == wfUpper ? wfFirstUpper : Flag) | Behind);
-    const TOffset& O = Of(K);
-    if (O.NextNonHex >= L && O.NextNonDigit < L) Flags |= wfHex | wfAllHex;
-    To[K] = {static_cast<std::uint16_t>(Flag | Behind), Flags};
+    if (AllHex && NotAllDigits) Flags |= wfHex | wfAllHex;
+    Behind = static_cast<std::uint16_t>(Behind | Flag);
+    To[K] = {Behind, Flags};
   }
   FEnd2 = L;
   FCandidate = -1;
@@ -192,8 +256,8 @@ std::uint16_t TNvLRunCache::FlagsWithin(std::int32_t I, std::int32_t L) const no
                              : Begin + L == End ? Of(I + 1).ClassesToEnd
                                                 : ClassesWithin(I + 1, L, false);
   auto Flags = static_cast<std::uint16_t>(First | Rest);
-  const bool AllHex = Of(I).NextNonHex >= L;
-  const bool AllDigits = Of(I).NextNonDigit >= L;
+  const bool AllHex = Next(NextNonHex, I) >= L;
+  const bool AllDigits = Next(NextNonDigit, I) >= L;
   if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
   return Flags;
 }

@@ -23,24 +23,33 @@ struct TNvLRunCache {
   static constexpr std::array<std::uint16_t, 7> ClassBits = {
       wfLower, wfUpper, wfPunctuation, wfSeparator, wfSymbol, wfOther, wfDigit};
 
-  // For each offset I of the run (and the run's length, for the empty rest), in one record, so
-  // that what is asked about one offset is read from one place: the first offset at or after I
-  // where the unit has the property (the run's length when there is none), and the flags of the
-  // rest of the run from I on (the parts cut off a run's front all end where it ends).
+  // For each offset I of the run (and the run's length, for the empty rest), in one record: the
+  // flags of the rest of the run from I on (the parts cut off a run's front all end where it
+  // ends) and the first "@" at or after I (the run's length when there is none), which every part
+  // asks for.
   struct TOffset {
-    std::int32_t NextNonHex;     // not an ASCII hexadecimal digit
-    std::int32_t NextNonDigit;   // not an ASCII digit
-    std::int32_t NextLower;      // a lowercase letter
-    std::int32_t NextAt;         // "@"
-    std::int32_t NextStop;       // "." or "@"
-    std::int32_t SchemeEnd;      // not a URL scheme character
     std::uint16_t ClassesToEnd;  // the OR of the class flags from I to the run's end
     std::uint16_t FlagsToEnd;    // the character-class flags of [I, end) but wfElision
+    std::int32_t NextAt;         // "@"
   };
   std::vector<TOffset> Offsets;
-  using TNextField = std::int32_t TOffset::*;
 
   const TOffset& Of(std::int32_t I) const noexcept { return Offsets[static_cast<std::size_t>(I)]; }
+
+  // For each offset, the first offset at or after it where the unit has the property (the run's
+  // length when there is none); each built when first asked for, as only some parts need it.
+  enum TNext : std::uint8_t {
+    NextNonHex,    // not an ASCII hexadecimal digit
+    NextNonDigit,  // not an ASCII digit
+    NextLower,     // a lowercase letter
+    NextStop,      // "." or "@"
+    SchemeEnd,     // not a URL scheme character
+    NextKinds
+  };
+  std::int32_t Next(TNext Kind, std::int32_t I) const noexcept {
+    const std::vector<std::int32_t>& V = FNextBuilt[Kind] ? FNext[Kind] : BuildNext(Kind);
+    return V[static_cast<std::size_t>(I)];
+  }
 
   void Build(const char16_t* First, const char16_t* Last);
   // Answers for no range until the next Build.
@@ -120,13 +129,19 @@ struct TNvLRunCache {
     if (L == FEnd2) return FToEnd2[static_cast<std::size_t>(I)].Flags;
     return FlagsWithin(I, L);
   }
-  // The first offset in [I, L) with the property of Next, or L.
-  std::int32_t Within(TNextField Next, std::int32_t I, std::int32_t L) const noexcept {
-    const std::int32_t P = Of(I).*Next;
+  // The first "@" in [I, L), or L.
+  std::int32_t AtWithin(std::int32_t I, std::int32_t L) const noexcept {
+    const std::int32_t P = Of(I).NextAt;
+    return P < L ? P : L;
+  }
+  // The first offset in [I, L) with the property of Kind, or L.
+  std::int32_t Within(TNext Kind, std::int32_t I, std::int32_t L) const noexcept {
+    const std::int32_t P = Next(Kind, I);
     return P < L ? P : L;
   }
 
  private:
+  const std::vector<std::int32_t>& BuildNext(TNext Kind) const noexcept;
   const std::vector<std::int32_t>& BuildUrl(TUrlRun Kind) const;
   // UrlRunEnd for a run that goes on past Last.
   const char16_t* UrlRunCut(TUrlRun Kind, const char16_t* P, const char16_t* Last) const noexcept;
@@ -158,6 +173,8 @@ struct TNvLRunCache {
   mutable std::int32_t FVotes = 0;
   // Moves the second end to L when that is due; true when it is at L.
   bool SecondEndAt(std::int32_t L) const;
+  mutable std::array<std::vector<std::int32_t>, NextKinds> FNext;
+  mutable std::array<bool, NextKinds> FNextBuilt{};
   mutable std::array<std::vector<std::int32_t>, UrlRuns> FUrl;
   mutable std::array<bool, UrlRuns> FUrlBuilt{};
 };

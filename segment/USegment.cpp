@@ -141,7 +141,8 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
   std::uint16_t Flags = Run.FlagsOf(I, L);
-  if (L - I > 2 && Elision && IsApostropheUnit(First[1]) && Run.Of(I + 2).NextLower >= L) {
+  if (L - I > 2 && Elision && IsApostropheUnit(First[1]) &&
+      Run.Next(TNvLRunCache::NextLower, I + 2) >= L) {
     Flags |= wfElision;
   }
   Memo = {First, Last, Elision, Flags};
