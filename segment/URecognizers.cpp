@@ -445,21 +445,38 @@ const char16_t* ScanEntity(const char16_t* First, const char16_t* Last,
 
 namespace {
 
-// By row of the operator table, the next row that begins with the same unit (the table's size
-// when none does), so that a scan visits only the rows that may match.
-constexpr std::array<std::uint8_t, OperatorMappings.size()> MakeNextOperatorRows() noexcept {
-  std::array<std::uint8_t, OperatorMappings.size()> Next{};
+// The operator table's rows packed for the scan: the units behind the first (0 where the text is
+// shorter) and, by row, the next row that begins with the same unit (the table's size when none
+// does), so that a scan visits only the rows that may match, without reading the texts.
+struct TOperatorRow {
+  char16_t Second;
+  char16_t Third;
+  std::uint8_t Length;
+  std::uint8_t Next;
+  std::uint16_t Code;
+};
+constexpr std::array<TOperatorRow, OperatorMappings.size()> MakeOperatorRows() noexcept {
+  std::array<TOperatorRow, OperatorMappings.size()> Rows{};
   for (std::size_t I = 0; I < OperatorMappings.size(); ++I) {
+    const std::u16string_view T = OperatorMappings[I].Text;
     std::size_t J = I + 1;
-    while (J < OperatorMappings.size() &&
-           OperatorMappings[J].Text[0] != OperatorMappings[I].Text[0])
-      ++J;
-    Next[I] = static_cast<std::uint8_t>(J);
+    while (J < OperatorMappings.size() && OperatorMappings[J].Text[0] != T[0]) ++J;
+    Rows[I] = {T.size() > 1 ? T[1] : u'\0', T.size() > 2 ? T[2] : u'\0',
+               static_cast<std::uint8_t>(T.size()), static_cast<std::uint8_t>(J),
+               OperatorMappings[I].Code};
   }
-  return Next;
+  return Rows;
 }
-constexpr std::array<std::uint8_t, OperatorMappings.size()> NextOperatorRow =
-    MakeNextOperatorRows();
+constexpr std::array<TOperatorRow, OperatorMappings.size()> OperatorRows = MakeOperatorRows();
+
+// A NUL inside an operator would be taken for the end of a shorter text.
+constexpr bool OperatorsHoldNoNul() noexcept {
+  for (const TMapping& M : OperatorMappings) {
+    if (M.Text.find(u'\0') != std::u16string_view::npos) return false;
+  }
+  return true;
+}
+static_assert(OperatorsHoldNoNul());
 
 }  // namespace
 
@@ -469,17 +486,15 @@ const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
   // Most ranges begin with a unit that begins no operator: one test, not a walk of the table.
   const int Row = FirstOperatorRow(*First);
   if (Row < 0) return First;
-  const auto Room = static_cast<std::size_t>(Last - First);
-  for (auto I = static_cast<std::size_t>(Row); I < OperatorMappings.size();
-       I = NextOperatorRow[I]) {
-    const TMapping& M = OperatorMappings[I];
-    // Operators are at most three units long: compared unit by unit, not through a string view.
-    const std::size_t N = M.Text.size();
-    if (M.Text[0] == *First && N <= Room && (N < 2 || First[1] == M.Text[1]) &&
-        (N < 3 || First[2] == M.Text[2])) {
+  // The units the longer texts compare, NUL past the range's end (no text holds a NUL).
+  const char16_t Second = Last - First > 1 ? First[1] : u'\0';
+  const char16_t Third = Last - First > 2 ? First[2] : u'\0';
+  for (auto I = static_cast<std::size_t>(Row); I < OperatorRows.size(); I = OperatorRows[I].Next) {
+    const TOperatorRow& R = OperatorRows[I];
+    if ((R.Length < 2 || Second == R.Second) && (R.Length < 3 || Third == R.Third)) {
       W.WKind = wkOperator;
-      W.WFlags = M.Code;
-      return First + M.Text.size();
+      W.WFlags = R.Code;
+      return First + R.Length;
     }
   }
   return First;
@@ -501,6 +516,20 @@ constexpr std::array<bool, 128> MakeTokenStarts() noexcept {
 constexpr std::array<bool, 128> TokenStarts = MakeTokenStarts();
 
 bool MayBeginToken(char16_t U) noexcept { return TokenStarts[U]; }
+
+// The units below U+0080 that may begin an operator and no other token the dispatcher asks for
+// (with no "@" in the range, which may make any range an address).
+constexpr std::array<bool, 128> MakeOperatorOnlyStarts() noexcept {
+  std::array<bool, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    const bool Letter = (U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z');
+    const bool Digit = U >= u'0' && U <= u'9';
+    T[U] = AsciiOperatorRows[U] >= 0 && !Letter && !Digit &&
+           std::u16string_view(u".,*&").find(U) == std::u16string_view::npos;
+  }
+  return T;
+}
+constexpr std::array<bool, 128> OperatorOnlyStarts = MakeOperatorOnlyStarts();
 
 const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,
                          const TNvLRunCache* Run, std::uint16_t CharFlags,
@@ -604,6 +633,53 @@ bool NoTokenOverRun(const TNvLRunCache& Run, const char16_t* First, const char16
   return NoTokenOver(Run, First, Last, CharFlags);
 }
 
+const char16_t* RecognizeOverRun(const TNvLRunCache& Run, const char16_t* First,
+                                 const char16_t* Last, std::uint16_t CharFlags, TNvLWordKind& Kind,
+                                 std::uint16_t& Flags) noexcept {
+  // Most parts of a hostile run begin no token, and that shows from their first unit, the next
+  // "@" and the end of a scheme, without the recognizers; but digits with nothing of a class
+  // between them (middle dots) are a number, whatever their first unit.
+  if (NoTokenOver(Run, First, Last, CharFlags)) {
+    Flags = CharFlags;
+    return First;
+  }
+  // A part that only an operator may begin is answered at once: an operator is at most three
+  // units long, cheaper to scan than to remember.
+  const char16_t U = *First;
+  if (U < 128 && OperatorOnlyStarts[U] && Run.Of(Run.At(First)).NextAt >= Run.At(Last)) {
+    Flags = CharFlags;
+    if ((CharFlags & (wfPunctuation | wfSymbol)) == 0) return First;
+    TNvLScanValues W{Kind, CharFlags, &Run};
+    const char16_t* E = ScanOperator(First, Last, W);
+    if (E != First) {
+      Kind = W.WKind;
+      Flags = W.WFlags;
+    }
+    return E;
+  }
+  // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
+  std::array<TNvLRunCache::TTokenMemo, 2>& Memos = Run.LastTokens;
+  const auto Same = [&](const TNvLRunCache::TTokenMemo& M) noexcept {
+    return M.First == First && M.Last == Last && M.CharFlags == CharFlags;
+  };
+  std::uint8_t Newer = Run.NewerToken;
+  if (!Same(Memos[Newer])) {
+    Newer ^= 1;  // the older answer, or its place
+    Run.NewerToken = Newer;
+    TNvLRunCache::TTokenMemo& M = Memos[Newer];
+    if (!Same(M)) {
+      TNvLWordKind K = wkWord;
+      std::uint16_t F = 0;
+      const char16_t* End = Dispatch(First, Last, K, &Run, CharFlags, F);
+      M = {First, Last, CharFlags, End, K, F};
+    }
+  }
+  const TNvLRunCache::TTokenMemo& Memo = Memos[Newer];
+  Kind = Memo.Kind;
+  Flags = Memo.Flags;
+  return Memo.End;
+}
+
 const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
                                           TNvLWordKind& Kind, const TNvLWordList* Owner,
                                           std::uint16_t CharFlags, std::uint16_t& Flags) noexcept {
@@ -611,33 +687,7 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
   if (Run == nullptr || Kind != wkWord || !Run->Covers(First, Last)) {
     return Dispatch(First, Last, Kind, Run, CharFlags, Flags);
   }
-  // Most parts of a hostile run begin no token, and that shows from their first unit, the next
-  // "@" and the end of a scheme, without the recognizers; but digits with nothing of a class
-  // between them (middle dots) are a number, whatever their first unit.
-  if (NoTokenOver(*Run, First, Last, CharFlags)) {
-    Flags = CharFlags;
-    return First;
-  }
-  // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
-  std::array<TNvLRunCache::TTokenMemo, 2>& Memos = Run->LastTokens;
-  const auto Same = [&](const TNvLRunCache::TTokenMemo& M) noexcept {
-    return M.First == First && M.Last == Last && M.CharFlags == CharFlags;
-  };
-  if (!Same(Memos[0])) {
-    if (Same(Memos[1])) {
-      std::swap(Memos[0], Memos[1]);
-    } else {
-      TNvLWordKind K = wkWord;
-      std::uint16_t F = 0;
-      const char16_t* End = Dispatch(First, Last, K, Run, CharFlags, F);
-      Memos[1] = Memos[0];
-      Memos[0] = {First, Last, CharFlags, End, K, F};
-    }
-  }
-  const TNvLRunCache::TTokenMemo& Memo = Memos[0];
-  Kind = Memo.Kind;
-  Flags = Memo.Flags;
-  return Memo.End;
+  return RecognizeOverRun(*Run, First, Last, CharFlags, Kind, Flags);
 }
 
 const char16_t* RecognizeSpecial(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,

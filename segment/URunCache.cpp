@@ -102,6 +102,7 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   End = Last;
   LastFlags = {};
   LastTokens = {};
+  NewerToken = 0;
   LastEmail = {};
   FNextBuilt = {};
   FUrlBuilt = {};

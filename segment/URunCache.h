@@ -75,7 +75,8 @@ struct TNvLRunCache {
     TNvLWordKind Kind = wkWord;
     std::uint16_t Flags = 0;
   };
-  mutable std::array<TTokenMemo, 2> LastTokens;  // the newer first
+  mutable std::array<TTokenMemo, 2> LastTokens;
+  mutable std::uint8_t NewerToken = 0;  // the index of the newer in LastTokens
 
   // An e-mail address tried from every cut in front of its "@": once the user part reaches the
   // "@", the rest of the scan depends on the "@" and the end alone. The last such scan's "@",

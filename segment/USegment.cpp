@@ -131,9 +131,21 @@ bool HasElisionOption(const TNvLWordList* Owner) noexcept {
 
 bool IsApostropheUnit(char16_t U) noexcept { return U == u'\'' || U == u'\u2019'; }
 
-// GetCharFlags from the summaries of the run being refined.
-std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
-                              const TNvLWordList* Owner) noexcept {
+// Whether an elision's apostrophe may follow the first unit of [I, L): no lowercase letter
+// follows it. A lowercase letter is a unit of the class wfLower, so for a part that reaches the
+// run's end the classes behind show it.
+[[gnu::always_inline]] inline bool ElisionOverRun(const TNvLRunCache& Run, std::int32_t I,
+                                                  std::int32_t L,
+                                                  const TNvLWordList* Owner) noexcept {
+  if (!IsApostropheUnit(Run.Begin[I + 1]) || L - I <= 2 || !HasElisionOption(Owner)) return false;
+  if (Run.Begin + L == Run.End) return (Run.Of(I + 2).ClassesToEnd & wfLower) == 0;
+  return Run.Next(TNvLRunCache::NextLower, I + 2) >= L;
+}
+
+// GetCharFlags from the summaries of a part that ends inside the run being refined.
+[[gnu::noinline]] std::uint16_t EnclosedCharFlags(const TNvLRunCache& Run, const char16_t* First,
+                                                  const char16_t* Last,
+                                                  const TNvLWordList* Owner) noexcept {
   // A part is often asked for twice in a row: by a pass, then when it is cut off as an entry.
   TNvLRunCache::TFlagsMemo& Memo = Run.LastFlags;
   const bool Elision = HasElisionOption(Owner);
@@ -141,11 +153,20 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
   std::uint16_t Flags = Run.FlagsOf(I, L);
-  if (L - I > 2 && Elision && IsApostropheUnit(First[1]) &&
-      Run.Next(TNvLRunCache::NextLower, I + 2) >= L) {
-    Flags |= wfElision;
-  }
+  if (ElisionOverRun(Run, I, L, Owner)) Flags |= wfElision;
   Memo = {First, Last, Elision, Flags};
+  return Flags;
+}
+
+// GetCharFlags from the summaries of the run being refined. Most parts reach the run's end:
+// their flags are looked up at once.
+inline std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First,
+                                     const char16_t* Last, const TNvLWordList* Owner) noexcept {
+  if (Last != Run.End) return EnclosedCharFlags(Run, First, Last, Owner);
+  const std::int32_t I = Run.At(First);
+  const std::int32_t L = Run.At(Last);
+  std::uint16_t Flags = Run.Of(I).FlagsToEnd;
+  if (ElisionOverRun(Run, I, L, Owner)) Flags |= wfElision;
   return Flags;
 }
 
@@ -276,12 +297,20 @@ void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& Reco
         }
         break;
       }
-      Entry.Flags = GetCharFlags(First, Last, Entry.Owner);
-      if (NoToken) break;
       TNvLWordKind Kind = wkWord;
       std::uint16_t Flags = 0;
-      const char16_t* End =
-          RecognizeSpecialWithFlags(First, Last, Kind, Entry.Owner, Entry.Flags, Flags);
+      const char16_t* End;
+      const TNvLRunCache* Run = ActiveRunCache(Entry.Owner);
+      if (Entry.Length > RunCacheThreshold && Run != nullptr && Run->Covers(First, Last)) {
+        // A long part of the run being refined: no walk, and its summaries asked only once.
+        Entry.Flags = CachedCharFlags(*Run, First, Last, Entry.Owner);
+        if (NoToken) break;
+        End = RecognizeOverRun(*Run, First, Last, Entry.Flags, Kind, Flags);
+      } else {
+        Entry.Flags = WalkedCharFlags(First, Last, Entry.Owner);
+        if (NoToken) break;
+        End = RecognizeSpecialWithFlags(First, Last, Kind, Entry.Owner, Entry.Flags, Flags);
+      }
       RecognizedEnd = static_cast<std::int32_t>(End - Text.data());
       if (End == Last) {
         Entry.Kind = Kind;
