@@ -292,7 +292,7 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
     if (P >= Last || !IsAsciiLetter(*P)) return First;
     ++P;
     if (W.Run != nullptr && P < Last && W.Run->Covers(P, Last)) {
-      P = W.Run->Begin + W.Run->Within(TNvLRunCache::SchemeEnd, W.Run->At(P), W.Run->At(Last));
+      P = W.Run->Begin + W.Run->SchemeEndWithin(W.Run->At(P), W.Run->At(Last));
     } else {
       while (P < Last && IsSchemeChar(*P)) ++P;
     }
@@ -578,7 +578,7 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
     const std::int32_t L = Cached ? Run->At(Last) : 0;
     const auto SchemeStops = [&]() noexcept {
       if (I + 1 >= L) return false;
-      const std::int32_t P = Run->Within(TNvLRunCache::SchemeEnd, I + 1, L);
+      const std::int32_t P = Run->SchemeEndWithin(I + 1, L);
       return P < L && Run->Begin[P] == u':';
     };
     if (IsAsciiLetter(U) && (!Cached || SchemeStops())) {
@@ -622,7 +622,7 @@ namespace {
     return false;
   }
   if (!IsAsciiLetter(U) || I + 1 >= L) return true;
-  const std::int32_t P = Run.Within(TNvLRunCache::SchemeEnd, I + 1, L);
+  const std::int32_t P = Run.SchemeEndWithin(I + 1, L);
   return P >= L || Run.Begin[P] != u':';
 }
 

@@ -10,9 +10,24 @@
 
 namespace Norvik::Lang {
 
+namespace {
+
+constexpr std::array<std::uint64_t, 2> MakeSchemeUnits() noexcept {
+  std::array<std::uint64_t, 2> Bits{};
+  for (char16_t U = 0; U < 128; ++U) {
+    if (CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U) || U == u'+' || U == u'-' ||
+        U == u'.') {
+      Bits[U / 64] |= std::uint64_t{1} << (U % 64);
+    }
+  }
+  return Bits;
+}
+constexpr std::array<std::uint64_t, 2> SchemeUnits = MakeSchemeUnits();
+
+}  // namespace
+
 bool IsSchemeChar(char16_t U) noexcept {
-  return CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U) || U == u'+' || U == u'-' ||
-         U == u'.';
+  return U < 128 && ((SchemeUnits[U / 64] >> (U % 64)) & 1) != 0;
 }
 
 namespace {
@@ -113,13 +128,14 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   const auto N = static_cast<std::int32_t>(Last - First);
   Offsets.resize(static_cast<std::size_t>(N) + 1);  // every offset but the last is written below
   TOffset* const Rec = Offsets.data();
-  Rec[N] = {0, 0, N};
+  Rec[N] = {0, 0, N, N};
   // From the run's end backwards: the classes behind, whether all of them are hexadecimal digits
   // and whether one of them is not a digit, and the "@" nearest behind.
   std::uint16_t Behind = 0;
   bool AllHex = true;
   bool NotAllDigits = false;
   std::int32_t At = N;
+  std::int32_t SchemeStop = N;
   for (std::int32_t I = N; I-- > 0;) {
     const char16_t U = First[I];
     std::uint16_t Flag;
@@ -129,15 +145,17 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
       AllHex = AllHex && (C & CharClass::HexMark) != 0;
       NotAllDigits = NotAllDigits || Flag != wfDigit;
       if (U == u'@') At = I;
+      if (!IsSchemeChar(U)) SchemeStop = I;
     } else {
       Flag = WideUnitClassFlag(U);
       AllHex = false;
       NotAllDigits = true;
+      SchemeStop = I;
     }
     auto Flags = static_cast<std::uint16_t>((Flag == wfUpper ? wfFirstUpper : Flag) | Behind);
     if (AllHex && NotAllDigits) Flags |= wfHex | wfAllHex;
     Behind = static_cast<std::uint16_t>(Behind | Flag);
-    Rec[I] = {Behind, Flags, At};
+    Rec[I] = {Behind, Flags, At, SchemeStop};
   }
 }
 
@@ -148,10 +166,9 @@ bool HasNextProperty(char16_t U) noexcept {
   if constexpr (Kind == TNvLRunCache::NextNonHex) return !CharClass::IsHexDigit(U);
   if constexpr (Kind == TNvLRunCache::NextNonDigit) return !CharClass::IsAsciiDigit(U);
   if constexpr (Kind == TNvLRunCache::NextLower) {
-    return U < 128 ? (U >= u'a' && U <= u'z') : Platform::IsLowerLetter(U);
+    return UnitClassFlag(U) == wfLower;  // the class of exactly the lowercase letters
   }
   if constexpr (Kind == TNvLRunCache::NextStop) return U == u'.' || U == u'@';
-  if constexpr (Kind == TNvLRunCache::SchemeEnd) return !IsSchemeChar(U);
   return false;
 }
 
@@ -182,11 +199,8 @@ const std::vector<std::int32_t>& TNvLRunCache::BuildNext(TNext Kind) const noexc
     case NextLower:
       FillNext<NextLower>(Begin, N, To);
       break;
-    case NextStop:
-      FillNext<NextStop>(Begin, N, To);
-      break;
     default:
-      FillNext<SchemeEnd>(Begin, N, To);
+      FillNext<NextStop>(Begin, N, To);
       break;
   }
   FNextBuilt[Kind] = true;
@@ -250,6 +264,13 @@ bool TNvLRunCache::SecondEndAt(std::int32_t L) const {
 }
 
 std::uint16_t TNvLRunCache::FlagsWithin(std::int32_t I, std::int32_t L) const noexcept {
+  if (LastFlags.I == I && LastFlags.L == L) return LastFlags.Flags;
+  const std::uint16_t Flags = FlagsWithinOnce(I, L);
+  LastFlags = {I, L, Flags};
+  return Flags;
+}
+
+std::uint16_t TNvLRunCache::FlagsWithinOnce(std::int32_t I, std::int32_t L) const noexcept {
   if (SecondEndAt(L)) return FToEnd2[static_cast<std::size_t>(I)].Flags;
   std::uint16_t First = UnitClassFlag(Begin[I]);
   if (First == wfUpper) First = wfFirstUpper;

@@ -23,14 +23,15 @@ struct TNvLRunCache {
   static constexpr std::array<std::uint16_t, 7> ClassBits = {
       wfLower, wfUpper, wfPunctuation, wfSeparator, wfSymbol, wfOther, wfDigit};
 
-  // For each offset I of the run (and the run's length, for the empty rest), in one record: the
-  // flags of the rest of the run from I on (the parts cut off a run's front all end where it
-  // ends) and the first "@" at or after I (the run's length when there is none), which every part
-  // asks for.
+  // For each offset I of the run (and the run's length, for the empty rest), in one record, what
+  // every part asks for: the flags of the rest of the run from I on (the parts cut off a run's
+  // front all end where it ends), the first "@" at or after I and the first unit at or after I
+  // that no URL scheme holds (the run's length when there is none).
   struct TOffset {
     std::uint16_t ClassesToEnd;  // the OR of the class flags from I to the run's end
     std::uint16_t FlagsToEnd;    // the character-class flags of [I, end) but wfElision
     std::int32_t NextAt;         // "@"
+    std::int32_t SchemeEnd;      // not a URL scheme character
   };
   std::vector<TOffset> Offsets;
 
@@ -43,7 +44,6 @@ struct TNvLRunCache {
     NextNonDigit,  // not an ASCII digit
     NextLower,     // a lowercase letter
     NextStop,      // "." or "@"
-    SchemeEnd,     // not a URL scheme character
     NextKinds
   };
   std::int32_t Next(TNext Kind, std::int32_t I) const noexcept {
@@ -55,11 +55,11 @@ struct TNvLRunCache {
   // Answers for no range until the next Build.
   void Forget() noexcept { Begin = End = nullptr; }
 
-  // The character-class flags last computed from the summaries, and for which range.
+  // The flags FlagsWithin last computed, and for which range: a part that ends inside the run is
+  // often asked for twice in a row, by a pass, then when it is cut off as an entry.
   struct TFlagsMemo {
-    const char16_t* First = nullptr;
-    const char16_t* Last = nullptr;
-    bool Elision = false;
+    std::int32_t I = -1;
+    std::int32_t L = -1;
     std::uint16_t Flags = 0;
   };
   mutable TFlagsMemo LastFlags;
@@ -130,6 +130,11 @@ struct TNvLRunCache {
     if (L == FEnd2) return FToEnd2[static_cast<std::size_t>(I)].Flags;
     return FlagsWithin(I, L);
   }
+  // The first unit in [I, L) that no URL scheme holds, or L.
+  std::int32_t SchemeEndWithin(std::int32_t I, std::int32_t L) const noexcept {
+    const std::int32_t P = Of(I).SchemeEnd;
+    return P < L ? P : L;
+  }
   // The first "@" in [I, L), or L.
   std::int32_t AtWithin(std::int32_t I, std::int32_t L) const noexcept {
     const std::int32_t P = Of(I).NextAt;
@@ -151,6 +156,7 @@ struct TNvLRunCache {
   // Vote: the ask counts toward moving the second end (FlagsWithin has counted it already).
   std::uint16_t ClassesWithin(std::int32_t I, std::int32_t L, bool Vote = true) const noexcept;
   std::uint16_t FlagsWithin(std::int32_t I, std::int32_t L) const noexcept;
+  std::uint16_t FlagsWithinOnce(std::int32_t I, std::int32_t L) const noexcept;
 
   // By class bit, the first offset at or after each one with a unit of that class; built when a
   // range that ends inside the run first asks (most ranges end where the run ends).

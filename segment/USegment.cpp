@@ -142,30 +142,13 @@ bool IsApostropheUnit(char16_t U) noexcept { return U == u'\'' || U == u'\u2019'
   return Run.Next(TNvLRunCache::NextLower, I + 2) >= L;
 }
 
-// GetCharFlags from the summaries of a part that ends inside the run being refined.
-[[gnu::noinline]] std::uint16_t EnclosedCharFlags(const TNvLRunCache& Run, const char16_t* First,
-                                                  const char16_t* Last,
-                                                  const TNvLWordList* Owner) noexcept {
-  // A part is often asked for twice in a row: by a pass, then when it is cut off as an entry.
-  TNvLRunCache::TFlagsMemo& Memo = Run.LastFlags;
-  const bool Elision = HasElisionOption(Owner);
-  if (Memo.First == First && Memo.Last == Last && Memo.Elision == Elision) return Memo.Flags;
-  const std::int32_t I = Run.At(First);
-  const std::int32_t L = Run.At(Last);
-  std::uint16_t Flags = Run.FlagsOf(I, L);
-  if (ElisionOverRun(Run, I, L, Owner)) Flags |= wfElision;
-  Memo = {First, Last, Elision, Flags};
-  return Flags;
-}
-
-// GetCharFlags from the summaries of the run being refined. Most parts reach the run's end:
-// their flags are looked up at once.
+// GetCharFlags from the summaries of the run being refined. Most parts reach the run's end or
+// its second end: their flags are looked up at once.
 inline std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First,
                                      const char16_t* Last, const TNvLWordList* Owner) noexcept {
-  if (Last != Run.End) return EnclosedCharFlags(Run, First, Last, Owner);
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
-  std::uint16_t Flags = Run.Of(I).FlagsToEnd;
+  std::uint16_t Flags = Last == Run.End ? Run.Of(I).FlagsToEnd : Run.FlagsOf(I, L);
   if (ElisionOverRun(Run, I, L, Owner)) Flags |= wfElision;
   return Flags;
 }
