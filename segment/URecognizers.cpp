@@ -158,8 +158,6 @@ int FirstOperatorRow(char16_t U) noexcept {
 
 namespace {
 
-bool StartsOperator(char16_t U) noexcept { return FirstOperatorRow(U) >= 0; }
-
 bool StartsWith(const char16_t* First, const char16_t* Last, std::u16string_view Text) noexcept {
   return static_cast<std::size_t>(Last - First) >= Text.size() &&
          std::u16string_view(First, Text.size()) == Text;
@@ -517,6 +515,37 @@ constexpr std::array<bool, 128> TokenStarts = MakeTokenStarts();
 
 bool MayBeginToken(char16_t U) noexcept { return TokenStarts[U]; }
 
+// What a first unit may begin, as the dispatcher asks: a number (a digit, or a decimal separator
+// when the range holds digits), a URL with a scheme (a letter), a host name, a wildcard, an
+// entity or an extension (its own token, by its first unit), or an operator.
+constexpr std::uint8_t stDigit = 0x01;
+constexpr std::uint8_t stSeparator = 0x02;
+constexpr std::uint8_t stLetter = 0x04;
+constexpr std::uint8_t stOwnToken = 0x08;
+constexpr std::uint8_t stHost = 0x10;
+constexpr std::uint8_t stOperator = 0x20;
+
+constexpr std::array<std::uint8_t, 128> MakeAsciiStarts() noexcept {
+  std::array<std::uint8_t, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    std::uint8_t S = 0;
+    if (U >= u'0' && U <= u'9') S |= stDigit;
+    if (U == u'.' || U == u',') S |= stSeparator;
+    if ((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z')) S |= stLetter;
+    if (U == u'w' || U == u'f' || U == u's' || U == u'm') S |= stOwnToken | stHost;
+    if (U == u'*' || U == u'&' || U == u'.') S |= stOwnToken;
+    if (AsciiOperatorRows[U] >= 0) S |= stOperator;
+    T[U] = S;
+  }
+  return T;
+}
+constexpr std::array<std::uint8_t, 128> AsciiStarts = MakeAsciiStarts();
+
+std::uint8_t UnitStarts(char16_t U) noexcept {
+  if (U < 128) return AsciiStarts[U];
+  return FirstOperatorRow(U) >= 0 ? stOperator : 0;
+}
+
 // The units below U+0080 that may begin an operator and no other token the dispatcher asks for
 // (with no "@" in the range, which may make any range an address).
 constexpr std::array<bool, 128> MakeOperatorOnlyStarts() noexcept {
@@ -554,11 +583,13 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
     return E;
   };
   const char16_t* E;
+  // What the first unit may begin, in one lookup.
+  const char16_t U = First < Last ? *First : u'\0';
+  const std::uint8_t Starts = UnitStarts(U);
   // A number, address or version begins with a digit or with its decimal separator; the rest of
   // the range cannot make one begin elsewhere.
-  if (First < Last &&
-      (IsAsciiDigit(*First) || ((W.WFlags & wfDigit) != 0 && (W.WFlags & wfPunctuation) != 0 &&
-                                (*First == u'.' || *First == u',')))) {
+  if ((Starts & stDigit) != 0 || ((Starts & stSeparator) != 0 && (W.WFlags & wfDigit) != 0 &&
+                                  (W.WFlags & wfPunctuation) != 0)) {
     if (E = ScanIPAddress(First, Last, W); Fits(E, false, false)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u'.', u',', W); Fits(E, true, true)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u',', u'.', W); Fits(E, true, true)) return Accept(E);
@@ -569,7 +600,6 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
   // No token but an operator is a single unit long.
   // Each recognizer below is asked only when the first unit can begin its token (the test each
   // makes first, before it changes the working values).
-  const char16_t U = First < Last ? *First : u'\0';
   if ((W.WFlags & wfPunctuation) != 0 && Last - First > 1) {
     // Over a run with summaries, a scheme that ends in no ":" and a range with no "@" are seen
     // at once, without the recognizers' calls.
@@ -581,26 +611,25 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
       const std::int32_t P = Run->SchemeEndWithin(I + 1, L);
       return P < L && Run->Begin[P] == u':';
     };
-    if (IsAsciiLetter(U) && (!Cached || SchemeStops())) {
+    if ((Starts & stLetter) != 0 && (!Cached || SchemeStops())) {
       if (E = ScanURL(First, Last, true, W); Fits(E, false, false)) return Accept(E);
     }
     if (!Cached || Run->AtWithin(I, L) < L) {
       if (E = ScanEmail(First, Last, W); Fits(E, false, false)) return Accept(E);
     }
-    if (U == u'w' || U == u'f' || U == u's' || U == u'm') {
-      if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
-    }
-    if (U == u'*') {
-      if (E = ScanWildcard(First, Last, W); Fits(E, false, false)) return Accept(E);
-    }
-    if (U == u'&') {
-      if (E = ScanEntity(First, Last, W); E != First) return Accept(E);
-    }
-    if (U == u'.') {
-      if (E = ScanExtension(First, Last, W); Fits(E, false, false)) return Accept(E);
+    if ((Starts & stOwnToken) != 0) {
+      if ((Starts & stHost) != 0) {
+        if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
+      } else if (U == u'*') {
+        if (E = ScanWildcard(First, Last, W); Fits(E, false, false)) return Accept(E);
+      } else if (U == u'&') {
+        if (E = ScanEntity(First, Last, W); E != First) return Accept(E);
+      } else if (U == u'.') {
+        if (E = ScanExtension(First, Last, W); Fits(E, false, false)) return Accept(E);
+      }
     }
   }
-  if ((W.WFlags & (wfPunctuation | wfSymbol)) != 0 && StartsOperator(U)) {
+  if ((W.WFlags & (wfPunctuation | wfSymbol)) != 0 && (Starts & stOperator) != 0) {
     if (E = ScanOperator(First, Last, W); E != First) return Accept(E);
   }
   return First;
