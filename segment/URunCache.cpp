@@ -112,6 +112,36 @@ const char16_t* TNvLRunCache::UrlRunCut(TUrlRun Kind, const char16_t* P,
   return Last;
 }
 
+namespace {
+
+// What Build reads of a unit below U+0080, in one lookup.
+constexpr std::uint8_t auHex = 0x1;
+constexpr std::uint8_t auDigit = 0x2;
+constexpr std::uint8_t auAt = 0x4;
+constexpr std::uint8_t auScheme = 0x8;
+struct TAsciiUnit {
+  std::uint16_t Flag;   // the class flag
+  std::uint16_t First;  // the class flag as the first unit of a range
+  std::uint8_t Props;
+};
+constexpr std::array<TAsciiUnit, 128> MakeAsciiUnits() noexcept {
+  std::array<TAsciiUnit, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    const std::uint16_t C = CharClass::AsciiClassTable[U];
+    const auto Flag = static_cast<std::uint16_t>(C & ~CharClass::HexMark);
+    std::uint8_t Props = 0;
+    if ((C & CharClass::HexMark) != 0) Props |= auHex;
+    if (CharClass::IsAsciiDigit(U)) Props |= auDigit;
+    if (U == u'@') Props |= auAt;
+    if (((SchemeUnits[U / 64] >> (U % 64)) & 1) != 0) Props |= auScheme;
+    T[U] = {Flag, Flag == wfUpper ? wfFirstUpper : Flag, Props};
+  }
+  return T;
+}
+constexpr std::array<TAsciiUnit, 128> AsciiUnits = MakeAsciiUnits();
+
+}  // namespace
+
 void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Begin = First;
   End = Last;
@@ -129,32 +159,29 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Offsets.resize(static_cast<std::size_t>(N) + 1);  // every offset but the last is written below
   TOffset* const Rec = Offsets.data();
   Rec[N] = {0, 0, N, N};
-  // From the run's end backwards: the classes behind, whether all of them are hexadecimal digits
-  // and whether one of them is not a digit, and the "@" nearest behind.
+  // From the run's end backwards: the classes behind, the hexadecimal flags of the rest (kept
+  // while all of it is hexadecimal digits and one of them is not a digit), and the "@" and the end
+  // of a scheme nearest behind.
   std::uint16_t Behind = 0;
-  bool AllHex = true;
-  bool NotAllDigits = false;
+  std::uint16_t Hex = wfHex | wfAllHex;
+  std::uint16_t HexOnce = 0;  // Hex once a unit that is not a digit is seen
   std::int32_t At = N;
   std::int32_t SchemeStop = N;
   for (std::int32_t I = N; I-- > 0;) {
     const char16_t U = First[I];
-    std::uint16_t Flag;
+    TAsciiUnit A;
     if (U < 128) {
-      const std::uint16_t C = CharClass::AsciiClassTable[U];
-      Flag = static_cast<std::uint16_t>(C & ~CharClass::HexMark);
-      AllHex = AllHex && (C & CharClass::HexMark) != 0;
-      NotAllDigits = NotAllDigits || Flag != wfDigit;
-      if (U == u'@') At = I;
-      if (!IsSchemeChar(U)) SchemeStop = I;
+      A = AsciiUnits[U];
     } else {
-      Flag = WideUnitClassFlag(U);
-      AllHex = false;
-      NotAllDigits = true;
-      SchemeStop = I;
+      const std::uint16_t Flag = WideUnitClassFlag(U);
+      A = {Flag, Flag == wfUpper ? wfFirstUpper : Flag, 0};
     }
-    auto Flags = static_cast<std::uint16_t>((Flag == wfUpper ? wfFirstUpper : Flag) | Behind);
-    if (AllHex && NotAllDigits) Flags |= wfHex | wfAllHex;
-    Behind = static_cast<std::uint16_t>(Behind | Flag);
+    if ((A.Props & auHex) == 0) Hex = 0;
+    if ((A.Props & auDigit) == 0) HexOnce = wfHex | wfAllHex;
+    if ((A.Props & auAt) != 0) At = I;
+    if ((A.Props & auScheme) == 0) SchemeStop = I;
+    const auto Flags = static_cast<std::uint16_t>(A.First | Behind | (Hex & HexOnce));
+    Behind = static_cast<std::uint16_t>(Behind | A.Flag);
     Rec[I] = {Behind, Flags, At, SchemeStop};
   }
 }
