@@ -157,32 +157,32 @@ inline std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* Fi
 // not slowed by the walk's registers.
 [[gnu::noinline]] std::uint16_t WalkedCharFlags(const char16_t* First, const char16_t* Last,
                                                 const TNvLWordList* Owner) noexcept {
+  if (First >= Last) return 0;
   const std::array<std::uint16_t, 128>& Ascii = AsciiClasses();
-  std::uint16_t Flags = wfAllHex;
-  bool AllDigits = true;
-  for (const char16_t* P = First; P < Last; ++P) {
-    const char16_t U = *P;
-    std::uint16_t Class = U < 128 ? Ascii[U] : WideUnitClass(U);
-    if ((Class & HexMark) != 0) {
-      Flags |= wfHex;
-      Class &= static_cast<std::uint16_t>(~HexMark);
-    } else {
-      Flags &= static_cast<std::uint16_t>(~wfAllHex);
-    }
-    if (Class == wfDigit) {
-      Flags |= wfDigit;
-      continue;
-    }
-    AllDigits = false;
-    if (Class == wfUpper && P == First) Class = wfFirstUpper;
-    Flags |= Class;
+  const auto ClassOf = [&Ascii](char16_t U) noexcept {
+    return U < 128 ? Ascii[U] : WideUnitClass(U);
+  };
+  // Every unit has one class flag or none, so the AND of the classes is wfDigit exactly when all
+  // units are digits, and it keeps HexMark when all are hexadecimal digits.
+  const std::uint16_t Head = ClassOf(*First);
+  std::uint16_t Or = 0;
+  std::uint16_t And = Head;
+  for (const char16_t* P = First + 1; P < Last; ++P) {
+    const std::uint16_t Class = ClassOf(*P);
+    Or |= Class;
+    And &= Class;
   }
-  if (AllDigits) Flags &= static_cast<std::uint16_t>(~(wfHex | wfAllHex));
-  if ((Flags & wfAllHex) == 0) Flags &= static_cast<std::uint16_t>(~wfHex);
-  if (Last - First > 2 && HasElisionOption(Owner) && IsApostropheUnit(First[1])) {
+  const auto FirstClass = static_cast<std::uint16_t>(Head & ~HexMark);
+  auto Flags = static_cast<std::uint16_t>((FirstClass == wfUpper ? wfFirstUpper : FirstClass) |
+                                          (Or & ~HexMark));
+  const bool AllHex = (And & HexMark) != 0;
+  const bool AllDigits = (And & ~HexMark) == wfDigit;
+  if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
+  if (Last - First > 2 && IsApostropheUnit(First[1]) && HasElisionOption(Owner)) {
+    // A lowercase letter is a unit of the class wfLower.
     bool LowerFollows = false;
     for (const char16_t* P = First + 2; P < Last; ++P) {
-      if (Platform::IsLowerLetter(*P)) {
+      if ((ClassOf(*P) & ~HexMark) == wfLower) {
         LowerFollows = true;
         break;
       }
