@@ -158,9 +158,8 @@ inline std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* Fi
 [[gnu::noinline]] std::uint16_t WalkedCharFlags(const char16_t* First, const char16_t* Last,
                                                 const TNvLWordList* Owner) noexcept {
   if (First >= Last) return 0;
-  const std::array<std::uint16_t, 128>& Ascii = AsciiClasses();
-  const auto ClassOf = [&Ascii](char16_t U) noexcept {
-    return U < 128 ? Ascii[U] : WideUnitClass(U);
+  const auto ClassOf = [](char16_t U) noexcept {
+    return U < 128 ? AsciiClasses()[U] : WideUnitClass(U);
   };
   // Every unit has one class flag or none, so the AND of the classes is wfDigit exactly when all
   // units are digits, and it keeps HexMark when all are hexadecimal digits.
