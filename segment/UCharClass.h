@@ -19,13 +19,13 @@ inline bool IsSpaceUnit(char16_t U) noexcept {
   return IsWhiteSpace(U);
 }
 
-inline bool IsAsciiDigit(char16_t U) noexcept { return U >= u'0' && U <= u'9'; }
+constexpr bool IsAsciiDigit(char16_t U) noexcept { return U >= u'0' && U <= u'9'; }
 
-inline bool IsAsciiLetter(char16_t U) noexcept {
+constexpr bool IsAsciiLetter(char16_t U) noexcept {
   return (U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z');
 }
 
-inline bool IsHexDigit(char16_t U) noexcept {
+constexpr bool IsHexDigit(char16_t U) noexcept {
   return IsAsciiDigit(U) || (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F');
 }
 

@@ -23,6 +23,11 @@ struct TNvLRunCache;
 bool NoTokenOverRun(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
                     std::uint16_t CharFlags) noexcept;
 
+// RecognizeSpecialWithFlags for a word over [First, Last) inside the run that Run summarizes.
+const char16_t* RecognizeOverRun(const TNvLRunCache& Run, const char16_t* First,
+                                 const char16_t* Last, std::uint16_t CharFlags, TNvLWordKind& Kind,
+                                 std::uint16_t& Flags) noexcept;
+
 // A word of one unit below U+0080 as ClassifyEntry classifies it.
 struct TNvLUnitWord {
   TNvLWordKind Kind = wkWord;

@@ -158,8 +158,6 @@ int FirstOperatorRow(char16_t U) noexcept {
 
 namespace {
 
-bool StartsOperator(char16_t U) noexcept { return FirstOperatorRow(U) >= 0; }
-
 bool StartsWith(const char16_t* First, const char16_t* Last, std::u16string_view Text) noexcept {
   return static_cast<std::size_t>(Last - First) >= Text.size() &&
          std::u16string_view(First, Text.size()) == Text;
@@ -292,8 +290,7 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
     if (P >= Last || !IsAsciiLetter(*P)) return First;
     ++P;
     if (W.Run != nullptr && P < Last && W.Run->Covers(P, Last)) {
-      P = W.Run->Begin +
-          W.Run->Within(&TNvLRunCache::TOffset::SchemeEnd, W.Run->At(P), W.Run->At(Last));
+      P = W.Run->Begin + W.Run->SchemeEndWithin(W.Run->At(P), W.Run->At(Last));
     } else {
       while (P < Last && IsSchemeChar(*P)) ++P;
     }
@@ -327,8 +324,7 @@ const char16_t* ScanURL(const char16_t* First, const char16_t* Last, bool WithSc
       ++P;
       if (P >= Last || !IsAsciiDigit(*P)) return First;
       if (W.Run != nullptr && W.Run->Covers(P, Last)) {
-        P = W.Run->Begin +
-            W.Run->Within(&TNvLRunCache::TOffset::NextNonDigit, W.Run->At(P), W.Run->At(Last));
+        P = W.Run->Begin + W.Run->Within(TNvLRunCache::NextNonDigit, W.Run->At(P), W.Run->At(Last));
       } else {
         P = ReadDigits(P, Last);
       }
@@ -362,16 +358,14 @@ const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanV
   const bool Cached = W.Run != nullptr && W.Run->Covers(First, Last);
   const char16_t* At = First;
   if (Cached) {
-    At = W.Run->Begin +
-         W.Run->Within(&TNvLRunCache::TOffset::NextAt, W.Run->At(First), W.Run->At(Last));
+    At = W.Run->Begin + W.Run->AtWithin(W.Run->At(First), W.Run->At(Last));
   } else {
     while (At < Last && *At != u'@') ++At;
   }
   if (At >= Last || At == First) return First;
   const char16_t* Stop = At + 1;
   if (Cached && Stop < Last) {
-    Stop = W.Run->Begin +
-           W.Run->Within(&TNvLRunCache::TOffset::NextStop, W.Run->At(Stop), W.Run->At(Last));
+    Stop = W.Run->Begin + W.Run->Within(TNvLRunCache::NextStop, W.Run->At(Stop), W.Run->At(Last));
   } else {
     while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
   }
@@ -449,21 +443,38 @@ const char16_t* ScanEntity(const char16_t* First, const char16_t* Last,
 
 namespace {
 
-// By row of the operator table, the next row that begins with the same unit (the table's size
-// when none does), so that a scan visits only the rows that may match.
-constexpr std::array<std::uint8_t, OperatorMappings.size()> MakeNextOperatorRows() noexcept {
-  std::array<std::uint8_t, OperatorMappings.size()> Next{};
+// The operator table's rows packed for the scan: the units behind the first (0 where the text is
+// shorter) and, by row, the next row that begins with the same unit (the table's size when none
+// does), so that a scan visits only the rows that may match, without reading the texts.
+struct TOperatorRow {
+  char16_t Second;
+  char16_t Third;
+  std::uint8_t Length;
+  std::uint8_t Next;
+  std::uint16_t Code;
+};
+constexpr std::array<TOperatorRow, OperatorMappings.size()> MakeOperatorRows() noexcept {
+  std::array<TOperatorRow, OperatorMappings.size()> Rows{};
   for (std::size_t I = 0; I < OperatorMappings.size(); ++I) {
+    const std::u16string_view T = OperatorMappings[I].Text;
     std::size_t J = I + 1;
-    while (J < OperatorMappings.size() &&
-           OperatorMappings[J].Text[0] != OperatorMappings[I].Text[0])
-      ++J;
-    Next[I] = static_cast<std::uint8_t>(J);
+    while (J < OperatorMappings.size() && OperatorMappings[J].Text[0] != T[0]) ++J;
+    Rows[I] = {T.size() > 1 ? T[1] : u'\0', T.size() > 2 ? T[2] : u'\0',
+               static_cast<std::uint8_t>(T.size()), static_cast<std::uint8_t>(J),
+               OperatorMappings[I].Code};
   }
-  return Next;
+  return Rows;
 }
-constexpr std::array<std::uint8_t, OperatorMappings.size()> NextOperatorRow =
-    MakeNextOperatorRows();
+constexpr std::array<TOperatorRow, OperatorMappings.size()> OperatorRows = MakeOperatorRows();
+
+// A NUL inside an operator would be taken for the end of a shorter text.
+constexpr bool OperatorsHoldNoNul() noexcept {
+  for (const TMapping& M : OperatorMappings) {
+    if (M.Text.find(u'\0') != std::u16string_view::npos) return false;
+  }
+  return true;
+}
+static_assert(OperatorsHoldNoNul());
 
 }  // namespace
 
@@ -473,17 +484,15 @@ const char16_t* ScanOperator(const char16_t* First, const char16_t* Last,
   // Most ranges begin with a unit that begins no operator: one test, not a walk of the table.
   const int Row = FirstOperatorRow(*First);
   if (Row < 0) return First;
-  const auto Room = static_cast<std::size_t>(Last - First);
-  for (auto I = static_cast<std::size_t>(Row); I < OperatorMappings.size();
-       I = NextOperatorRow[I]) {
-    const TMapping& M = OperatorMappings[I];
-    // Operators are at most three units long: compared unit by unit, not through a string view.
-    const std::size_t N = M.Text.size();
-    if (M.Text[0] == *First && N <= Room && (N < 2 || First[1] == M.Text[1]) &&
-        (N < 3 || First[2] == M.Text[2])) {
+  // The units the longer texts compare, NUL past the range's end (no text holds a NUL).
+  const char16_t Second = Last - First > 1 ? First[1] : u'\0';
+  const char16_t Third = Last - First > 2 ? First[2] : u'\0';
+  for (auto I = static_cast<std::size_t>(Row); I < OperatorRows.size(); I = OperatorRows[I].Next) {
+    const TOperatorRow& R = OperatorRows[I];
+    if ((R.Length < 2 || Second == R.Second) && (R.Length < 3 || Third == R.Third)) {
       W.WKind = wkOperator;
-      W.WFlags = M.Code;
-      return First + M.Text.size();
+      W.WFlags = R.Code;
+      return First + R.Length;
     }
   }
   return First;
@@ -505,6 +514,51 @@ constexpr std::array<bool, 128> MakeTokenStarts() noexcept {
 constexpr std::array<bool, 128> TokenStarts = MakeTokenStarts();
 
 bool MayBeginToken(char16_t U) noexcept { return TokenStarts[U]; }
+
+// What a first unit may begin, as the dispatcher asks: a number (a digit, or a decimal separator
+// when the range holds digits), a URL with a scheme (a letter), a host name, a wildcard, an
+// entity or an extension (its own token, by its first unit), or an operator.
+constexpr std::uint8_t stDigit = 0x01;
+constexpr std::uint8_t stSeparator = 0x02;
+constexpr std::uint8_t stLetter = 0x04;
+constexpr std::uint8_t stOwnToken = 0x08;
+constexpr std::uint8_t stHost = 0x10;
+constexpr std::uint8_t stOperator = 0x20;
+
+constexpr std::array<std::uint8_t, 128> MakeAsciiStarts() noexcept {
+  std::array<std::uint8_t, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    std::uint8_t S = 0;
+    if (U >= u'0' && U <= u'9') S |= stDigit;
+    if (U == u'.' || U == u',') S |= stSeparator;
+    if ((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z')) S |= stLetter;
+    if (U == u'w' || U == u'f' || U == u's' || U == u'm') S |= stOwnToken | stHost;
+    if (U == u'*' || U == u'&' || U == u'.') S |= stOwnToken;
+    if (AsciiOperatorRows[U] >= 0) S |= stOperator;
+    T[U] = S;
+  }
+  return T;
+}
+constexpr std::array<std::uint8_t, 128> AsciiStarts = MakeAsciiStarts();
+
+std::uint8_t UnitStarts(char16_t U) noexcept {
+  if (U < 128) return AsciiStarts[U];
+  return FirstOperatorRow(U) >= 0 ? stOperator : 0;
+}
+
+// The units below U+0080 that may begin an operator and no other token the dispatcher asks for
+// (with no "@" in the range, which may make any range an address).
+constexpr std::array<bool, 128> MakeOperatorOnlyStarts() noexcept {
+  std::array<bool, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    const bool Letter = (U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z');
+    const bool Digit = U >= u'0' && U <= u'9';
+    T[U] = AsciiOperatorRows[U] >= 0 && !Letter && !Digit &&
+           std::u16string_view(u".,*&").find(U) == std::u16string_view::npos;
+  }
+  return T;
+}
+constexpr std::array<bool, 128> OperatorOnlyStarts = MakeOperatorOnlyStarts();
 
 const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,
                          const TNvLRunCache* Run, std::uint16_t CharFlags,
@@ -529,11 +583,13 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
     return E;
   };
   const char16_t* E;
+  // What the first unit may begin, in one lookup.
+  const char16_t U = First < Last ? *First : u'\0';
+  const std::uint8_t Starts = UnitStarts(U);
   // A number, address or version begins with a digit or with its decimal separator; the rest of
   // the range cannot make one begin elsewhere.
-  if (First < Last &&
-      (IsAsciiDigit(*First) || ((W.WFlags & wfDigit) != 0 && (W.WFlags & wfPunctuation) != 0 &&
-                                (*First == u'.' || *First == u',')))) {
+  if ((Starts & stDigit) != 0 || ((Starts & stSeparator) != 0 && (W.WFlags & wfDigit) != 0 &&
+                                  (W.WFlags & wfPunctuation) != 0)) {
     if (E = ScanIPAddress(First, Last, W); Fits(E, false, false)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u'.', u',', W); Fits(E, true, true)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u',', u'.', W); Fits(E, true, true)) return Accept(E);
@@ -544,7 +600,6 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
   // No token but an operator is a single unit long.
   // Each recognizer below is asked only when the first unit can begin its token (the test each
   // makes first, before it changes the working values).
-  const char16_t U = First < Last ? *First : u'\0';
   if ((W.WFlags & wfPunctuation) != 0 && Last - First > 1) {
     // Over a run with summaries, a scheme that ends in no ":" and a range with no "@" are seen
     // at once, without the recognizers' calls.
@@ -553,29 +608,28 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
     const std::int32_t L = Cached ? Run->At(Last) : 0;
     const auto SchemeStops = [&]() noexcept {
       if (I + 1 >= L) return false;
-      const std::int32_t P = Run->Within(&TNvLRunCache::TOffset::SchemeEnd, I + 1, L);
+      const std::int32_t P = Run->SchemeEndWithin(I + 1, L);
       return P < L && Run->Begin[P] == u':';
     };
-    if (IsAsciiLetter(U) && (!Cached || SchemeStops())) {
+    if ((Starts & stLetter) != 0 && (!Cached || SchemeStops())) {
       if (E = ScanURL(First, Last, true, W); Fits(E, false, false)) return Accept(E);
     }
-    if (!Cached || Run->Within(&TNvLRunCache::TOffset::NextAt, I, L) < L) {
+    if (!Cached || Run->AtWithin(I, L) < L) {
       if (E = ScanEmail(First, Last, W); Fits(E, false, false)) return Accept(E);
     }
-    if (U == u'w' || U == u'f' || U == u's' || U == u'm') {
-      if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
-    }
-    if (U == u'*') {
-      if (E = ScanWildcard(First, Last, W); Fits(E, false, false)) return Accept(E);
-    }
-    if (U == u'&') {
-      if (E = ScanEntity(First, Last, W); E != First) return Accept(E);
-    }
-    if (U == u'.') {
-      if (E = ScanExtension(First, Last, W); Fits(E, false, false)) return Accept(E);
+    if ((Starts & stOwnToken) != 0) {
+      if ((Starts & stHost) != 0) {
+        if (E = ScanHostName(First, Last, W); Fits(E, false, false)) return Accept(E);
+      } else if (U == u'*') {
+        if (E = ScanWildcard(First, Last, W); Fits(E, false, false)) return Accept(E);
+      } else if (U == u'&') {
+        if (E = ScanEntity(First, Last, W); E != First) return Accept(E);
+      } else if (U == u'.') {
+        if (E = ScanExtension(First, Last, W); Fits(E, false, false)) return Accept(E);
+      }
     }
   }
-  if ((W.WFlags & (wfPunctuation | wfSymbol)) != 0 && StartsOperator(U)) {
+  if ((W.WFlags & (wfPunctuation | wfSymbol)) != 0 && (Starts & stOperator) != 0) {
     if (E = ScanOperator(First, Last, W); E != First) return Accept(E);
   }
   return First;
@@ -597,7 +651,7 @@ namespace {
     return false;
   }
   if (!IsAsciiLetter(U) || I + 1 >= L) return true;
-  const std::int32_t P = Run.Within(&TNvLRunCache::TOffset::SchemeEnd, I + 1, L);
+  const std::int32_t P = Run.SchemeEndWithin(I + 1, L);
   return P >= L || Run.Begin[P] != u':';
 }
 
@@ -608,6 +662,53 @@ bool NoTokenOverRun(const TNvLRunCache& Run, const char16_t* First, const char16
   return NoTokenOver(Run, First, Last, CharFlags);
 }
 
+const char16_t* RecognizeOverRun(const TNvLRunCache& Run, const char16_t* First,
+                                 const char16_t* Last, std::uint16_t CharFlags, TNvLWordKind& Kind,
+                                 std::uint16_t& Flags) noexcept {
+  // Most parts of a hostile run begin no token, and that shows from their first unit, the next
+  // "@" and the end of a scheme, without the recognizers; but digits with nothing of a class
+  // between them (middle dots) are a number, whatever their first unit.
+  if (NoTokenOver(Run, First, Last, CharFlags)) {
+    Flags = CharFlags;
+    return First;
+  }
+  // A part that only an operator may begin is answered at once: an operator is at most three
+  // units long, cheaper to scan than to remember.
+  const char16_t U = *First;
+  if (U < 128 && OperatorOnlyStarts[U] && Run.Of(Run.At(First)).NextAt >= Run.At(Last)) {
+    Flags = CharFlags;
+    if ((CharFlags & (wfPunctuation | wfSymbol)) == 0) return First;
+    TNvLScanValues W{Kind, CharFlags, &Run};
+    const char16_t* E = ScanOperator(First, Last, W);
+    if (E != First) {
+      Kind = W.WKind;
+      Flags = W.WFlags;
+    }
+    return E;
+  }
+  // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
+  std::array<TNvLRunCache::TTokenMemo, 2>& Memos = Run.LastTokens;
+  const auto Same = [&](const TNvLRunCache::TTokenMemo& M) noexcept {
+    return M.First == First && M.Last == Last && M.CharFlags == CharFlags;
+  };
+  std::uint8_t Newer = Run.NewerToken;
+  if (!Same(Memos[Newer])) {
+    Newer ^= 1;  // the older answer, or its place
+    Run.NewerToken = Newer;
+    TNvLRunCache::TTokenMemo& M = Memos[Newer];
+    if (!Same(M)) {
+      TNvLWordKind K = wkWord;
+      std::uint16_t F = 0;
+      const char16_t* End = Dispatch(First, Last, K, &Run, CharFlags, F);
+      M = {First, Last, CharFlags, End, K, F};
+    }
+  }
+  const TNvLRunCache::TTokenMemo& Memo = Memos[Newer];
+  Kind = Memo.Kind;
+  Flags = Memo.Flags;
+  return Memo.End;
+}
+
 const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,
                                           TNvLWordKind& Kind, const TNvLWordList* Owner,
                                           std::uint16_t CharFlags, std::uint16_t& Flags) noexcept {
@@ -615,33 +716,7 @@ const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t*
   if (Run == nullptr || Kind != wkWord || !Run->Covers(First, Last)) {
     return Dispatch(First, Last, Kind, Run, CharFlags, Flags);
   }
-  // Most parts of a hostile run begin no token, and that shows from their first unit, the next
-  // "@" and the end of a scheme, without the recognizers; but digits with nothing of a class
-  // between them (middle dots) are a number, whatever their first unit.
-  if (NoTokenOver(*Run, First, Last, CharFlags)) {
-    Flags = CharFlags;
-    return First;
-  }
-  // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
-  std::array<TNvLRunCache::TTokenMemo, 2>& Memos = Run->LastTokens;
-  const auto Same = [&](const TNvLRunCache::TTokenMemo& M) noexcept {
-    return M.First == First && M.Last == Last && M.CharFlags == CharFlags;
-  };
-  if (!Same(Memos[0])) {
-    if (Same(Memos[1])) {
-      std::swap(Memos[0], Memos[1]);
-    } else {
-      TNvLWordKind K = wkWord;
-      std::uint16_t F = 0;
-      const char16_t* End = Dispatch(First, Last, K, Run, CharFlags, F);
-      Memos[1] = Memos[0];
-      Memos[0] = {First, Last, CharFlags, End, K, F};
-    }
-  }
-  const TNvLRunCache::TTokenMemo& Memo = Memos[0];
-  Kind = Memo.Kind;
-  Flags = Memo.Flags;
-  return Memo.End;
+  return RecognizeOverRun(*Run, First, Last, CharFlags, Kind, Flags);
 }
 
 const char16_t* RecognizeSpecial(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,

@@ -10,9 +10,24 @@
 
 namespace Norvik::Lang {
 
+namespace {
+
+constexpr std::array<std::uint64_t, 2> MakeSchemeUnits() noexcept {
+  std::array<std::uint64_t, 2> Bits{};
+  for (char16_t U = 0; U < 128; ++U) {
+    if (CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U) || U == u'+' || U == u'-' ||
+        U == u'.') {
+      Bits[U / 64] |= std::uint64_t{1} << (U % 64);
+    }
+  }
+  return Bits;
+}
+constexpr std::array<std::uint64_t, 2> SchemeUnits = MakeSchemeUnits();
+
+}  // namespace
+
 bool IsSchemeChar(char16_t U) noexcept {
-  return CharClass::IsAsciiLetter(U) || CharClass::IsAsciiDigit(U) || U == u'+' || U == u'-' ||
-         U == u'.';
+  return U < 128 && ((SchemeUnits[U / 64] >> (U % 64)) & 1) != 0;
 }
 
 namespace {
@@ -97,41 +112,126 @@ const char16_t* TNvLRunCache::UrlRunCut(TUrlRun Kind, const char16_t* P,
   return Last;
 }
 
+namespace {
+
+// What Build reads of a unit below U+0080, in one lookup.
+constexpr std::uint8_t auHex = 0x1;
+constexpr std::uint8_t auDigit = 0x2;
+constexpr std::uint8_t auAt = 0x4;
+constexpr std::uint8_t auScheme = 0x8;
+struct TAsciiUnit {
+  std::uint16_t Flag;   // the class flag
+  std::uint16_t First;  // the class flag as the first unit of a range
+  std::uint8_t Props;
+};
+constexpr std::array<TAsciiUnit, 128> MakeAsciiUnits() noexcept {
+  std::array<TAsciiUnit, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    const std::uint16_t C = CharClass::AsciiClassTable[U];
+    const auto Flag = static_cast<std::uint16_t>(C & ~CharClass::HexMark);
+    std::uint8_t Props = 0;
+    if ((C & CharClass::HexMark) != 0) Props |= auHex;
+    if (CharClass::IsAsciiDigit(U)) Props |= auDigit;
+    if (U == u'@') Props |= auAt;
+    if (((SchemeUnits[U / 64] >> (U % 64)) & 1) != 0) Props |= auScheme;
+    T[U] = {Flag, Flag == wfUpper ? wfFirstUpper : Flag, Props};
+  }
+  return T;
+}
+constexpr std::array<TAsciiUnit, 128> AsciiUnits = MakeAsciiUnits();
+
+}  // namespace
+
 void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   Begin = First;
   End = Last;
   LastFlags = {};
   LastTokens = {};
+  NewerToken = 0;
   LastEmail = {};
+  FNextBuilt = {};
   FUrlBuilt = {};
   FClassBuilt = false;
   FEnd2 = -1;
   FCandidate = -1;
   FVotes = 0;
   const auto N = static_cast<std::int32_t>(Last - First);
-  const auto Size = static_cast<std::size_t>(N) + 1;
-  Offsets.resize(Size);  // every offset but the last is written below
+  Offsets.resize(static_cast<std::size_t>(N) + 1);  // every offset but the last is written below
   TOffset* const Rec = Offsets.data();
-  Rec[N] = {N, N, N, N, N, N, 0, 0};
+  Rec[N] = {0, 0, N, N};
+  // From the run's end backwards: the classes behind, the hexadecimal flags of the rest (kept
+  // while all of it is hexadecimal digits and one of them is not a digit), and the "@" and the end
+  // of a scheme nearest behind.
+  std::uint16_t Behind = 0;
+  std::uint16_t Hex = wfHex | wfAllHex;
+  std::uint16_t HexOnce = 0;  // Hex once a unit that is not a digit is seen
+  std::int32_t At = N;
+  std::int32_t SchemeStop = N;
   for (std::int32_t I = N; I-- > 0;) {
-    const auto At = static_cast<std::size_t>(I);
     const char16_t U = First[I];
-    const std::uint16_t Flag = UnitClassFlag(U);
-    const TOffset& Next = Rec[At + 1];
-    TOffset& O = Rec[At];
-    O.ClassesToEnd = static_cast<std::uint16_t>(Flag | Next.ClassesToEnd);
-    O.NextNonHex = CharClass::IsHexDigit(U) ? Next.NextNonHex : I;
-    O.NextNonDigit = CharClass::IsAsciiDigit(U) ? Next.NextNonDigit : I;
-    const bool IsLower = U < 128 ? (U >= u'a' && U <= u'z') : Platform::IsLowerLetter(U);
-    O.NextLower = IsLower ? I : Next.NextLower;
-    O.NextAt = U == u'@' ? I : Next.NextAt;
-    O.NextStop = (U == u'.' || U == u'@') ? I : Next.NextStop;
-    O.SchemeEnd = IsSchemeChar(U) ? Next.SchemeEnd : I;
-    auto Flags =
-        static_cast<std::uint16_t>((Flag == wfUpper ? wfFirstUpper : Flag) | Next.ClassesToEnd);
-    if (O.NextNonHex >= N && O.NextNonDigit < N) Flags |= wfHex | wfAllHex;
-    O.FlagsToEnd = Flags;
+    TAsciiUnit A;
+    if (U < 128) {
+      A = AsciiUnits[U];
+    } else {
+      const std::uint16_t Flag = WideUnitClassFlag(U);
+      A = {Flag, Flag == wfUpper ? wfFirstUpper : Flag, 0};
+    }
+    if ((A.Props & auHex) == 0) Hex = 0;
+    if ((A.Props & auDigit) == 0) HexOnce = wfHex | wfAllHex;
+    if ((A.Props & auAt) != 0) At = I;
+    if ((A.Props & auScheme) == 0) SchemeStop = I;
+    const auto Flags = static_cast<std::uint16_t>(A.First | Behind | (Hex & HexOnce));
+    Behind = static_cast<std::uint16_t>(Behind | A.Flag);
+    Rec[I] = {Behind, Flags, At, SchemeStop};
   }
+}
+
+namespace {
+
+template <TNvLRunCache::TNext Kind>
+bool HasNextProperty(char16_t U) noexcept {
+  if constexpr (Kind == TNvLRunCache::NextNonHex) return !CharClass::IsHexDigit(U);
+  if constexpr (Kind == TNvLRunCache::NextNonDigit) return !CharClass::IsAsciiDigit(U);
+  if constexpr (Kind == TNvLRunCache::NextLower) {
+    return UnitClassFlag(U) == wfLower;  // the class of exactly the lowercase letters
+  }
+  if constexpr (Kind == TNvLRunCache::NextStop) return U == u'.' || U == u'@';
+  return false;
+}
+
+template <TNvLRunCache::TNext Kind>
+void FillNext(const char16_t* Begin, std::int32_t N, std::int32_t* To) noexcept {
+  std::int32_t P = N;
+  To[N] = N;
+  for (std::int32_t I = N; I-- > 0;) {
+    if (HasNextProperty<Kind>(Begin[I])) P = I;
+    To[I] = P;
+  }
+}
+
+}  // namespace
+
+const std::vector<std::int32_t>& TNvLRunCache::BuildNext(TNext Kind) const noexcept {
+  std::vector<std::int32_t>& Next = FNext[Kind];
+  const auto N = static_cast<std::int32_t>(End - Begin);
+  Next.resize(static_cast<std::size_t>(N) + 1);
+  std::int32_t* const To = Next.data();
+  switch (Kind) {
+    case NextNonHex:
+      FillNext<NextNonHex>(Begin, N, To);
+      break;
+    case NextNonDigit:
+      FillNext<NextNonDigit>(Begin, N, To);
+      break;
+    case NextLower:
+      FillNext<NextLower>(Begin, N, To);
+      break;
+    default:
+      FillNext<NextStop>(Begin, N, To);
+      break;
+  }
+  FNextBuilt[Kind] = true;
+  return Next;
 }
 
 namespace {
@@ -170,13 +270,19 @@ bool TNvLRunCache::SecondEndAt(std::int32_t L) const {
   FToEnd2.resize(static_cast<std::size_t>(L) + 1);
   TToEnd2* const To = FToEnd2.data();
   To[L] = {0, 0};
+  // As Build does for the run's end.
+  std::uint16_t Behind = 0;
+  bool AllHex = true;
+  bool NotAllDigits = false;
   for (std::int32_t K = L; K-- > 0;) {
-    const std::uint16_t Flag = UnitClassFlag(Begin[K]);
-    const std::uint16_t Behind = To[K + 1].Classes;
+    const char16_t U = Begin[K];
+    const std::uint16_t Flag = UnitClassFlag(U);
+    AllHex = AllHex && CharClass::IsHexDigit(U);
+    NotAllDigits = NotAllDigits || !CharClass::IsAsciiDigit(U);
     auto Flags = static_cast<std::uint16_t>((Flag == wfUpper ? wfFirstUpper : Flag) | Behind);
-    const TOffset& O = Of(K);
-    if (O.NextNonHex >= L && O.NextNonDigit < L) Flags |= wfHex | wfAllHex;
-    To[K] = {static_cast<std::uint16_t>(Flag | Behind), Flags};
+    if (AllHex && NotAllDigits) Flags |= wfHex | wfAllHex;
+    Behind = static_cast<std::uint16_t>(Behind | Flag);
+    To[K] = {Behind, Flags};
   }
   FEnd2 = L;
   FCandidate = -1;
@@ -185,6 +291,13 @@ bool TNvLRunCache::SecondEndAt(std::int32_t L) const {
 }
 
 std::uint16_t TNvLRunCache::FlagsWithin(std::int32_t I, std::int32_t L) const noexcept {
+  if (LastFlags.I == I && LastFlags.L == L) return LastFlags.Flags;
+  const std::uint16_t Flags = FlagsWithinOnce(I, L);
+  LastFlags = {I, L, Flags};
+  return Flags;
+}
+
+std::uint16_t TNvLRunCache::FlagsWithinOnce(std::int32_t I, std::int32_t L) const noexcept {
   if (SecondEndAt(L)) return FToEnd2[static_cast<std::size_t>(I)].Flags;
   std::uint16_t First = UnitClassFlag(Begin[I]);
   if (First == wfUpper) First = wfFirstUpper;
@@ -192,8 +305,8 @@ std::uint16_t TNvLRunCache::FlagsWithin(std::int32_t I, std::int32_t L) const no
                              : Begin + L == End ? Of(I + 1).ClassesToEnd
                                                 : ClassesWithin(I + 1, L, false);
   auto Flags = static_cast<std::uint16_t>(First | Rest);
-  const bool AllHex = Of(I).NextNonHex >= L;
-  const bool AllDigits = Of(I).NextNonDigit >= L;
+  const bool AllHex = Next(NextNonHex, I) >= L;
+  const bool AllDigits = Next(NextNonDigit, I) >= L;
   if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
   return Flags;
 }

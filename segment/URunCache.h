@@ -23,34 +23,43 @@ struct TNvLRunCache {
   static constexpr std::array<std::uint16_t, 7> ClassBits = {
       wfLower, wfUpper, wfPunctuation, wfSeparator, wfSymbol, wfOther, wfDigit};
 
-  // For each offset I of the run (and the run's length, for the empty rest), in one record, so
-  // that what is asked about one offset is read from one place: the first offset at or after I
-  // where the unit has the property (the run's length when there is none), and the flags of the
-  // rest of the run from I on (the parts cut off a run's front all end where it ends).
+  // For each offset I of the run (and the run's length, for the empty rest), in one record, what
+  // every part asks for: the flags of the rest of the run from I on (the parts cut off a run's
+  // front all end where it ends), the first "@" at or after I and the first unit at or after I
+  // that no URL scheme holds (the run's length when there is none).
   struct TOffset {
-    std::int32_t NextNonHex;     // not an ASCII hexadecimal digit
-    std::int32_t NextNonDigit;   // not an ASCII digit
-    std::int32_t NextLower;      // a lowercase letter
-    std::int32_t NextAt;         // "@"
-    std::int32_t NextStop;       // "." or "@"
-    std::int32_t SchemeEnd;      // not a URL scheme character
     std::uint16_t ClassesToEnd;  // the OR of the class flags from I to the run's end
     std::uint16_t FlagsToEnd;    // the character-class flags of [I, end) but wfElision
+    std::int32_t NextAt;         // "@"
+    std::int32_t SchemeEnd;      // not a URL scheme character
   };
   std::vector<TOffset> Offsets;
-  using TNextField = std::int32_t TOffset::*;
 
   const TOffset& Of(std::int32_t I) const noexcept { return Offsets[static_cast<std::size_t>(I)]; }
+
+  // For each offset, the first offset at or after it where the unit has the property (the run's
+  // length when there is none); each built when first asked for, as only some parts need it.
+  enum TNext : std::uint8_t {
+    NextNonHex,    // not an ASCII hexadecimal digit
+    NextNonDigit,  // not an ASCII digit
+    NextLower,     // a lowercase letter
+    NextStop,      // "." or "@"
+    NextKinds
+  };
+  std::int32_t Next(TNext Kind, std::int32_t I) const noexcept {
+    const std::vector<std::int32_t>& V = FNextBuilt[Kind] ? FNext[Kind] : BuildNext(Kind);
+    return V[static_cast<std::size_t>(I)];
+  }
 
   void Build(const char16_t* First, const char16_t* Last);
   // Answers for no range until the next Build.
   void Forget() noexcept { Begin = End = nullptr; }
 
-  // The character-class flags last computed from the summaries, and for which range.
+  // The flags FlagsWithin last computed, and for which range: a part that ends inside the run is
+  // often asked for twice in a row, by a pass, then when it is cut off as an entry.
   struct TFlagsMemo {
-    const char16_t* First = nullptr;
-    const char16_t* Last = nullptr;
-    bool Elision = false;
+    std::int32_t I = -1;
+    std::int32_t L = -1;
     std::uint16_t Flags = 0;
   };
   mutable TFlagsMemo LastFlags;
@@ -66,7 +75,8 @@ struct TNvLRunCache {
     TNvLWordKind Kind = wkWord;
     std::uint16_t Flags = 0;
   };
-  mutable std::array<TTokenMemo, 2> LastTokens;  // the newer first
+  mutable std::array<TTokenMemo, 2> LastTokens;
+  mutable std::uint8_t NewerToken = 0;  // the index of the newer in LastTokens
 
   // An e-mail address tried from every cut in front of its "@": once the user part reaches the
   // "@", the rest of the scan depends on the "@" and the end alone. The last such scan's "@",
@@ -120,13 +130,24 @@ struct TNvLRunCache {
     if (L == FEnd2) return FToEnd2[static_cast<std::size_t>(I)].Flags;
     return FlagsWithin(I, L);
   }
-  // The first offset in [I, L) with the property of Next, or L.
-  std::int32_t Within(TNextField Next, std::int32_t I, std::int32_t L) const noexcept {
-    const std::int32_t P = Of(I).*Next;
+  // The first unit in [I, L) that no URL scheme holds, or L.
+  std::int32_t SchemeEndWithin(std::int32_t I, std::int32_t L) const noexcept {
+    const std::int32_t P = Of(I).SchemeEnd;
+    return P < L ? P : L;
+  }
+  // The first "@" in [I, L), or L.
+  std::int32_t AtWithin(std::int32_t I, std::int32_t L) const noexcept {
+    const std::int32_t P = Of(I).NextAt;
+    return P < L ? P : L;
+  }
+  // The first offset in [I, L) with the property of Kind, or L.
+  std::int32_t Within(TNext Kind, std::int32_t I, std::int32_t L) const noexcept {
+    const std::int32_t P = Next(Kind, I);
     return P < L ? P : L;
   }
 
  private:
+  const std::vector<std::int32_t>& BuildNext(TNext Kind) const noexcept;
   const std::vector<std::int32_t>& BuildUrl(TUrlRun Kind) const;
   // UrlRunEnd for a run that goes on past Last.
   const char16_t* UrlRunCut(TUrlRun Kind, const char16_t* P, const char16_t* Last) const noexcept;
@@ -135,6 +156,7 @@ struct TNvLRunCache {
   // Vote: the ask counts toward moving the second end (FlagsWithin has counted it already).
   std::uint16_t ClassesWithin(std::int32_t I, std::int32_t L, bool Vote = true) const noexcept;
   std::uint16_t FlagsWithin(std::int32_t I, std::int32_t L) const noexcept;
+  std::uint16_t FlagsWithinOnce(std::int32_t I, std::int32_t L) const noexcept;
 
   // By class bit, the first offset at or after each one with a unit of that class; built when a
   // range that ends inside the run first asks (most ranges end where the run ends).
@@ -158,6 +180,8 @@ struct TNvLRunCache {
   mutable std::int32_t FVotes = 0;
   // Moves the second end to L when that is due; true when it is at L.
   bool SecondEndAt(std::int32_t L) const;
+  mutable std::array<std::vector<std::int32_t>, NextKinds> FNext;
+  mutable std::array<bool, NextKinds> FNextBuilt{};
   mutable std::array<std::vector<std::int32_t>, UrlRuns> FUrl;
   mutable std::array<bool, UrlRuns> FUrlBuilt{};
 };

@@ -131,20 +131,25 @@ bool HasElisionOption(const TNvLWordList* Owner) noexcept {
 
 bool IsApostropheUnit(char16_t U) noexcept { return U == u'\'' || U == u'\u2019'; }
 
-// GetCharFlags from the summaries of the run being refined.
-std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
-                              const TNvLWordList* Owner) noexcept {
-  // A part is often asked for twice in a row: by a pass, then when it is cut off as an entry.
-  TNvLRunCache::TFlagsMemo& Memo = Run.LastFlags;
-  const bool Elision = HasElisionOption(Owner);
-  if (Memo.First == First && Memo.Last == Last && Memo.Elision == Elision) return Memo.Flags;
+// Whether an elision's apostrophe may follow the first unit of [I, L): no lowercase letter
+// follows it. A lowercase letter is a unit of the class wfLower, so for a part that reaches the
+// run's end the classes behind show it.
+[[gnu::always_inline]] inline bool ElisionOverRun(const TNvLRunCache& Run, std::int32_t I,
+                                                  std::int32_t L,
+                                                  const TNvLWordList* Owner) noexcept {
+  if (!IsApostropheUnit(Run.Begin[I + 1]) || L - I <= 2 || !HasElisionOption(Owner)) return false;
+  if (Run.Begin + L == Run.End) return (Run.Of(I + 2).ClassesToEnd & wfLower) == 0;
+  return Run.Next(TNvLRunCache::NextLower, I + 2) >= L;
+}
+
+// GetCharFlags from the summaries of the run being refined. Most parts reach the run's end or
+// its second end: their flags are looked up at once.
+inline std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First,
+                                     const char16_t* Last, const TNvLWordList* Owner) noexcept {
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
-  std::uint16_t Flags = Run.FlagsOf(I, L);
-  if (L - I > 2 && Elision && IsApostropheUnit(First[1]) && Run.Of(I + 2).NextLower >= L) {
-    Flags |= wfElision;
-  }
-  Memo = {First, Last, Elision, Flags};
+  std::uint16_t Flags = Last == Run.End ? Run.Of(I).FlagsToEnd : Run.FlagsOf(I, L);
+  if (ElisionOverRun(Run, I, L, Owner)) Flags |= wfElision;
   return Flags;
 }
 
@@ -152,32 +157,31 @@ std::uint16_t CachedCharFlags(const TNvLRunCache& Run, const char16_t* First, co
 // not slowed by the walk's registers.
 [[gnu::noinline]] std::uint16_t WalkedCharFlags(const char16_t* First, const char16_t* Last,
                                                 const TNvLWordList* Owner) noexcept {
-  const std::array<std::uint16_t, 128>& Ascii = AsciiClasses();
-  std::uint16_t Flags = wfAllHex;
-  bool AllDigits = true;
-  for (const char16_t* P = First; P < Last; ++P) {
-    const char16_t U = *P;
-    std::uint16_t Class = U < 128 ? Ascii[U] : WideUnitClass(U);
-    if ((Class & HexMark) != 0) {
-      Flags |= wfHex;
-      Class &= static_cast<std::uint16_t>(~HexMark);
-    } else {
-      Flags &= static_cast<std::uint16_t>(~wfAllHex);
-    }
-    if (Class == wfDigit) {
-      Flags |= wfDigit;
-      continue;
-    }
-    AllDigits = false;
-    if (Class == wfUpper && P == First) Class = wfFirstUpper;
-    Flags |= Class;
+  if (First >= Last) return 0;
+  const auto ClassOf = [](char16_t U) noexcept {
+    return U < 128 ? AsciiClasses()[U] : WideUnitClass(U);
+  };
+  // Every unit has one class flag or none, so the AND of the classes is wfDigit exactly when all
+  // units are digits, and it keeps HexMark when all are hexadecimal digits.
+  const std::uint16_t Head = ClassOf(*First);
+  std::uint16_t Or = 0;
+  std::uint16_t And = Head;
+  for (const char16_t* P = First + 1; P < Last; ++P) {
+    const std::uint16_t Class = ClassOf(*P);
+    Or |= Class;
+    And &= Class;
   }
-  if (AllDigits) Flags &= static_cast<std::uint16_t>(~(wfHex | wfAllHex));
-  if ((Flags & wfAllHex) == 0) Flags &= static_cast<std::uint16_t>(~wfHex);
-  if (Last - First > 2 && HasElisionOption(Owner) && IsApostropheUnit(First[1])) {
+  const auto FirstClass = static_cast<std::uint16_t>(Head & ~HexMark);
+  auto Flags = static_cast<std::uint16_t>((FirstClass == wfUpper ? wfFirstUpper : FirstClass) |
+                                          (Or & ~HexMark));
+  const bool AllHex = (And & HexMark) != 0;
+  const bool AllDigits = (And & ~HexMark) == wfDigit;
+  if (AllHex && !AllDigits) Flags |= wfHex | wfAllHex;
+  if (Last - First > 2 && IsApostropheUnit(First[1]) && HasElisionOption(Owner)) {
+    // A lowercase letter is a unit of the class wfLower.
     bool LowerFollows = false;
     for (const char16_t* P = First + 2; P < Last; ++P) {
-      if (Platform::IsLowerLetter(*P)) {
+      if ((ClassOf(*P) & ~HexMark) == wfLower) {
         LowerFollows = true;
         break;
       }
@@ -275,12 +279,20 @@ void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& Reco
         }
         break;
       }
-      Entry.Flags = GetCharFlags(First, Last, Entry.Owner);
-      if (NoToken) break;
       TNvLWordKind Kind = wkWord;
       std::uint16_t Flags = 0;
-      const char16_t* End =
-          RecognizeSpecialWithFlags(First, Last, Kind, Entry.Owner, Entry.Flags, Flags);
+      const char16_t* End;
+      const TNvLRunCache* Run = ActiveRunCache(Entry.Owner);
+      if (Entry.Length > RunCacheThreshold && Run != nullptr && Run->Covers(First, Last)) {
+        // A long part of the run being refined: no walk, and its summaries asked only once.
+        Entry.Flags = CachedCharFlags(*Run, First, Last, Entry.Owner);
+        if (NoToken) break;
+        End = RecognizeOverRun(*Run, First, Last, Entry.Flags, Kind, Flags);
+      } else {
+        Entry.Flags = WalkedCharFlags(First, Last, Entry.Owner);
+        if (NoToken) break;
+        End = RecognizeSpecialWithFlags(First, Last, Kind, Entry.Owner, Entry.Flags, Flags);
+      }
       RecognizedEnd = static_cast<std::int32_t>(End - Text.data());
       if (End == Last) {
         Entry.Kind = Kind;
