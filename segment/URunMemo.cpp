@@ -1,0 +1,37 @@
+#include "segment/URunMemo.h"
+
+#include <algorithm>
+
+namespace Norvik::Lang {
+
+bool TNvLRunMemo::Recall(std::u16string_view Run, std::int32_t Start, TNvLWordList& Owner) const {
+  const TSlot& S = FSlots[SlotOf(Run)];
+  if (S.Units != Run.size() || !std::equal(Run.begin(), Run.end(), S.Text.begin())) return false;
+  for (std::size_t I = 0; I < S.Count; ++I) {
+    const TEntry& E = S.Entries[I];
+    Owner.Words.push_back(
+        TNvLWord{&Owner, Start + E.Offset, E.Length, E.Kind, E.Flags, E.SentenceBreaks});
+  }
+  return true;
+}
+
+void TNvLRunMemo::Remember(std::u16string_view Run, std::int32_t Start, const TNvLWord* First,
+                           const TNvLWord* Last) noexcept {
+  const auto Count = Last - First;
+  if (Count <= 0 || Count > MaxEntries) return;
+  const auto Units = static_cast<std::int32_t>(Run.size());
+  for (const TNvLWord* W = First; W < Last; ++W) {
+    if (W->Start < Start || W->Length <= 0 || W->Start + W->Length > Start + Units) return;
+  }
+  TSlot& S = FSlots[SlotOf(Run)];
+  for (std::size_t I = 0; I < static_cast<std::size_t>(Count); ++I) {
+    const TNvLWord& W = First[I];
+    S.Entries[I] = TEntry{static_cast<std::uint8_t>(W.Start - Start),
+                          static_cast<std::uint8_t>(W.Length), W.Kind, W.Flags, W.SentenceBreaks};
+  }
+  std::copy(Run.begin(), Run.end(), S.Text.begin());
+  S.Units = static_cast<std::uint8_t>(Run.size());
+  S.Count = static_cast<std::uint8_t>(Count);
+}
+
+}  // namespace Norvik::Lang
