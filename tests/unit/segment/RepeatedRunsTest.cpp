@@ -164,6 +164,24 @@ TEST(RepeatedRuns, RunsAlikeButForOneUnitTakeTheirOwnEntries) {
   }
 }
 
+// Abbreviations of one length whose letters give other classes (hexadecimal or not, capitalised
+// or not, beyond ASCII), joined in turns: each must be classified as its own text.
+TEST(RepeatedRuns, AbbreviationsOfOneLengthAreClassifiedEachAsItself) {
+  const TLists Lists;
+  const std::u16string Letters = u"abfgxABF\u010D\u017D";
+  std::u16string Text;
+  for (int Round = 0; Round < 2; ++Round) {
+    for (const char16_t A : Letters) {
+      for (const char16_t B : Letters) {
+        Text += Round == 0 ? std::u16string{A, B} : std::u16string{B, A};
+        Text += u". x ";
+      }
+    }
+  }
+  const std::string D = Difference(Text, Lists);
+  EXPECT_TRUE(D.empty()) << D;
+}
+
 // Runs on either side of the longest kept and of the most entries kept, and a run of one unit.
 TEST(RepeatedRuns, RunsAtTheLimitsOfWhatIsKeptGiveTheSameEntriesAsBefore) {
   const TLists Lists;
