@@ -46,6 +46,30 @@ bool StartsAt(std::u16string_view S, std::size_t P, std::u16string_view What) no
   return S.size() - P >= What.size() && S.compare(P, What.size(), What) == 0;
 }
 
+// Whether the "<" at P may open inline code ("<ut>") or a tag: a name or "/" must follow it.
+bool MayOpenMarkup(std::u16string_view S, std::size_t P) noexcept {
+  if (P + 1 >= S.size()) return false;
+  const char16_t V = S[P + 1];
+  return V >= 0x80 || CharClass::IsAsciiLetter(V) || V == u'/' || V == u':' || V == u'_';
+}
+
+// "<ut>" at P, whose "<" may open markup.
+bool OpensCode(std::u16string_view S, std::size_t P) noexcept {
+  return P + 3 < S.size() && S[P + 1] == u'u' && S[P + 2] == u't' && S[P + 3] == u'>';
+}
+
+// Where plain text stops: at white space, or at a "<" that may open markup.
+bool EndsPlainText(std::u16string_view S, std::size_t P) noexcept {
+  const char16_t U = S[P];
+  if (U < 64) {
+    constexpr std::uint64_t Stops =
+        (std::uint64_t{1} << u' ') | (std::uint64_t{0x1F} << 0x09) | (std::uint64_t{1} << u'<');
+    if (((Stops >> U) & 1) == 0) return false;
+    return U != u'<' || MayOpenMarkup(S, P);
+  }
+  return U >= 0x80 && CharClass::IsSpaceUnit(U);
+}
+
 }  // namespace
 
 TNvLWordList::TNvLWordList(const std::u16string& Text, TNvLWordListOptions AOptions,
@@ -140,7 +164,7 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
         }
         break;
       case TState::Text:
-        if (S[P] == u'<' && StartsAt(S, P, u"<ut>")) {
+        if (S[P] == u'<' && OpensCode(S, static_cast<std::size_t>(P))) {
           if (P != Begin) {
             if (auto R = EndTextRun()) {
               GoOnAt(*R);
@@ -150,7 +174,7 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
           }
           P += 4;
           State = TState::Code;
-        } else if (std::int32_t E; S[P] == u'<' && (E = ScanTag(P)) != P) {
+        } else if (std::int32_t E; S[P] == u'<' && MayOpenMarkup(S, P) && (E = ScanTag(P)) != P) {
           if (P != Begin) {
             if (auto R = EndTextRun()) {
               GoOnAt(*R);
@@ -169,10 +193,10 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
           }
           State = TState::Blank;
         } else {
-          // Plain text up to the next "<" or white space.
+          // Plain text up to white space or a "<" that may open markup.
           do {
             ++P;
-          } while (P < N && S[P] != u'<' && !CharClass::IsSpaceUnit(S[P]));
+          } while (P < N && !EndsPlainText(S, static_cast<std::size_t>(P)));
         }
         break;
       case TState::Code:
