@@ -4,9 +4,21 @@
 
 namespace Norvik::Lang {
 
+namespace {
+
+// A few units: a loop beats a call to memcmp.
+bool SameUnits(std::u16string_view A, const char16_t* B) noexcept {
+  for (std::size_t I = 0; I < A.size(); ++I) {
+    if (A[I] != B[I]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TNvLRunMemo::Recall(std::u16string_view Run, std::int32_t Start, TNvLWordList& Owner) const {
   const TSlot& S = FSlots[SlotOf(Run)];
-  if (S.Units != Run.size() || !std::equal(Run.begin(), Run.end(), S.Text.begin())) return false;
+  if (S.Units != Run.size() || !SameUnits(Run, S.Text.data())) return false;
   for (std::size_t I = 0; I < S.Count; ++I) {
     const TEntry& E = S.Entries[I];
     Owner.Words.push_back(
@@ -44,8 +56,7 @@ void TNvLClassifyMemo::Classify(TNvLWord& Entry, std::u16string_view Text) noexc
   const std::size_t N = Own.size();
   const std::size_t H = N * 0x9E5u + Own[0] * 31u + Own[N - 1] * 7u + Own[N / 2] + Entry.Kind;
   TSlot& S = FSlots[(H ^ (H >> 5)) % SlotCount];
-  if (S.Units == N && S.KindIn == Entry.Kind &&
-      std::equal(Own.begin(), Own.end(), S.Text.begin())) {
+  if (S.Units == N && S.KindIn == Entry.Kind && SameUnits(Own, S.Text.data())) {
     Entry.Kind = S.Kind;
     Entry.Flags = S.Flags;
     return;

@@ -12,9 +12,30 @@ namespace Norvik::Lang {
 
 namespace {
 
-std::u16string_view UpToFirstNul(const std::u16string& Text) noexcept {
-  const std::size_t Nul = Text.find(u'\0');
-  return std::u16string_view(Text.data(), Nul == std::u16string::npos ? Text.size() : Nul);
+struct TTextStart {
+  std::u16string_view Text;  // up to the first NUL
+  bool HasBackslash;
+};
+
+// The text up to its first NUL and whether a backslash stands in it, in one pass: blocks of units
+// are asked at once, so that ordinary text pays no question per unit.
+TTextStart UpToFirstNul(const std::u16string& Text) noexcept {
+  const char16_t* const P = Text.data();
+  const std::size_t N = Text.size();
+  constexpr std::size_t Block = 16;
+  std::size_t I = 0;
+  while (I + Block <= N) {
+    bool Hit = false;
+    for (std::size_t K = 0; K < Block; ++K) Hit |= (P[I + K] == u'\0') | (P[I + K] == u'\\');
+    if (Hit) break;
+    I += Block;
+  }
+  while (I < N && P[I] != u'\0' && P[I] != u'\\') ++I;
+  if (I >= N) return {std::u16string_view(P, N), false};
+  if (P[I] == u'\0') return {std::u16string_view(P, I), false};
+  // A backslash: only the NUL is looked for from here on.
+  const std::size_t Nul = Text.find(u'\0', I);
+  return {std::u16string_view(P, Nul == std::u16string::npos ? N : Nul), true};
 }
 
 bool IsEscapeLetter(char16_t U) noexcept { return U == u'n' || U == u'r' || U == u't'; }
@@ -84,7 +105,14 @@ TNvLWordList::~TNvLWordList() = default;
 
 void TNvLWordList::AddRun(std::u16string_view Text, std::int32_t A, std::int32_t B,
                           TNvLWordKind Kind) {
-  InsertWord(Text, TNvLWord{this, A, B - A, Kind, 0, 0}, -1);
+  TNvLWord Entry{this, A, B - A, Kind, 0, 0};
+  if (Kind == wkWord) {
+    InsertWord(Text, Entry, -1);
+    return;
+  }
+  // White space and markup are classified only: nothing cuts them.
+  Classify(Entry, Text);
+  Words.push_back(Entry);
 }
 
 void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOptions,
@@ -93,13 +121,14 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
   Options = AOptions;
   // Summaries of a run of an earlier text answer for no part of this one, even at its address.
   if (FRunStorage) FRunStorage->Forget();
-  const std::u16string_view T = UpToFirstNul(Input);
+  const TTextStart Start = UpToFirstNul(Input);
+  const std::u16string_view T = Start.Text;
   if (T.empty()) return;
 
   // Stage 1: the working copy has the same length, so positions stay those of the input.
   std::u16string Work;
   FScan = T;
-  const bool HasBackslash = T.find(u'\\') != std::u16string_view::npos;
+  const bool HasBackslash = Start.HasBackslash;
   if (HasBackslash &&
       ((Options & woUnescape) != 0 || ((Options & woUnescapeAuto) != 0 && ShowsEscapes(T)))) {
     Work.assign(T);
