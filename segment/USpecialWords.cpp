@@ -117,8 +117,10 @@ TNvLSplitResult SplitAtSpecialWord(TNvLWordList& Owner, const TNvLSpecialWordLis
 void MarkSpecialWords(TNvLWordList& Owner, std::u16string_view Text,
                       const TNvLSpecialWordList* List) {
   if (List == nullptr) return;
-  for (std::size_t I = 1; I < Owner.Words.size(); ++I) {
-    TNvLWord& W = Owner.Words[I];
+  if (Owner.Words.size() < 2) return;
+  TNvLWord* const End = Owner.Words.data() + Owner.Words.size();
+  for (TNvLWord* P = Owner.Words.data() + 1; P < End; ++P) {
+    TNvLWord& W = *P;
     if (W.Kind != wkWord || W.Length <= 1 || (W.Flags & (wfFirstUpper | wfUpper)) == 0) continue;
     if (!List->MayBeginWith(Text[W.Start])) continue;
     int Index = 0;
