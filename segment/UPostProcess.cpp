@@ -4,6 +4,7 @@
 #include "platform/UnicodeCategory.h"
 #include "segment/URecognizeSpecial.h"
 #include "segment/URunCache.h"
+#include "segment/URunMemo.h"
 #include "segment/USegment.h"
 #include "segment/USpecialWords.h"
 
@@ -117,13 +118,15 @@ void JoinAbbreviations(TNvLWordList& L, std::u16string_view Text, TNvLWordArray&
   if (!Any) return;
   Done.clear();
   Done.reserve(Words.size());
+  // Abbreviations come again ("npr.", "ca."): a join made before answers for their class.
+  TNvLClassifyMemo Joined;
   for (std::size_t I = Words.size(); I-- > 0;) {
     TNvLWord W = Words[I];
     if (Done.size() >= 2 && IsAbbreviationCandidate(W) &&
         IsPunctuationText(Done.back(), Text, u".") &&
         AbbreviationFollows(TRebuiltView{Done, I + 1}, I + 2, Text)) {
       W.Length += 1;
-      Classify(W, Text);
+      Joined.Classify(W, Text);
       W.Flags |= wfAbbreviation;
       Done.pop_back();
     }

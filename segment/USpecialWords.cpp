@@ -32,7 +32,16 @@ bool TNvLSpecialWordList::Find(std::u16string_view Text, int& Index) const {
 
 int TNvLSpecialWordList::Add(TNvLSpecialWord Word) {
   int Index = 0;
-  if (!Find(Word.Text, Index)) FItems.insert(FItems.begin() + Index, std::move(Word));
+  if (Find(Word.Text, Index)) return Index;
+  if (!Word.Text.empty()) {
+    const char16_t U = Word.Text[0];
+    if (U >= 128) {
+      FFirstWide = true;
+    } else {
+      FFirstAscii[U / 64] |= std::uint64_t{1} << (U % 64);
+    }
+  }
+  FItems.insert(FItems.begin() + Index, std::move(Word));
   return Index;
 }
 
@@ -96,6 +105,7 @@ TNvLSplitResult SplitAtSpecialWord(TNvLWordList& Owner, const TNvLSpecialWordLis
   while (Q < End && !IsLetter(Text[Q])) ++Q;
   if (Q == End) return {false, Begin};
   while (Q > Begin && CharClass::IsAsciiDigit(Text[Q - 1])) --Q;
+  if (!List->MayBeginWith(Text[Q])) return {false, Begin};
   const std::optional<TNvLSpecialWordMatch> Match = SpecialWordAt(*List, Text, Q);
   if (!Match) return {false, Begin};
   if (Q > Begin) Owner.InsertWord(Text, TNvLWord{&Owner, Begin, Q - Begin, wkWord, 0, 0}, -1);
@@ -107,9 +117,12 @@ TNvLSplitResult SplitAtSpecialWord(TNvLWordList& Owner, const TNvLSpecialWordLis
 void MarkSpecialWords(TNvLWordList& Owner, std::u16string_view Text,
                       const TNvLSpecialWordList* List) {
   if (List == nullptr) return;
-  for (std::size_t I = 1; I < Owner.Words.size(); ++I) {
-    TNvLWord& W = Owner.Words[I];
+  if (Owner.Words.size() < 2) return;
+  TNvLWord* const End = Owner.Words.data() + Owner.Words.size();
+  for (TNvLWord* P = Owner.Words.data() + 1; P < End; ++P) {
+    TNvLWord& W = *P;
     if (W.Kind != wkWord || W.Length <= 1 || (W.Flags & (wfFirstUpper | wfUpper)) == 0) continue;
+    if (!List->MayBeginWith(Text[W.Start])) continue;
     int Index = 0;
     if (List->Find(Text.substr(W.Start, W.Length), Index)) {
       W.Kind = wkSpecial;

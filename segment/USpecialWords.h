@@ -3,6 +3,7 @@
 // Fixed words (names and the like) that the tokenizer marks as wkSpecial with flags taken from a
 // sorted list. The list belongs to its creator; the tokenizer only reads it.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,11 +44,22 @@ class TNvLSpecialWordList {
   bool Find(std::u16string_view Text, int& Index) const;
 
   int Count() const noexcept { return static_cast<int>(FItems.size()); }
+
+  // False when no listed word could be found by a text that begins with U: under code-unit order
+  // only listed words that begin with U itself can.
+  bool MayBeginWith(char16_t U) const noexcept {
+    if (FComparer != CompareCodeUnits) return true;
+    if (U >= 128) return FFirstWide;
+    return ((FFirstAscii[U / 64] >> (U % 64)) & 1) != 0;
+  }
   const TNvLSpecialWord& operator[](int Index) const { return FItems[Index]; }
 
  private:
   TComparer FComparer;
   std::vector<TNvLSpecialWord> FItems;
+  // The first units of the listed words: those below U+0080 by bit, any other at all.
+  std::array<std::uint64_t, 2> FFirstAscii{};
+  bool FFirstWide = false;
 };
 
 // The longest listed word that begins at P of Text (the key is the rest of the text); its index.

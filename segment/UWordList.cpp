@@ -4,6 +4,7 @@
 #include "segment/UCharClass.h"
 #include "segment/URefineState.h"
 #include "segment/URunCache.h"
+#include "segment/URunMemo.h"
 #include "segment/USegment.h"
 #include "segment/USpecialWords.h"
 
@@ -11,9 +12,30 @@ namespace Norvik::Lang {
 
 namespace {
 
-std::u16string_view UpToFirstNul(const std::u16string& Text) noexcept {
-  const std::size_t Nul = Text.find(u'\0');
-  return std::u16string_view(Text.data(), Nul == std::u16string::npos ? Text.size() : Nul);
+struct TTextStart {
+  std::u16string_view Text;  // up to the first NUL
+  bool HasBackslash;
+};
+
+// The text up to its first NUL and whether a backslash stands in it, in one pass: blocks of units
+// are asked at once, so that ordinary text pays no question per unit.
+TTextStart UpToFirstNul(const std::u16string& Text) noexcept {
+  const char16_t* const P = Text.data();
+  const std::size_t N = Text.size();
+  constexpr std::size_t Block = 16;
+  std::size_t I = 0;
+  while (I + Block <= N) {
+    bool Hit = false;
+    for (std::size_t K = 0; K < Block; ++K) Hit |= (P[I + K] == u'\0') | (P[I + K] == u'\\');
+    if (Hit) break;
+    I += Block;
+  }
+  while (I < N && P[I] != u'\0' && P[I] != u'\\') ++I;
+  if (I >= N) return {std::u16string_view(P, N), false};
+  if (P[I] == u'\0') return {std::u16string_view(P, I), false};
+  // A backslash: only the NUL is looked for from here on.
+  const std::size_t Nul = Text.find(u'\0', I);
+  return {std::u16string_view(P, Nul == std::u16string::npos ? N : Nul), true};
 }
 
 bool IsEscapeLetter(char16_t U) noexcept { return U == u'n' || U == u'r' || U == u't'; }
@@ -45,6 +67,30 @@ bool StartsAt(std::u16string_view S, std::size_t P, std::u16string_view What) no
   return S.size() - P >= What.size() && S.compare(P, What.size(), What) == 0;
 }
 
+// Whether the "<" at P may open inline code ("<ut>") or a tag: a name or "/" must follow it.
+bool MayOpenMarkup(std::u16string_view S, std::size_t P) noexcept {
+  if (P + 1 >= S.size()) return false;
+  const char16_t V = S[P + 1];
+  return V >= 0x80 || CharClass::IsAsciiLetter(V) || V == u'/' || V == u':' || V == u'_';
+}
+
+// "<ut>" at P, whose "<" may open markup.
+bool OpensCode(std::u16string_view S, std::size_t P) noexcept {
+  return P + 3 < S.size() && S[P + 1] == u'u' && S[P + 2] == u't' && S[P + 3] == u'>';
+}
+
+// Where plain text stops: at white space, or at a "<" that may open markup.
+bool EndsPlainText(std::u16string_view S, std::size_t P) noexcept {
+  const char16_t U = S[P];
+  if (U < 64) {
+    constexpr std::uint64_t Stops =
+        (std::uint64_t{1} << u' ') | (std::uint64_t{0x1F} << 0x09) | (std::uint64_t{1} << u'<');
+    if (((Stops >> U) & 1) == 0) return false;
+    return U != u'<' || MayOpenMarkup(S, P);
+  }
+  return U >= 0x80 && CharClass::IsSpaceUnit(U);
+}
+
 }  // namespace
 
 TNvLWordList::TNvLWordList(const std::u16string& Text, TNvLWordListOptions AOptions,
@@ -59,7 +105,14 @@ TNvLWordList::~TNvLWordList() = default;
 
 void TNvLWordList::AddRun(std::u16string_view Text, std::int32_t A, std::int32_t B,
                           TNvLWordKind Kind) {
-  InsertWord(Text, TNvLWord{this, A, B - A, Kind, 0, 0}, -1);
+  TNvLWord Entry{this, A, B - A, Kind, 0, 0};
+  if (Kind == wkWord) {
+    InsertWord(Text, Entry, -1);
+    return;
+  }
+  // White space and markup are classified only: nothing cuts them.
+  Classify(Entry, Text);
+  Words.push_back(Entry);
 }
 
 void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOptions,
@@ -68,13 +121,14 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
   Options = AOptions;
   // Summaries of a run of an earlier text answer for no part of this one, even at its address.
   if (FRunStorage) FRunStorage->Forget();
-  const std::u16string_view T = UpToFirstNul(Input);
+  const TTextStart Start = UpToFirstNul(Input);
+  const std::u16string_view T = Start.Text;
   if (T.empty()) return;
 
   // Stage 1: the working copy has the same length, so positions stay those of the input.
   std::u16string Work;
   FScan = T;
-  const bool HasBackslash = T.find(u'\\') != std::u16string_view::npos;
+  const bool HasBackslash = Start.HasBackslash;
   if (HasBackslash &&
       ((Options & woUnescape) != 0 || ((Options & woUnescapeAuto) != 0 && ShowsEscapes(T)))) {
     Work.assign(T);
@@ -93,12 +147,26 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
                  : StartsAt(S, 0, u"<ut>")    ? TState::Code
                                               : TState::Text;
 
+  TNvLRunMemo Memo;
+  auto AddTextRun = [&](std::int32_t A, std::int32_t B) {
+    if (!TNvLRunMemo::Fits(B - A)) {
+      AddRun(T, A, B, wkWord);
+      return;
+    }
+    const std::u16string_view Run =
+        T.substr(static_cast<std::size_t>(A), static_cast<std::size_t>(B - A));
+    if (Memo.Recall(Run, A, *this)) return;
+    const std::size_t From = Words.size();
+    AddRun(T, A, B, wkWord);
+    Memo.Remember(Run, A, Words.data() + From, Words.data() + Words.size());
+  };
+
   // Ends the text run [Begin, P). Returns where scanning goes on when a special word reached
   // past P; then nothing more is added for the current code unit.
   auto EndTextRun = [&]() -> std::optional<std::int32_t> {
     const TNvLSplitResult R = SplitAtSpecialWord(*this, SpecialWords, T, Begin, P);
     if (!R.Taken) {
-      AddRun(T, R.Resume, P, wkWord);
+      AddTextRun(R.Resume, P);
       return std::nullopt;
     }
     if (R.Resume > P) return R.Resume;
@@ -125,7 +193,7 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
         }
         break;
       case TState::Text:
-        if (S[P] == u'<' && StartsAt(S, P, u"<ut>")) {
+        if (S[P] == u'<' && OpensCode(S, static_cast<std::size_t>(P))) {
           if (P != Begin) {
             if (auto R = EndTextRun()) {
               GoOnAt(*R);
@@ -135,7 +203,7 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
           }
           P += 4;
           State = TState::Code;
-        } else if (std::int32_t E; S[P] == u'<' && (E = ScanTag(P)) != P) {
+        } else if (std::int32_t E; S[P] == u'<' && MayOpenMarkup(S, P) && (E = ScanTag(P)) != P) {
           if (P != Begin) {
             if (auto R = EndTextRun()) {
               GoOnAt(*R);
@@ -154,10 +222,10 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
           }
           State = TState::Blank;
         } else {
-          // Plain text up to the next "<" or white space.
+          // Plain text up to white space or a "<" that may open markup.
           do {
             ++P;
-          } while (P < N && S[P] != u'<' && !CharClass::IsSpaceUnit(S[P]));
+          } while (P < N && !EndsPlainText(S, static_cast<std::size_t>(P)));
         }
         break;
       case TState::Code:

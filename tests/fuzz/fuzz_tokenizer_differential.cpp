@@ -1,12 +1,14 @@
 // The tokenizer against the straightforward version kept for the differential test, on arbitrary
 // UTF-16 under every option set, with and without listed special words: every entry (start,
 // length, kind, flags, sentence breaks) must be the same. The old version's time grows with the
-// square of a run, so only the first units of long inputs are compared.
+// square of a run, so only the first units of long inputs are compared. Each input is also
+// compared as a text of its own short pieces repeated (see Repeated).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "reference/USegment.h"
 #include "reference/USpecialWords.h"
@@ -44,6 +46,33 @@ bool Same(const TNew& A, const TOld& B) {
   return true;
 }
 
+// Short pieces of the input (a few units each, as its units give), drawn again and again in an
+// order the input gives, now and then with one inner unit changed, with white space (or none)
+// behind each: runs seen before, in other places, beside runs that differ from them in one unit.
+std::u16string Repeated(const std::u16string& Text) {
+  std::vector<std::u16string> Pieces;
+  for (std::size_t I = 0; I < Text.size() && Pieces.size() < 12;) {
+    const std::size_t Length = 1 + Text[I] % 7;
+    Pieces.push_back(Text.substr(I, Length));
+    I += Length;
+  }
+  std::u16string Out;
+  if (Pieces.empty()) return Out;
+  static constexpr const char16_t* Gaps[] = {u" ", u" ", u"  ", u"\n", u"", u" <b> "};
+  std::uint32_t Pick = static_cast<std::uint32_t>(Text.size());
+  for (std::size_t K = 0; Out.size() < MaxUnits && K < 400; ++K) {
+    Pick = Pick * 1103515245u + 12345u + Text[K % Text.size()];
+    std::u16string Piece = Pieces[(Pick >> 8) % Pieces.size()];
+    if ((Pick >> 20) % 4 == 0 && Piece.size() > 2) {
+      Piece[1 + (Pick >> 4) % (Piece.size() - 2)] = Text[(Pick >> 12) % Text.size()];
+    }
+    Out += Piece;
+    Out += Gaps[(Pick >> 24) % std::size(Gaps)];
+  }
+  if (Out.size() > MaxUnits) Out.resize(MaxUnits);
+  return Out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,12 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < text.size(); ++i) {
     text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
   }
-  for (unsigned options = 0; options < 8; ++options) {
-    for (bool special : {false, true}) {
-      const auto o = static_cast<std::uint8_t>(options);
-      const New::TNvLWordList now(text, o, special ? &Lists.NewList : nullptr);
-      const Old::TNvLWordList was(text, o, special ? &Lists.OldList : nullptr);
-      if (!Same(now.Words, was.Words)) std::abort();
+  for (const std::u16string& t : {text, Repeated(text)}) {
+    for (unsigned options = 0; options < 8; ++options) {
+      for (bool special : {false, true}) {
+        const auto o = static_cast<std::uint8_t>(options);
+        const New::TNvLWordList now(t, o, special ? &Lists.NewList : nullptr);
+        const Old::TNvLWordList was(t, o, special ? &Lists.OldList : nullptr);
+        if (!Same(now.Words, was.Words)) std::abort();
+      }
     }
   }
   return 0;
