@@ -4,7 +4,7 @@
 #include "platform/UnicodeCategory.h"
 #include "segment/URecognizeSpecial.h"
 #include "segment/URunCache.h"
-#include "segment/URunMemo.h"
+#include "segment/UClassifyMemo.h"
 #include "segment/USegment.h"
 #include "segment/USpecialWords.h"
 

@@ -4,7 +4,6 @@
 #include "segment/UCharClass.h"
 #include "segment/URefineState.h"
 #include "segment/URunCache.h"
-#include "segment/URunMemo.h"
 #include "segment/USegment.h"
 #include "segment/USpecialWords.h"
 
@@ -147,26 +146,12 @@ void TNvLWordList::Tokenize(const std::u16string& Input, TNvLWordListOptions AOp
                  : StartsAt(S, 0, u"<ut>")    ? TState::Code
                                               : TState::Text;
 
-  TNvLRunMemo Memo;
-  auto AddTextRun = [&](std::int32_t A, std::int32_t B) {
-    if (!TNvLRunMemo::Fits(B - A)) {
-      AddRun(T, A, B, wkWord);
-      return;
-    }
-    const std::u16string_view Run =
-        T.substr(static_cast<std::size_t>(A), static_cast<std::size_t>(B - A));
-    if (Memo.Recall(Run, A, *this)) return;
-    const std::size_t From = Words.size();
-    AddRun(T, A, B, wkWord);
-    Memo.Remember(Run, A, Words.data() + From, Words.data() + Words.size());
-  };
-
   // Ends the text run [Begin, P). Returns where scanning goes on when a special word reached
   // past P; then nothing more is added for the current code unit.
   auto EndTextRun = [&]() -> std::optional<std::int32_t> {
     const TNvLSplitResult R = SplitAtSpecialWord(*this, SpecialWords, T, Begin, P);
     if (!R.Taken) {
-      AddTextRun(R.Resume, P);
+      AddRun(T, R.Resume, P, wkWord);
       return std::nullopt;
     }
     if (R.Resume > P) return R.Resume;
