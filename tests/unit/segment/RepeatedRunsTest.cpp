@@ -1,7 +1,8 @@
 // Texts whose short runs come again and again, in other places and next to other neighbours,
-// against the straightforward version kept in reference/: a run seen before takes the entries
-// remembered for its text, so these must be those the run gets when it is classified and refined
-// anew, under every option set, with and without listed special words.
+// against the straightforward version kept in reference/: a word the abbreviation join makes
+// again takes its class from a memo, so it must be the class the word gets when it is classified
+// anew, and no run may take anything from an earlier one, under every option set, with and
+// without listed special words.
 
 #include <gtest/gtest.h>
 
