@@ -380,8 +380,19 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
                    const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak = false,
                    bool MakeLazy = false) {
     const auto Key = static_cast<std::size_t>(Node.Key);
+    if (!Splittable(Node.W)) {
+      // No pass acts on it: out of every set, and not worth making the node made last.
+      std::uint8_t& Was = R.PendingIn[Key];
+      if (Was != 0 && Node.Key != Lazy) {
+        for (unsigned Bits = Was; Bits != 0; Bits &= Bits - 1) {
+          Remove(static_cast<std::size_t>(std::countr_zero(Bits)), Key);
+        }
+      }
+      Was = 0;
+      return;
+    }
     unsigned Mask = 0;
-    if (Splittable(Node.W)) {
+    {
       const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
       const bool Break = CharClass::IsBreakUnit(U);
       TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
