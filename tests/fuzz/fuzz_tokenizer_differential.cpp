@@ -59,8 +59,10 @@ std::u16string Repeated(const std::u16string& Text) {
   std::u16string Out;
   if (Pieces.empty()) return Out;
   static constexpr const char16_t* Gaps[] = {u" ", u" ", u"  ", u"\n", u"", u" <b> "};
+  // A few times the input, so that short inputs stay quick to compare.
+  const std::size_t Limit = std::min(MaxUnits, 8 * Text.size() + 32);
   std::uint32_t Pick = static_cast<std::uint32_t>(Text.size());
-  for (std::size_t K = 0; Out.size() < MaxUnits && K < 400; ++K) {
+  for (std::size_t K = 0; Out.size() < Limit && K < 400; ++K) {
     Pick = Pick * 1103515245u + 12345u + Text[K % Text.size()];
     std::u16string Piece = Pieces[(Pick >> 8) % Pieces.size()];
     if ((Pick >> 20) % 4 == 0 && Piece.size() > 2) {
@@ -69,7 +71,7 @@ std::u16string Repeated(const std::u16string& Text) {
     Out += Piece;
     Out += Gaps[(Pick >> 24) % std::size(Gaps)];
   }
-  if (Out.size() > MaxUnits) Out.resize(MaxUnits);
+  if (Out.size() > Limit) Out.resize(Limit);
   return Out;
 }
 
