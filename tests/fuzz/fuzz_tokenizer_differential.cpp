@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EntryCompare.h"
 #include "reference/USegment.h"
 #include "reference/USpecialWords.h"
 #include "segment/USegment.h"
@@ -22,16 +23,7 @@ namespace Old = Norvik::LangReference;
 
 constexpr std::size_t MaxUnits = 2048;
 
-struct TLists {
-  New::TNvLSpecialWordList NewList;
-  Old::TNvLSpecialWordList OldList;
-  TLists() {
-    for (const char16_t* W : {u"Korvo", u"KORVO", u"iPhone", u"www", u"Ab", u"ca"}) {
-      NewList.Add(New::TNvLSpecialWord(W, 0x31));
-      OldList.Add(Old::TNvLSpecialWord(W, 0x31));
-    }
-  }
-};
+using New::Testing::TLists;
 
 template <typename TNew, typename TOld>
 bool Same(const TNew& A, const TOld& B) {

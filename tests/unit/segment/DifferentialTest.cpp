@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EntryCompare.h"
 #include "SegmentRender.h"
 #include "reference/USegment.h"
 #include "reference/USpecialWords.h"
@@ -48,21 +49,9 @@ const std::vector<std::u16string>& Fragments() {
   return F;
 }
 
-struct TEntry {
-  std::int32_t Start, Length;
-  int Kind;
-  std::uint16_t Flags, Breaks;
-  bool operator==(const TEntry&) const = default;
-};
-
-template <typename TList>
-std::vector<TEntry> Entries(const TList& L) {
-  std::vector<TEntry> Out;
-  for (const auto& W : L.Words) {
-    Out.push_back({W.Start, W.Length, static_cast<int>(W.Kind), W.Flags, W.SentenceBreaks});
-  }
-  return Out;
-}
+using New::Testing::Entries;
+using New::Testing::TEntry;
+using New::Testing::TLists;
 
 std::string Show(const std::vector<TEntry>& E, const std::u16string& Text) {
   std::string S;
@@ -72,17 +61,6 @@ std::string Show(const std::vector<TEntry>& E, const std::u16string& Text) {
   }
   return S;
 }
-
-struct TLists {
-  New::TNvLSpecialWordList NewList;
-  Old::TNvLSpecialWordList OldList;
-  TLists() {
-    for (const char16_t* W : {u"Korvo", u"KORVO", u"iPhone", u"www", u"Ab", u"ca"}) {
-      NewList.Add(New::TNvLSpecialWord(W, 0x31));
-      OldList.Add(Old::TNvLSpecialWord(W, 0x31));
-    }
-  }
-};
 
 constexpr int EveryOptionSet[] = {0, 1, 2, 3, 4, 5, 6, 7};
 // The speller's usual option sets, and all three.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EntryCompare.h"
 #include "SegmentRender.h"
 #include "reference/USegment.h"
 #include "reference/USpecialWords.h"
@@ -22,21 +23,9 @@ namespace {
 namespace New = Norvik::Lang;
 namespace Old = Norvik::LangReference;
 
-struct TEntry {
-  std::int32_t Start, Length;
-  int Kind;
-  std::uint16_t Flags, Breaks;
-  bool operator==(const TEntry&) const = default;
-};
-
-template <typename TList>
-std::vector<TEntry> Entries(const TList& L) {
-  std::vector<TEntry> Out;
-  for (const auto& W : L.Words) {
-    Out.push_back({W.Start, W.Length, static_cast<int>(W.Kind), W.Flags, W.SentenceBreaks});
-  }
-  return Out;
-}
+using New::Testing::Entries;
+using New::Testing::TEntry;
+using New::Testing::TLists;
 
 // The first entry where the two differ, with the text around it.
 std::string FirstDifference(const std::vector<TEntry>& A, const std::vector<TEntry>& B,
@@ -53,17 +42,6 @@ std::string FirstDifference(const std::vector<TEntry>& A, const std::vector<TEnt
   return "entry " + std::to_string(I) + " now " + Show(A, I) + " was " + Show(B, I) + " near \"" +
          New::Testing::ToUtf8(Text.substr(From, 40)) + "\"";
 }
-
-struct TLists {
-  New::TNvLSpecialWordList NewList;
-  Old::TNvLSpecialWordList OldList;
-  TLists() {
-    for (const char16_t* W : {u"Korvo", u"KORVO", u"iPhone", u"www", u"Ab", u"ca"}) {
-      NewList.Add(New::TNvLSpecialWord(W, 0x31));
-      OldList.Add(Old::TNvLSpecialWord(W, 0x31));
-    }
-  }
-};
 
 std::string Difference(const std::u16string& Text, const TLists& Lists) {
   for (int Options = 0; Options < 8; ++Options) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EntryCompare.h"
 #include "SegmentRender.h"
 #include "reference/USegment.h"
 #include "reference/USpecialWords.h"
@@ -30,21 +31,8 @@ int CompareFolded(std::u16string_view A, std::u16string_view B) {
   return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
 }
 
-struct TEntry {
-  std::int32_t Start, Length;
-  int Kind;
-  std::uint16_t Flags, Breaks;
-  bool operator==(const TEntry&) const = default;
-};
-
-template <typename TList>
-std::vector<TEntry> Entries(const TList& L) {
-  std::vector<TEntry> Out;
-  for (const auto& W : L.Words) {
-    Out.push_back({W.Start, W.Length, static_cast<int>(W.Kind), W.Flags, W.SentenceBreaks});
-  }
-  return Out;
-}
+using New::Testing::Entries;
+using New::Testing::TEntry;
 
 const char16_t* const Listed[] = {u"\u010Cas", u"\u017DIRI", u"3D", u"4x4", u"ca",
                                   u"Korvo",    u"New York",  u"",   u"OK"};

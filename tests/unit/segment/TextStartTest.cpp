@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EntryCompare.h"
 #include "SegmentRender.h"
 #include "reference/USegment.h"
 #include "segment/USegment.h"
@@ -18,21 +19,8 @@ namespace {
 namespace New = Norvik::Lang;
 namespace Old = Norvik::LangReference;
 
-struct TEntry {
-  std::int32_t Start, Length;
-  int Kind;
-  std::uint16_t Flags, Breaks;
-  bool operator==(const TEntry&) const = default;
-};
-
-template <typename TList>
-std::vector<TEntry> Entries(const TList& L) {
-  std::vector<TEntry> Out;
-  for (const auto& W : L.Words) {
-    Out.push_back({W.Start, W.Length, static_cast<int>(W.Kind), W.Flags, W.SentenceBreaks});
-  }
-  return Out;
-}
+using New::Testing::Entries;
+using New::Testing::TEntry;
 
 TEST(TextStart, NulsAndEscapesAroundBlockEdgesGiveTheSameEntriesAsBefore) {
   const std::u16string Base = u"Ena dva tri \u0161tiri pet \u0161est sedem osem devet deset.";
