@@ -1,0 +1,76 @@
+// Long runs whose parts begin with a unit that may begin only a short token (an operator, a
+// character reference, a wildcard, an extension), against the reference tokenizer: those parts
+// are answered from the first unit without the dispatcher, so what follows them in the run (an
+// "@" that may make an address, a ":" that may end a scheme, digits that may make a number)
+// must still be seen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SegmentRender.h"
+#include "reference/USegment.h"
+#include "segment/USegment.h"
+
+namespace {
+
+namespace New = Norvik::Lang;
+namespace Old = Norvik::LangReference;
+
+struct TEntry {
+  std::int32_t Start, Length;
+  int Kind;
+  std::uint16_t Flags, Breaks;
+  bool operator==(const TEntry&) const = default;
+};
+
+template <typename TList>
+std::vector<TEntry> Entries(const TList& L) {
+  std::vector<TEntry> Out;
+  for (const auto& W : L.Words) {
+    Out.push_back({W.Start, W.Length, static_cast<int>(W.Kind), W.Flags, W.SentenceBreaks});
+  }
+  return Out;
+}
+
+// The first entry where both differ on Text under Options, or empty.
+std::string Difference(const std::u16string& Text, std::uint8_t Options) {
+  const New::TNvLWordList N(Text, Options, nullptr);
+  const Old::TNvLWordList R(Text, Options, nullptr);
+  const std::vector<TEntry> A = Entries(N), B = Entries(R);
+  for (std::size_t I = 0; I < A.size() || I < B.size(); ++I) {
+    if (I < A.size() && I < B.size() && A[I] == B[I]) continue;
+    const TEntry& W = I < A.size() ? A[I] : B[I];
+    return "options " + std::to_string(Options) + ", entry " + std::to_string(I) + " at " +
+           std::to_string(W.Start) + ": " +
+           New::Testing::ToUtf8(std::u16string_view(Text).substr(0, 40)) + "...";
+  }
+  return {};
+}
+
+TEST(ShortTokenRuns, PartsBeginningWithAShortTokenGiveTheSameEntriesAsBefore) {
+  const std::u16string Units[] = {
+      u"&#x",  u"&#1",  u"&#",  u"&#1;", u"&#x1f;",  u"&a",      u"&a;",      u"&1a;",
+      u"&#x&", u"*.",   u"*.a", u"*.a,", u"*.1.",    u"**.",     u"*",        u".a",
+      u".a.",  u".1",   u".",   u"...",  u"x",       u"xa",      u"x:",       u"x+",
+      u"x-1",  u"x.a",  u"xx:", u"+",    u"<=",      u"-",       u"=",        u"&x",
+      u"*x",   u"x&#1", u".x&", u"*.x.", u"&\u00B7", u"*\u00B7", u".\u00B71",
+  };
+  // What may follow the run: an address, a scheme, a number, or nothing that makes a token.
+  const std::u16string Tails[] = {u"", u"@b.c", u"a@b", u":/x", u"1", u";", u" x"};
+  for (const std::u16string& U : Units) {
+    std::u16string Run;
+    while (Run.size() < 300) Run += U;
+    for (const std::u16string& T : Tails) {
+      for (const std::u16string& Text : {Run + T, u"(" + Run + T, Run + u"a" + T}) {
+        for (const std::uint8_t Options : {std::uint8_t{2}, std::uint8_t{5}, std::uint8_t{7}}) {
+          const std::string D = Difference(Text, Options);
+          EXPECT_TRUE(D.empty()) << D;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
