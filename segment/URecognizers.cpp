@@ -546,6 +546,16 @@ std::uint8_t UnitStarts(char16_t U) noexcept {
   return FirstOperatorRow(U) >= 0 ? stOperator : 0;
 }
 
+// Whether a range that begins with a decimal separator may be a number by the scanners' rules:
+// behind a lone separator they need a digit, an exponent, or the end of the candidate (the end of
+// the range or a break character), as the digits further on do not count.
+[[gnu::always_inline]] inline bool SeparatorMayBeginNumber(const char16_t* First,
+                                                           const char16_t* Last) noexcept {
+  if (Last - First < 2) return true;
+  const char16_t U = First[1];
+  return IsAsciiDigit(U) || U == u'e' || U == u'E' || CharClass::IsBreakUnit(U);
+}
+
 const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,
                          const TNvLRunCache* Run, std::uint16_t CharFlags,
                          std::uint16_t& Flags) noexcept {
@@ -574,8 +584,9 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
   const std::uint8_t Starts = UnitStarts(U);
   // A number, address or version begins with a digit or with its decimal separator; the rest of
   // the range cannot make one begin elsewhere.
-  if ((Starts & stDigit) != 0 || ((Starts & stSeparator) != 0 && (W.WFlags & wfDigit) != 0 &&
-                                  (W.WFlags & wfPunctuation) != 0)) {
+  if ((Starts & stDigit) != 0 ||
+      ((Starts & stSeparator) != 0 && (W.WFlags & wfDigit) != 0 &&
+       (W.WFlags & wfPunctuation) != 0 && SeparatorMayBeginNumber(First, Last))) {
     if (E = ScanIPAddress(First, Last, W); Fits(E, false, false)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u'.', u',', W); Fits(E, true, true)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u',', u'.', W); Fits(E, true, true)) return Accept(E);

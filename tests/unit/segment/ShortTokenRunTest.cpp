@@ -73,4 +73,24 @@ TEST(ShortTokenRuns, PartsBeginningWithAShortTokenGiveTheSameEntriesAsBefore) {
   }
 }
 
+// A part that begins with a decimal separator, in a run that holds digits further on: a lone
+// separator is a number in front of a break character, and one with an exponent is too.
+TEST(ShortTokenRuns, PartsBeginningWithASeparatorGiveTheSameEntriesAsBefore) {
+  const std::u16string Units[] = {u",a", u".a",  u",-",   u".-",      u".(",      u",/", u",e",
+                                  u".E", u",e1", u".e+1", u",\u00B7", u".\u00AD", u",_", u".a1"};
+  const std::u16string Tails[] = {u"1", u"1@b.c", u",1", u".1e5", u"-1"};
+  for (const std::u16string& U : Units) {
+    std::u16string Run;
+    while (Run.size() < 300) Run += U;
+    for (const std::u16string& T : Tails) {
+      for (const std::u16string& Text : {Run + T, u"1" + Run + T}) {
+        for (const std::uint8_t Options : {std::uint8_t{2}, std::uint8_t{5}, std::uint8_t{7}}) {
+          const std::string D = Difference(Text, Options);
+          EXPECT_TRUE(D.empty()) << D;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
