@@ -363,21 +363,29 @@ const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanV
     while (At < Last && *At != u'@') ++At;
   }
   if (At >= Last || At == First) return First;
-  const char16_t* Stop = At + 1;
-  if (Cached && Stop < Last) {
-    Stop = W.Run->Begin + W.Run->Within(TNvLRunCache::NextStop, W.Run->At(Stop), W.Run->At(Last));
-  } else {
+  if (!Cached) {
+    const char16_t* Stop = At + 1;
     while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
+    if (Stop == At + 1 || Stop >= Last || *Stop != u'.') return First;
+    return ScanURL(First, Last, false, W);
   }
-  if (Stop == At + 1 || Stop >= Last || *Stop != u'.') return First;
-  if (!Cached || *First == u'[' || W.Run->UrlRunEnd(TNvLRunCache::UrlUser, First, Last) != At) {
+  TNvLRunCache::TEmailMemo& Memo = W.Run->LastEmail;
+  if (Memo.At != At || Memo.Last != Last) {
+    const char16_t* Stop = At + 1;
+    if (Stop < Last) {
+      Stop = W.Run->Begin + W.Run->Within(TNvLRunCache::NextStop, W.Run->At(Stop), W.Run->At(Last));
+    }
+    Memo = {At, Last, nullptr, Stop != At + 1 && Stop < Last && *Stop == u'.', false};
+  }
+  if (!Memo.LabelEnds) return First;
+  if (*First == u'[' || W.Run->UrlRunEnd(TNvLRunCache::UrlUser, First, Last) != At) {
     return ScanURL(First, Last, false, W);
   }
   // The user part reaches the "@": what follows does not depend on where it began.
-  TNvLRunCache::TEmailMemo& Memo = W.Run->LastEmail;
-  if (Memo.At != At || Memo.Last != Last) {
+  if (!Memo.Scanned) {
     const char16_t* End = ScanURL(First, Last, false, W);
-    Memo = {At, Last, End == First ? nullptr : End};
+    Memo.End = End == First ? nullptr : End;
+    Memo.Scanned = true;
     return End;
   }
   if (Memo.End == nullptr) return First;

@@ -93,4 +93,25 @@ TEST(ShortTokenRuns, PartsBeginningWithASeparatorGiveTheSameEntriesAsBefore) {
   }
 }
 
+// An address tried from every cut in front of its "@": whether the host's first label ends in a
+// "." is remembered for the "@" and the end, and must not stand for a part whose user part stops
+// short of the "@" or ends where another does.
+TEST(ShortTokenRuns, AddressesTriedFromEveryCutGiveTheSameEntriesAsBefore) {
+  const std::u16string Units[] = {u"a,", u"[a,", u"a[,", u"a\"", u"a;"};
+  const std::u16string Tails[] = {u"@b",  u"@.b",    u"@b@c.d", u"@b.c",   u"@b.c@d.e",
+                                  u"@b.", u"@[1.2]", u"@@b.c",  u"@b.c,@d"};
+  for (const std::u16string& U : Units) {
+    std::u16string Run;
+    while (Run.size() < 300) Run += U;
+    for (const std::u16string& T : Tails) {
+      for (const std::u16string& Text : {Run + T, Run + T + u" " + Run + T, Run + T + Run}) {
+        for (const std::uint8_t Options : {std::uint8_t{2}, std::uint8_t{5}, std::uint8_t{7}}) {
+          const std::string D = Difference(Text, Options);
+          EXPECT_TRUE(D.empty()) << D;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
