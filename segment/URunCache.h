@@ -163,6 +163,10 @@ struct TNvLRunCache {
 
   // By class bit, the first offset at or after each one with a unit of that class; built when a
   // range that ends inside the run first asks (most ranges end where the run ends).
+  // Whether the run is one unit repeated (a hostile run of quotes, say): 1 or 0, -1 until a range
+  // that ends inside the run first asks.
+  mutable std::int8_t FUniform = -1;
+  bool Uniform() const noexcept;
   using TNextClass = std::array<std::int32_t, ClassBits.size()>;
   mutable std::vector<TNextClass> FNextClass;
   mutable bool FClassBuilt = false;

@@ -114,4 +114,25 @@ TEST(ShortTokenRuns, AddressesTriedFromEveryCutGiveTheSameEntriesAsBefore) {
   }
 }
 
+// A run of one unit repeated, cut into parts that end inside it (enclosed parts nested in each
+// other): their flags are those of one or two of the unit, whatever the part.
+TEST(ShortTokenRuns, RunsOfOneRepeatedUnitGiveTheSameEntriesAsBefore) {
+  const std::u16string Units[] = {u"'",      u"\"",     u"(",      u")",      u"-", u".",
+                                  u"\u2019", u"\u00B7", u"\u00AB", u"\u00BB", u"f", u"1"};
+  const std::u16string Around[] = {u"", u"a", u"1", u" x", u"(a)"};
+  for (const std::u16string& U : Units) {
+    for (const std::size_t Length : {std::size_t{129}, std::size_t{130}, std::size_t{300}}) {
+      const std::u16string Run(Length, U[0]);
+      for (const std::u16string& A : Around) {
+        for (const std::u16string& Text : {Run + A, A + Run, A + Run + A}) {
+          for (const std::uint8_t Options : {std::uint8_t{2}, std::uint8_t{5}, std::uint8_t{7}}) {
+            const std::string D = Difference(Text, Options);
+            EXPECT_TRUE(D.empty()) << D;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
