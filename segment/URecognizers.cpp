@@ -363,21 +363,29 @@ const char16_t* ScanEmail(const char16_t* First, const char16_t* Last, TNvLScanV
     while (At < Last && *At != u'@') ++At;
   }
   if (At >= Last || At == First) return First;
-  const char16_t* Stop = At + 1;
-  if (Cached && Stop < Last) {
-    Stop = W.Run->Begin + W.Run->Within(TNvLRunCache::NextStop, W.Run->At(Stop), W.Run->At(Last));
-  } else {
+  if (!Cached) {
+    const char16_t* Stop = At + 1;
     while (Stop < Last && *Stop != u'.' && *Stop != u'@') ++Stop;
+    if (Stop == At + 1 || Stop >= Last || *Stop != u'.') return First;
+    return ScanURL(First, Last, false, W);
   }
-  if (Stop == At + 1 || Stop >= Last || *Stop != u'.') return First;
-  if (!Cached || *First == u'[' || W.Run->UrlRunEnd(TNvLRunCache::UrlUser, First, Last) != At) {
+  TNvLRunCache::TEmailMemo& Memo = W.Run->LastEmail;
+  if (Memo.At != At || Memo.Last != Last) {
+    const char16_t* Stop = At + 1;
+    if (Stop < Last) {
+      Stop = W.Run->Begin + W.Run->Within(TNvLRunCache::NextStop, W.Run->At(Stop), W.Run->At(Last));
+    }
+    Memo = {At, Last, nullptr, Stop != At + 1 && Stop < Last && *Stop == u'.', false};
+  }
+  if (!Memo.LabelEnds) return First;
+  if (*First == u'[' || W.Run->UrlRunEnd(TNvLRunCache::UrlUser, First, Last) != At) {
     return ScanURL(First, Last, false, W);
   }
   // The user part reaches the "@": what follows does not depend on where it began.
-  TNvLRunCache::TEmailMemo& Memo = W.Run->LastEmail;
-  if (Memo.At != At || Memo.Last != Last) {
+  if (!Memo.Scanned) {
     const char16_t* End = ScanURL(First, Last, false, W);
-    Memo = {At, Last, End == First ? nullptr : End};
+    Memo.End = End == First ? nullptr : End;
+    Memo.Scanned = true;
     return End;
   }
   if (Memo.End == nullptr) return First;
@@ -546,19 +554,15 @@ std::uint8_t UnitStarts(char16_t U) noexcept {
   return FirstOperatorRow(U) >= 0 ? stOperator : 0;
 }
 
-// The units below U+0080 that may begin an operator and no other token the dispatcher asks for
-// (with no "@" in the range, which may make any range an address).
-constexpr std::array<bool, 128> MakeOperatorOnlyStarts() noexcept {
-  std::array<bool, 128> T{};
-  for (char16_t U = 0; U < 128; ++U) {
-    const bool Letter = (U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z');
-    const bool Digit = U >= u'0' && U <= u'9';
-    T[U] = AsciiOperatorRows[U] >= 0 && !Letter && !Digit &&
-           std::u16string_view(u".,*&").find(U) == std::u16string_view::npos;
-  }
-  return T;
+// Whether a range that begins with a decimal separator may be a number by the scanners' rules:
+// behind a lone separator they need a digit, an exponent, or the end of the candidate (the end of
+// the range or a break character), as the digits further on do not count.
+[[gnu::always_inline]] inline bool SeparatorMayBeginNumber(const char16_t* First,
+                                                           const char16_t* Last) noexcept {
+  if (Last - First < 2) return true;
+  const char16_t U = First[1];
+  return IsAsciiDigit(U) || U == u'e' || U == u'E' || CharClass::IsBreakUnit(U);
 }
-constexpr std::array<bool, 128> OperatorOnlyStarts = MakeOperatorOnlyStarts();
 
 const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKind& Kind,
                          const TNvLRunCache* Run, std::uint16_t CharFlags,
@@ -588,8 +592,9 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
   const std::uint8_t Starts = UnitStarts(U);
   // A number, address or version begins with a digit or with its decimal separator; the rest of
   // the range cannot make one begin elsewhere.
-  if ((Starts & stDigit) != 0 || ((Starts & stSeparator) != 0 && (W.WFlags & wfDigit) != 0 &&
-                                  (W.WFlags & wfPunctuation) != 0)) {
+  if ((Starts & stDigit) != 0 ||
+      ((Starts & stSeparator) != 0 && (W.WFlags & wfDigit) != 0 &&
+       (W.WFlags & wfPunctuation) != 0 && SeparatorMayBeginNumber(First, Last))) {
     if (E = ScanIPAddress(First, Last, W); Fits(E, false, false)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u'.', u',', W); Fits(E, true, true)) return Accept(E);
     if (E = ScanGroupedNumber(First, Last, u',', u'.', W); Fits(E, true, true)) return Accept(E);
@@ -662,30 +667,72 @@ bool NoTokenOverRun(const TNvLRunCache& Run, const char16_t* First, const char16
   return NoTokenOver(Run, First, Last, CharFlags);
 }
 
-const char16_t* RecognizeOverRun(const TNvLRunCache& Run, const char16_t* First,
-                                 const char16_t* Last, std::uint16_t CharFlags, TNvLWordKind& Kind,
-                                 std::uint16_t& Flags) noexcept {
-  // Most parts of a hostile run begin no token, and that shows from their first unit, the next
-  // "@" and the end of a scheme, without the recognizers; but digits with nothing of a class
-  // between them (middle dots) are a number, whatever their first unit.
-  if (NoTokenOver(Run, First, Last, CharFlags)) {
-    Flags = CharFlags;
-    return First;
+namespace {
+
+// The units below U+0080 that begin no number and no host name but may begin an operator, an
+// entity, a wildcard or an extension.
+constexpr std::array<bool, 128> MakeQuickStarts() noexcept {
+  std::array<bool, 128> T{};
+  for (std::size_t U = 0; U < 128; ++U) {
+    T[U] = (AsciiStarts[U] & (stDigit | stHost)) == 0 &&
+           (AsciiStarts[U] & (stOwnToken | stOperator)) != 0;
   }
-  // A part that only an operator may begin is answered at once: an operator is at most three
-  // units long, cheaper to scan than to remember.
+  return T;
+}
+constexpr std::array<bool, 128> QuickStarts = MakeQuickStarts();
+
+// The dispatcher's answer for a part that holds no "@" and begins with one of QuickStarts, when
+// its first unit settles which few recognizers are asked (no number, no URL with a scheme):
+// those are short scans, cheaper than the dispatcher's round. False when the dispatcher must be
+// asked.
+[[gnu::always_inline]] inline bool QuickAnswer(const TNvLRunCache& Run, const char16_t* First,
+                                               const char16_t* Last, std::uint16_t CharFlags,
+                                               TNvLWordKind& Kind, std::uint16_t& Flags,
+                                               const char16_t*& End) noexcept {
   const char16_t U = *First;
-  if (U < 128 && OperatorOnlyStarts[U] && Run.Of(Run.At(First)).NextAt >= Run.At(Last)) {
-    Flags = CharFlags;
-    if ((CharFlags & (wfPunctuation | wfSymbol)) == 0) return First;
-    TNvLScanValues W{Kind, CharFlags, &Run};
-    const char16_t* E = ScanOperator(First, Last, W);
-    if (E != First) {
-      Kind = W.WKind;
-      Flags = W.WFlags;
-    }
-    return E;
+  const std::uint8_t S = AsciiStarts[U];
+  if (CharFlags == wfDigit) return false;
+  const std::int32_t I = Run.At(First);
+  const std::int32_t L = Run.At(Last);
+  const bool Punctuation = (CharFlags & wfPunctuation) != 0;
+  if ((S & stSeparator) != 0 && (CharFlags & wfDigit) != 0 && Punctuation) return false;
+  if ((S & stLetter) != 0 && I + 1 < L) {
+    const std::int32_t P = Run.SchemeEndWithin(I + 1, L);
+    if (P < L && Run.Begin[P] == u':') return false;
   }
+  Flags = CharFlags;
+  End = First;
+  TNvLScanValues W{Kind, CharFlags, &Run};
+  const auto Accept = [&](const char16_t* E) noexcept {
+    Kind = W.WKind;
+    Flags = W.WFlags;
+    End = E;
+    return true;
+  };
+  if ((S & stOwnToken) != 0 && Punctuation && Last - First > 1) {
+    // A wildcard or an extension counts where it reaches the end or a break character.
+    const auto Fits = [Last](const char16_t* E) noexcept {
+      return E == Last || CharClass::IsBreakUnit(*E);
+    };
+    const char16_t* E = First;
+    if (U == u'*') {
+      if (E = ScanWildcard(First, Last, W); E != First && Fits(E)) return Accept(E);
+    } else if (U == u'&') {
+      if (E = ScanEntity(First, Last, W); E != First) return Accept(E);
+    } else if (E = ScanExtension(First, Last, W); E != First && Fits(E)) {
+      return Accept(E);
+    }
+  }
+  if ((S & stOperator) != 0 && (CharFlags & (wfPunctuation | wfSymbol)) != 0) {
+    if (const char16_t* E = ScanOperator(First, Last, W); E != First) return Accept(E);
+  }
+  return true;
+}
+
+// RecognizeOverRun past its quick answers: the dispatcher, through the memo of its last answers.
+const char16_t* RememberedOverRun(const TNvLRunCache& Run, const char16_t* First,
+                                  const char16_t* Last, std::uint16_t CharFlags, TNvLWordKind& Kind,
+                                  std::uint16_t& Flags) noexcept {
   // A part of a run is often asked for twice in a row: by a pass, then when it is cut off.
   std::array<TNvLRunCache::TTokenMemo, 2>& Memos = Run.LastTokens;
   const auto Same = [&](const TNvLRunCache::TTokenMemo& M) noexcept {
@@ -707,6 +754,40 @@ const char16_t* RecognizeOverRun(const TNvLRunCache& Run, const char16_t* First,
   Kind = Memo.Kind;
   Flags = Memo.Flags;
   return Memo.End;
+}
+
+}  // namespace
+
+const char16_t* RecognizeOverRun(const TNvLRunCache& Run, const char16_t* First,
+                                 const char16_t* Last, std::uint16_t CharFlags, TNvLWordKind& Kind,
+                                 std::uint16_t& Flags) noexcept {
+  // Most parts of a hostile run begin no token, and that shows from their first unit, the next
+  // "@" and the end of a scheme, without the recognizers; but digits with nothing of a class
+  // between them (middle dots) are a number, whatever their first unit.
+  if (NoTokenOver(Run, First, Last, CharFlags)) {
+    Flags = CharFlags;
+    return First;
+  }
+  // Parts that only an operator, an entity, a wildcard or an extension may begin are scanned at
+  // once: those tokens are short, cheaper to scan than to remember.
+  if (const char16_t U = *First;
+      U < 128 && QuickStarts[U] && Run.Of(Run.At(First)).NextAt >= Run.At(Last)) {
+    if (AsciiStarts[U] == stOperator) {
+      Flags = CharFlags;
+      if ((CharFlags & (wfPunctuation | wfSymbol)) == 0) return First;
+      TNvLScanValues W{Kind, CharFlags, &Run};
+      const char16_t* E = ScanOperator(First, Last, W);
+      if (E != First) {
+        Kind = W.WKind;
+        Flags = W.WFlags;
+      }
+      return E;
+    }
+    if (const char16_t* End = nullptr; QuickAnswer(Run, First, Last, CharFlags, Kind, Flags, End)) {
+      return End;
+    }
+  }
+  return RememberedOverRun(Run, First, Last, CharFlags, Kind, Flags);
 }
 
 const char16_t* RecognizeSpecialWithFlags(const char16_t* First, const char16_t* Last,

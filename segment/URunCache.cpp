@@ -153,6 +153,7 @@ void TNvLRunCache::Build(const char16_t* First, const char16_t* Last) {
   FUrlBuilt = {};
   FClassBuilt = false;
   FEnd2 = -1;
+  FUniform = -1;
   FCandidate = -1;
   FVotes = 0;
   const auto N = static_cast<std::int32_t>(Last - First);
@@ -290,7 +291,19 @@ bool TNvLRunCache::SecondEndAt(std::int32_t L) const {
   return true;
 }
 
+bool TNvLRunCache::Uniform() const noexcept {
+  if (FUniform < 0) {
+    const char16_t U = End[-1];
+    FUniform = std::all_of(Begin, End, [U](char16_t C) noexcept { return C == U; }) ? 1 : 0;
+  }
+  return FUniform != 0;
+}
+
 std::uint16_t TNvLRunCache::FlagsWithin(std::int32_t I, std::int32_t L) const noexcept {
+  // In a run of one repeated unit the flags of a part depend on its length alone: those of the
+  // run's last unit, or of its last two.
+  if (Uniform())
+    return Of(static_cast<std::int32_t>(End - Begin) - (L - I == 1 ? 1 : 2)).FlagsToEnd;
   if (LastFlags.I == I && LastFlags.L == L) return LastFlags.Flags;
   const std::uint16_t Flags = FlagsWithinOnce(I, L);
   LastFlags = {I, L, Flags};
@@ -314,6 +327,7 @@ std::uint16_t TNvLRunCache::FlagsWithinOnce(std::int32_t I, std::int32_t L) cons
 std::uint16_t TNvLRunCache::ClassesWithin(std::int32_t I, std::int32_t L,
                                           bool Vote) const noexcept {
   if (I == L) return 0;
+  if (Uniform()) return Of(static_cast<std::int32_t>(End - Begin) - 1).ClassesToEnd;
   if (Vote && SecondEndAt(L)) return FToEnd2[static_cast<std::size_t>(I)].Classes;
   if (!FClassBuilt) {
     const auto N = static_cast<std::int32_t>(End - Begin);

@@ -78,13 +78,16 @@ struct TNvLRunCache {
   mutable std::array<TTokenMemo, 2> LastTokens;
   mutable std::uint8_t NewerToken = 0;  // the index of the newer in LastTokens
 
-  // An e-mail address tried from every cut in front of its "@": once the user part reaches the
-  // "@", the rest of the scan depends on the "@" and the end alone. The last such scan's "@",
-  // end and result (the address's end, or null when it failed).
+  // An e-mail address tried from every cut in front of its "@": whether a "." ends the host's
+  // first label depends on the "@" and the end alone, and once the user part reaches the "@", so
+  // does the rest of the scan. For the last "@" and end asked: that label's answer, and whether
+  // the rest was scanned and its result (the address's end, or null when it failed).
   struct TEmailMemo {
     const char16_t* At = nullptr;
     const char16_t* Last = nullptr;
     const char16_t* End = nullptr;
+    bool LabelEnds = false;
+    bool Scanned = false;
   };
   mutable TEmailMemo LastEmail;
 
@@ -160,6 +163,10 @@ struct TNvLRunCache {
 
   // By class bit, the first offset at or after each one with a unit of that class; built when a
   // range that ends inside the run first asks (most ranges end where the run ends).
+  // Whether the run is one unit repeated (a hostile run of quotes, say): 1 or 0, -1 until a range
+  // that ends inside the run first asks.
+  mutable std::int8_t FUniform = -1;
+  bool Uniform() const noexcept;
   using TNextClass = std::array<std::int32_t, ClassBits.size()>;
   mutable std::vector<TNextClass> FNextClass;
   mutable bool FClassBuilt = false;
