@@ -49,42 +49,13 @@ const std::vector<std::u16string>& Fragments() {
   return F;
 }
 
+using New::Testing::Difference;
 using New::Testing::Entries;
-using New::Testing::TEntry;
 using New::Testing::TLists;
-
-std::string Show(const std::vector<TEntry>& E, const std::u16string& Text) {
-  std::string S;
-  for (const TEntry& W : E) {
-    S += "[" + New::Testing::ToUtf8(Text.substr(W.Start, W.Length)) + "|" + std::to_string(W.Kind) +
-         "|" + std::to_string(W.Flags) + "|" + std::to_string(W.Breaks) + "] ";
-  }
-  return S;
-}
 
 constexpr int EveryOptionSet[] = {0, 1, 2, 3, 4, 5, 6, 7};
 // The speller's usual option sets, and all three.
 constexpr int UsualOptionSets[] = {2, 5, 7};
-
-// Empty when both agree on Text under each option set, else the first difference.
-template <std::size_t Sets>
-std::string Difference(const std::u16string& Text, const TLists& Lists,
-                       const int (&OptionSets)[Sets]) {
-  for (const int Options : OptionSets) {
-    for (bool Special : {false, true}) {
-      const auto O = static_cast<std::uint8_t>(Options);
-      const New::TNvLWordList N(Text, O, Special ? &Lists.NewList : nullptr);
-      const Old::TNvLWordList R(Text, O, Special ? &Lists.OldList : nullptr);
-      const std::vector<TEntry> A = Entries(N), B = Entries(R);
-      if (A != B) {
-        return "options " + std::to_string(Options) + (Special ? " with" : " without") +
-               " special words: " + New::Testing::ToUtf8(Text) + "\n now: " + Show(A, Text) +
-               "\n was: " + Show(B, Text);
-      }
-    }
-  }
-  return {};
-}
 
 TEST(TokenizerDifferential, RandomTextsGiveTheSameEntriesAsBefore) {
   const TLists Lists;

@@ -24,39 +24,13 @@ namespace New = Norvik::Lang;
 namespace Old = Norvik::LangReference;
 
 using New::Testing::Entries;
-using New::Testing::TEntry;
 using New::Testing::TLists;
 
-// The first entry where the two differ, with the text around it.
-std::string FirstDifference(const std::vector<TEntry>& A, const std::vector<TEntry>& B,
-                            const std::u16string& Text) {
-  std::size_t I = 0;
-  while (I < A.size() && I < B.size() && A[I] == B[I]) ++I;
-  auto Show = [&Text](const std::vector<TEntry>& E, std::size_t K) {
-    if (K >= E.size()) return std::string("(none)");
-    return "[" + New::Testing::ToUtf8(Text.substr(E[K].Start, E[K].Length)) + "|" +
-           std::to_string(E[K].Start) + "|" + std::to_string(E[K].Kind) + "|" +
-           std::to_string(E[K].Flags) + "|" + std::to_string(E[K].Breaks) + "]";
-  };
-  const std::size_t From = I > 0 && I - 1 < A.size() ? static_cast<std::size_t>(A[I - 1].Start) : 0;
-  return "entry " + std::to_string(I) + " now " + Show(A, I) + " was " + Show(B, I) + " near \"" +
-         New::Testing::ToUtf8(Text.substr(From, 40)) + "\"";
-}
+// Every option set.
+constexpr int OptionSets[] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 std::string Difference(const std::u16string& Text, const TLists& Lists) {
-  for (int Options = 0; Options < 8; ++Options) {
-    for (bool Special : {false, true}) {
-      const auto O = static_cast<std::uint8_t>(Options);
-      const New::TNvLWordList N(Text, O, Special ? &Lists.NewList : nullptr);
-      const Old::TNvLWordList R(Text, O, Special ? &Lists.OldList : nullptr);
-      const std::vector<TEntry> A = Entries(N), B = Entries(R);
-      if (A != B) {
-        return "options " + std::to_string(Options) + (Special ? " with" : " without") +
-               " special words: " + FirstDifference(A, B, Text);
-      }
-    }
-  }
-  return {};
+  return New::Testing::Difference(Text, Lists, OptionSets);
 }
 
 // Short runs as real texts repeat them, and runs each pass of refinement cuts.
