@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "platform/UnicodeCategory.h"
+#include "segment/UClassifyMemo.h"
 #include "segment/URecognizeSpecial.h"
 #include "segment/URunCache.h"
-#include "segment/UClassifyMemo.h"
 #include "segment/USegment.h"
 #include "segment/USpecialWords.h"
 
