@@ -392,26 +392,24 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       return;
     }
     unsigned Mask = 0;
-    {
-      const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
-      const bool Break = CharClass::IsBreakUnit(U);
-      TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
-      // A pass that the entry's text rules out is not asked.
-      if (RecognizedEnd != Node.W.Start || U == u'<') Mask |= 1u;  // a token, or an address
-      if (Node.W.Length > 2 && OpensDelimiter(U) &&
-          EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) != 0) {
-        Mask |= 2u;
-      }
-      // With nothing for passes 1 and 2 to do, pass 3 sees the entry as it is now, so it may
-      // be answered here: a step of the refinement less for most letters behind punctuation.
-      if (Break && !NoLeadingToken(Node.W, Text, Known3) &&
-          (Mask != 0 || !LeadingTokenRuledOut(Node.W, Node.Key, Text, Known3, R))) {
-        Mask |= 4u;
-      }
-      if (Break) Mask |= 8u;  // a leading break character
-      // The first break character cuts nothing when it is the first unit.
-      if (!Break && !NoBreak) Mask |= 16u;
+    const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
+    const bool Break = CharClass::IsBreakUnit(U);
+    TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
+    // A pass that the entry's text rules out is not asked.
+    if (RecognizedEnd != Node.W.Start || U == u'<') Mask |= 1u;  // a token, or an address
+    if (Node.W.Length > 2 && OpensDelimiter(U) &&
+        EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) != 0) {
+      Mask |= 2u;
     }
+    // With nothing for passes 1 and 2 to do, pass 3 sees the entry as it is now, so it may
+    // be answered here: a step of the refinement less for most letters behind punctuation.
+    if (Break && !NoLeadingToken(Node.W, Text, Known3) &&
+        (Mask != 0 || !LeadingTokenRuledOut(Node.W, Node.Key, Text, Known3, R))) {
+      Mask |= 4u;
+    }
+    if (Break) Mask |= 8u;  // a leading break character
+    // The first break character cuts nothing when it is the first unit.
+    if (!Break && !NoBreak) Mask |= 16u;
     std::uint8_t& Was = R.PendingIn[Key];
     if (Node.Key == Lazy) {
       Was = static_cast<std::uint8_t>(Mask);

@@ -27,14 +27,8 @@ std::string Difference(const std::u16string& Text, std::uint8_t Options) {
   const New::TNvLWordList N(Text, Options, nullptr);
   const Old::TNvLWordList R(Text, Options, nullptr);
   const std::vector<TEntry> A = Entries(N), B = Entries(R);
-  for (std::size_t I = 0; I < A.size() || I < B.size(); ++I) {
-    if (I < A.size() && I < B.size() && A[I] == B[I]) continue;
-    const TEntry& W = I < A.size() ? A[I] : B[I];
-    return "options " + std::to_string(Options) + ", entry " + std::to_string(I) + " at " +
-           std::to_string(W.Start) + ": " +
-           New::Testing::ToUtf8(std::u16string_view(Text).substr(0, 40)) + "...";
-  }
-  return {};
+  if (A == B) return {};
+  return "options " + std::to_string(Options) + ": " + New::Testing::FirstDifference(A, B, Text);
 }
 
 TEST(ShortTokenRuns, PartsBeginningWithAShortTokenGiveTheSameEntriesAsBefore) {
