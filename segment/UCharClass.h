@@ -85,6 +85,9 @@ inline constexpr std::array<std::uint16_t, 128> AsciiClassTable = MakeAsciiClass
 
 // Letters of categories Lu, Ll, Lt, Lm, Lo, or decimal digits (Nd).
 inline bool IsLetterOrDecimal(char16_t U) noexcept {
+  if (U < 128) {
+    return (U >= u'0' && U <= u'9') || ((U | 0x20) >= u'a' && (U | 0x20) <= u'z');
+  }
   return Platform::IsLetter(U) || Platform::IsDecimalDigit(U);
 }
 

@@ -126,17 +126,19 @@ bool Recognized(const char16_t* First, const char16_t* Last, const TNvLWordList*
 
 using TFlagsBehind = TNvLRefineState::TFlagsBehind;
 
-// Recognized for pass 3, which keeps the part's character-class flags (in Behind, the record
-// at the part's key; none kept when null) when it finds no token.
+// Recognized for pass 3, which keeps what it reads of the part (in Behind, the record at the
+// part's key; none kept when null): the part is most often cut off next and classified.
 bool RecognizedBehind(const char16_t* First, const char16_t* Last, const TNvLWordList* Owner,
                       std::int32_t EndKey, std::uint32_t Refinement,
                       TFlagsBehind* Behind) noexcept {
   const std::uint16_t CharFlags = GetCharFlags(First, Last, Owner);
   TNvLWordKind Kind = wkWord;
   std::uint16_t Flags = 0;
-  if (RecognizeSpecialWithFlags(First, Last, Kind, Owner, CharFlags, Flags) != First) return true;
-  if (Behind != nullptr) *Behind = {EndKey, Refinement, CharFlags};
-  return false;
+  const char16_t* End = RecognizeSpecialWithFlags(First, Last, Kind, Owner, CharFlags, Flags);
+  if (Behind != nullptr) {
+    *Behind = {EndKey, Refinement, static_cast<std::int32_t>(End - First), CharFlags, Flags, Kind};
+  }
+  return End != First;
 }
 
 // Pass 3 on an entry that begins with a break character, answered when the entry is renewed if
@@ -463,9 +465,17 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     std::int32_t RecognizedEnd = Start;
     const TFlagsBehind* Behind =
         R.KeepBehind ? &R.FlagsBehind[static_cast<std::size_t>(Key)] : nullptr;
-    if (NoToken && Length > 1 && Behind != nullptr && Behind->EndKey == Key + Length &&
+    if (Length > 1 && Behind != nullptr && Behind->EndKey == Key + Length &&
         Behind->Refinement == R.Refinement) {
-      Node.W.Flags = Behind->Flags;  // no token, and the flags pass 3 has read
+      // What pass 3 has read of the part, classified as ClassifyEntry would.
+      Node.W.Flags = Behind->Flags;
+      if (Behind->TokenLength > 0) {
+        RecognizedEnd = Start + Behind->TokenLength;
+        if (Behind->TokenLength == Length) {
+          Node.W.Kind = Behind->TokenKind;
+          Node.W.Flags = Behind->TokenFlags;
+        }
+      }
     } else {
       ClassifyPart(Node.W, RecognizedEnd, NoToken);
     }

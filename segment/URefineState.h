@@ -36,13 +36,17 @@ struct TNvLRefineState {
     std::int32_t Lo = 1;
     std::int32_t Hi = 0;
   };
-  // By key: the character-class flags pass 3 read for the part from there to an entry's end,
-  // that end's key and the refinement they were read in (records of earlier refinements are not
-  // cleared), so that the part is not classified again when it is cut off.
+  // By key: what pass 3 read for the part from there to an entry's end (its character-class
+  // flags, and the token that begins it, if any), that end's key and the refinement it was read
+  // in (records of earlier refinements are not cleared), so that the part is not classified
+  // again when it is cut off.
   struct TFlagsBehind {
     std::int32_t EndKey = -1;
     std::uint32_t Refinement = 0;
-    std::uint16_t Flags = 0;
+    std::int32_t TokenLength = 0;  // 0: no token begins the part
+    std::uint16_t Flags = 0;       // character-class flags
+    std::uint16_t TokenFlags = 0;
+    TNvLWordKind TokenKind = wkWord;
   };
 
   std::vector<TNode> Nodes;  // by key; only the records at the keys of nodes are kept up
