@@ -255,6 +255,99 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::int32_t Key, std::u16strin
   }
 }
 
+using TNode = TNvLRefineState::TNode;
+
+// ClassifyEntry, with a word of one unit below U+0080 read from its table at once.
+void ClassifyPart(TNvLWord& W, std::u16string_view Text, std::int32_t& End,
+                  bool NoToken = false) noexcept {
+  const char16_t U = Text[static_cast<std::size_t>(W.Start)];
+  if (W.Length == 1 && U < 128 && W.Kind == wkWord) {
+    const TNvLUnitWord& T = AsciiUnitWords()[U];
+    W.Kind = T.Kind;
+    W.Flags = T.Flags;
+    End = W.Start + (T.Token ? 1 : 0);
+    return;
+  }
+  ClassifyEntry(W, Text, End, NoToken);
+}
+
+// The passes that may act on a splittable node's entry as it is now, a bit per pass. The passes
+// that cheap tests of its text already rule out (its first unit, its delimiters, pass 3's
+// findings so far) are left out (RecognizedEnd: where the dispatcher ended over the entry, -1
+// when not known; NoBreak: the entry is known to hold no break character).
+unsigned PassMask(const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak,
+                  std::u16string_view Text, TNvLRefineState& R) noexcept {
+  unsigned Mask = 0;
+  const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
+  const bool Break = CharClass::IsBreakUnit(U);
+  TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Node.Key + Node.W.Length)];
+  if (RecognizedEnd != Node.W.Start || U == u'<') Mask |= 1u;  // a token, or an address
+  if (Node.W.Length > 2 && OpensDelimiter(U) &&
+      EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) != 0) {
+    Mask |= 2u;
+  }
+  // With nothing for passes 1 and 2 to do, pass 3 sees the entry as it is now, so it may be
+  // answered here: a step of the refinement less for most letters behind punctuation.
+  if (Break && !NoLeadingToken(Node.W, Text, Known3) &&
+      (Mask != 0 || !LeadingTokenRuledOut(Node.W, Node.Key, Text, Known3, R))) {
+    Mask |= 4u;
+  }
+  if (Break) Mask |= 8u;  // a leading break character
+  // The first break character cuts nothing when it is the first unit.
+  if (!Break && !NoBreak) Mask |= 16u;
+  return Mask;
+}
+
+// Makes the node at Key for the word [Start, Start + Length), a part cut off an entry, and
+// classifies it; returns where the dispatcher ended over it.
+std::int32_t MakeNode(TNode& Node, TNvLWordList* Owner, std::int32_t Key, std::int32_t Start,
+                      std::int32_t Length, std::u16string_view Text, const TNvLRefineState& R) {
+  // Pass 3 may already have found that no token starts here before the entry's end.
+  const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Length)];
+  const bool NoToken = Known3.Lo <= Start && Start <= Known3.Hi;
+  Node.W.Owner = Owner;
+  Node.W.Start = Start;
+  Node.W.Length = Length;
+  Node.W.Kind = wkWord;
+  Node.W.Flags = 0;
+  Node.W.SentenceBreaks = 0;
+  Node.Key = Key;
+  std::int32_t RecognizedEnd = Start;
+  const TFlagsBehind* Behind =
+      R.KeepBehind ? &R.FlagsBehind[static_cast<std::size_t>(Key)] : nullptr;
+  if (Length > 1 && Behind != nullptr && Behind->EndKey == Key + Length &&
+      Behind->Refinement == R.Refinement) {
+    // What pass 3 has read of the part, classified as ClassifyEntry would.
+    Node.W.Flags = Behind->Flags;
+    if (Behind->TokenLength > 0) {
+      RecognizedEnd = Start + Behind->TokenLength;
+      if (Behind->TokenLength == Length) {
+        Node.W.Kind = Behind->TokenKind;
+        Node.W.Flags = Behind->TokenFlags;
+      }
+    }
+  } else {
+    ClassifyPart(Node.W, Text, RecognizedEnd, NoToken);
+  }
+  return RecognizedEnd;
+}
+
+// Readies the records by key that every refinement keeps, for Keys keys.
+void BeginRefinement(TNvLRefineState& R, std::int32_t Keys) {
+  R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
+  R.TokenBehind = {};
+  // A short run has few parts to spare classifying, not worth the records' upkeep.
+  R.KeepBehind = Keys > RunCacheThreshold;
+  if (R.KeepBehind && R.FlagsBehind.size() < static_cast<std::size_t>(Keys)) {
+    R.FlagsBehind.resize(static_cast<std::size_t>(Keys));
+  }
+  if (R.KeepBehind && ++R.Refinement == 0) {
+    // The count wrapped: the records of old refinements could pass for this one's.
+    std::fill(R.FlagsBehind.begin(), R.FlagsBehind.end(), TFlagsBehind{});
+    R.Refinement = 1;
+  }
+}
+
 }  // namespace
 
 std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
@@ -283,6 +376,94 @@ std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
   return InsertWord(Text, Entry, Index);
 }
 
+// The refinement of the list's last entry, when no part of it is left with work for a pass that
+// comes before the one that made it: then every refinement nested in it only ever acts on the
+// parts it cuts itself, and once a part's refinement is done, no pass of those it is nested in
+// finds anything to do behind it. A part's refinement then depends on the part alone, not on
+// the order the parts are refined in, so each part is refined on its own, without the frames and
+// the pass sets of the general refinement: the part cut off in front first, then the rest.
+// Returns false, with Words unchanged, when a part is left with work for an earlier pass (a
+// token at the start of the part that pass 5 cuts off in front of a break character, say): the
+// passes of the refinements it is nested in would come back to it, and the general refinement
+// runs instead.
+bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
+  TNvLRefineState& R = *FRefine;
+  std::vector<TNode>& Nodes = R.Nodes;
+  const std::int32_t Keys = Words[static_cast<std::size_t>(N)].Length;
+  if (Nodes.size() < static_cast<std::size_t>(Keys)) Nodes.resize(static_cast<std::size_t>(Keys));
+  Nodes[0] = {Words[static_cast<std::size_t>(N)], 0};
+  BeginRefinement(R, Keys);
+  std::int32_t NodeCount = 1;
+  std::vector<TNvLRefineState::TAloneWork>& Work = R.AloneWork;
+  Work.clear();
+  Work.push_back({0, FirstEnd, PassMask(Nodes[0], FirstEnd, false, Text, R), 1});
+  // The passes that may act on a part as it is now, none for a part no pass can cut.
+  const auto MaskOf = [Text, &R](const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak) {
+    return Splittable(Node.W) ? PassMask(Node, RecognizedEnd, NoBreak, Text, R) : 0u;
+  };
+  while (!Work.empty()) {
+    TNvLRefineState::TAloneWork I = Work.back();
+    Work.pop_back();
+    for (;;) {
+      const unsigned Todo = I.Bits >> (I.From - 1);
+      if (Todo == 0) {
+        if (I.Bits != 0) return false;  // work for an earlier pass
+        break;
+      }
+      const int Pass = I.From + std::countr_zero(Todo);
+      TNode& Node = Nodes[static_cast<std::size_t>(I.Key)];
+      TNvLWord& E = Node.W;
+      // Pass 1 is asked only of a part as it was classified.
+      const TPassAction A =
+          RunPass(Pass, E, I.Key, Text, Pass == 1 ? I.RecognizedEnd : -1,
+                  R.LeadingAt[static_cast<std::size_t>(I.Key + E.Length)], R);
+      if (A.What == TPassAction::None) {
+        I.Bits &= ~(1u << (Pass - 1));
+        I.From = Pass + 1;
+        continue;
+      }
+      const std::int32_t Start = E.Start;
+      const std::int32_t End = E.Start + E.Length;
+      std::int32_t LeftEnd = 0;
+      if (A.What == TPassAction::Cut) {
+        E.Length = A.At - Start;
+        ClassifyPart(E, Text, LeftEnd);
+        // What pass 5 cuts off in front of the first break character holds none.
+        const unsigned LeftBits = MaskOf(Node, LeftEnd, Pass == 5);
+        const std::int32_t RightKey = I.Key + (A.At - Start);
+        TNode& Right = Nodes[static_cast<std::size_t>(RightKey)];
+        const std::int32_t RightEnd = MakeNode(Right, this, RightKey, A.At, End - A.At, Text, R);
+        ++NodeCount;
+        Work.push_back({RightKey, RightEnd, MaskOf(Right, RightEnd, false), 1});
+        I = {I.Key, LeftEnd, LeftBits, Pass + 1};
+        continue;
+      }
+      // Enclosed: the delimiters and the middle part each stand alone.
+      const std::int32_t Width = A.At;
+      E.Length = Width;
+      ClassifyPart(E, Text, LeftEnd);
+      const unsigned OpenBits = MaskOf(Node, LeftEnd, false);
+      const std::int32_t CloseKey = I.Key + (End - Width - Start);
+      TNode& Close = Nodes[static_cast<std::size_t>(CloseKey)];
+      const std::int32_t CloseEnd = MakeNode(Close, this, CloseKey, End - Width, Width, Text, R);
+      Work.push_back({CloseKey, CloseEnd, MaskOf(Close, CloseEnd, false), 1});
+      const std::int32_t MiddleKey = I.Key + Width;
+      TNode& Middle = Nodes[static_cast<std::size_t>(MiddleKey)];
+      const std::int32_t MiddleEnd =
+          MakeNode(Middle, this, MiddleKey, Start + Width, End - Start - 2 * Width, Text, R);
+      Work.push_back({MiddleKey, MiddleEnd, MaskOf(Middle, MiddleEnd, false), 1});
+      NodeCount += 2;
+      I = {I.Key, LeftEnd, OpenBits, Pass + 1};
+    }
+  }
+  Words.resize(static_cast<std::size_t>(N) + static_cast<std::size_t>(NodeCount));
+  TNvLWord* Out = Words.data() + N;
+  for (std::int32_t Key = 0; Key < Keys; Key += Nodes[static_cast<std::size_t>(Key)].W.Length) {
+    *Out++ = Nodes[static_cast<std::size_t>(Key)].W;
+  }
+  return true;
+}
+
 // The five refinement passes over the entries from N on. Every part cut off is inserted with
 // InsertWord, which refines it in turn before the pass goes on; that nesting runs on an explicit
 // stack, so a long run of break characters cannot exhaust the (host's) thread stack.
@@ -294,23 +475,12 @@ std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
 // steps from one to the next of its set. Each entry is asked at most five times for every time
 // it is cut, however deeply the refinements that sweep over it are nested.
 void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
-  const std::array<TNvLUnitWord, 128>& Units = AsciiUnitWords();
-  // ClassifyEntry, with a word of one unit below U+0080 read from its table at once.
-  auto ClassifyPart = [&Units, Text](TNvLWord& W, std::int32_t& End, bool NoToken = false) {
-    const char16_t U = Text[static_cast<std::size_t>(W.Start)];
-    if (W.Length == 1 && U < 128 && W.Kind == wkWord) {
-      const TNvLUnitWord& T = Units[U];
-      W.Kind = T.Kind;
-      W.Flags = T.Flags;
-      End = W.Start + (T.Token ? 1 : 0);
-      return;
-    }
-    ClassifyEntry(W, Text, End, NoToken);
+  auto ClassifyPart = [Text](TNvLWord& W, std::int32_t& End) {
+    Norvik::Lang::ClassifyPart(W, Text, End);
   };
-
   if (!FRefine) FRefine = std::make_unique<TNvLRefineState>();
   TNvLRefineState& R = *FRefine;
-  using TNode = TNvLRefineState::TNode;
+  if (static_cast<std::size_t>(N) + 1 == Words.size() && RefineAlone(Text, N, FirstEnd)) return;
   constexpr std::int32_t None = -1;
   std::vector<TNode>& Nodes = R.Nodes;
   std::int32_t Keys = 0;
@@ -323,25 +493,12 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     Key += Words[static_cast<std::size_t>(I)].Length;
     ++NodeCount;
   }
-  R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
-  R.TokenBehind = {};
-  // A short run has few parts to spare classifying, not worth the records' upkeep.
-  R.KeepBehind = Keys > RunCacheThreshold;
-  if (R.KeepBehind && R.FlagsBehind.size() < static_cast<std::size_t>(Keys)) {
-    R.FlagsBehind.resize(static_cast<std::size_t>(Keys));
-  }
-  if (R.KeepBehind && ++R.Refinement == 0) {
-    // The count wrapped: the records of old refinements could pass for this one's.
-    std::fill(R.FlagsBehind.begin(), R.FlagsBehind.end(), TFlagsBehind{});
-    R.Refinement = 1;
-  }
+  BeginRefinement(R, Keys);
   R.PendingIn.assign(static_cast<std::size_t>(Keys), 0);
   for (auto& Set : R.Pending) Set.Reset(static_cast<std::size_t>(Keys));
-  // A node's entry is new or has just been cut: every pass may act on it again, if any can.
-  // The passes that cheap tests of its text already rule out (its first unit, its delimiters,
-  // pass 3's findings so far) are not asked (RecognizedEnd: where the dispatcher ended over the
-  // entry, -1 when not known; NoBreak: the entry is known to hold no break character). The
-  // node's sets are kept beside it, so only the sets it joins or leaves are touched.
+  // A node's entry is new or has just been cut: every pass may act on it again, if any can
+  // (PassMask). The node's sets are kept beside it, so only the sets it joins or leaves are
+  // touched.
   //
   // The node made last (Lazy) keeps its bits in PendingIn alone, out of the sets: most often it is
   // cut at once, and its bits change before any pass looks past it. It joins its sets when the
@@ -393,25 +550,7 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
       Was = 0;
       return;
     }
-    unsigned Mask = 0;
-    const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
-    const bool Break = CharClass::IsBreakUnit(U);
-    TLeadingSpan& Known3 = R.LeadingAt[Key + static_cast<std::size_t>(Node.W.Length)];
-    // A pass that the entry's text rules out is not asked.
-    if (RecognizedEnd != Node.W.Start || U == u'<') Mask |= 1u;  // a token, or an address
-    if (Node.W.Length > 2 && OpensDelimiter(U) &&
-        EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) != 0) {
-      Mask |= 2u;
-    }
-    // With nothing for passes 1 and 2 to do, pass 3 sees the entry as it is now, so it may
-    // be answered here: a step of the refinement less for most letters behind punctuation.
-    if (Break && !NoLeadingToken(Node.W, Text, Known3) &&
-        (Mask != 0 || !LeadingTokenRuledOut(Node.W, Node.Key, Text, Known3, R))) {
-      Mask |= 4u;
-    }
-    if (Break) Mask |= 8u;  // a leading break character
-    // The first break character cuts nothing when it is the first unit.
-    if (!Break && !NoBreak) Mask |= 16u;
+    const unsigned Mask = PassMask(Node, RecognizedEnd, NoBreak, Text, R);
     std::uint8_t& Was = R.PendingIn[Key];
     if (Node.Key == Lazy) {
       Was = static_cast<std::uint8_t>(Mask);
@@ -449,36 +588,10 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
     // The nodes cut from one entry keep their starts' distances as their keys'.
     const std::int32_t Key = After + (Start - Nodes[static_cast<std::size_t>(After)].W.Start);
     const std::int32_t Id = Key;
-    // Pass 3 may already have found that no token starts here before the entry's end.
-    const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Length)];
-    const bool NoToken = Known3.Lo <= Start && Start <= Known3.Hi;
     // Classified where it stays.
     TNode& Node = Nodes[static_cast<std::size_t>(Key)];
     ++NodeCount;
-    Node.W.Owner = this;
-    Node.W.Start = Start;
-    Node.W.Length = Length;
-    Node.W.Kind = wkWord;
-    Node.W.Flags = 0;
-    Node.W.SentenceBreaks = 0;
-    Node.Key = Key;
-    std::int32_t RecognizedEnd = Start;
-    const TFlagsBehind* Behind =
-        R.KeepBehind ? &R.FlagsBehind[static_cast<std::size_t>(Key)] : nullptr;
-    if (Length > 1 && Behind != nullptr && Behind->EndKey == Key + Length &&
-        Behind->Refinement == R.Refinement) {
-      // What pass 3 has read of the part, classified as ClassifyEntry would.
-      Node.W.Flags = Behind->Flags;
-      if (Behind->TokenLength > 0) {
-        RecognizedEnd = Start + Behind->TokenLength;
-        if (Behind->TokenLength == Length) {
-          Node.W.Kind = Behind->TokenKind;
-          Node.W.Flags = Behind->TokenFlags;
-        }
-      }
-    } else {
-      ClassifyPart(Node.W, RecognizedEnd, NoToken);
-    }
+    const std::int32_t RecognizedEnd = MakeNode(Node, this, Key, Start, Length, Text, R);
     Renew(Node, RecognizedEnd, false, true);
     if (Splittable(Node.W)) {
       // Field by field: a frame copied whole right after it is built stalls the copy.

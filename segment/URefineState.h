@@ -61,6 +61,15 @@ struct TNvLRefineState {
   std::vector<TFlagsBehind> FlagsBehind;
   std::uint32_t Refinement = 0;  // counts the refinements that keep them; 0 marks no record
   bool KeepBehind = false;       // the refinement under way keeps them
+  // The entries RefineAlone has yet to finish: the node, where the dispatcher ended over it as
+  // classified, the passes that may act on it (a bit per pass) and the first pass still to ask.
+  struct TAloneWork {
+    std::int32_t Key;
+    std::int32_t RecognizedEnd;
+    unsigned Bits;
+    int From;
+  };
+  std::vector<TAloneWork> AloneWork;
   // By pass: the splittable nodes that the pass has not yet found nothing to do on, as they are.
   std::array<TNvLKeySet, 5> Pending;
   std::vector<std::uint8_t> PendingIn;  // by key: the sets the node is in, a bit per pass

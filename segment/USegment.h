@@ -172,6 +172,9 @@ class TNvLWordList {
   // InsertWord for a long word: classified and refined over the run's summaries.
   std::int32_t InsertLongRun(std::u16string_view Text, TNvLWord Entry, std::int32_t Index);
   void Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd);
+  // Refine for the last entry alone, when that comes to the same; false, with Words unchanged,
+  // when it does not.
+  bool RefineAlone(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd);
 
   // The working copy of the text while it is scanned (after escape replacement).
   std::u16string_view FScan;
