@@ -47,16 +47,14 @@ constexpr bool OpenersBelow256() noexcept {
   return true;
 }
 static_assert(OpenersBelow256());
-constexpr std::array<std::uint64_t, 4> MakeOpeners() noexcept {
-  std::array<std::uint64_t, 4> Bits{};
-  for (std::u16string_view D : OpenDelimiters) Bits[D[0] / 64] |= std::uint64_t{1} << (D[0] % 64);
-  return Bits;
+constexpr std::array<bool, 256> MakeOpeners() noexcept {
+  std::array<bool, 256> Opens{};
+  for (std::u16string_view D : OpenDelimiters) Opens[D[0]] = true;
+  return Opens;
 }
-constexpr std::array<std::uint64_t, 4> Openers = MakeOpeners();
+constexpr std::array<bool, 256> Openers = MakeOpeners();
 
-constexpr bool OpensDelimiter(char16_t U) noexcept {
-  return U < 0x100 && ((Openers[U / 64] >> (U % 64)) & 1) != 0;
-}
+constexpr bool OpensDelimiter(char16_t U) noexcept { return U < 0x100 && Openers[U]; }
 
 // The width of the delimiters that enclose the word [First, First + Length), or 0.
 // The pairs are tried in their order; the first pair is two units wide, so a word of four units
@@ -275,8 +273,9 @@ void ClassifyPart(TNvLWord& W, std::u16string_view Text, std::int32_t& End,
 // that cheap tests of its text already rule out (its first unit, its delimiters, pass 3's
 // findings so far) are left out (RecognizedEnd: where the dispatcher ended over the entry, -1
 // when not known; NoBreak: the entry is known to hold no break character).
-unsigned PassMask(const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak,
-                  std::u16string_view Text, TNvLRefineState& R) noexcept {
+[[gnu::always_inline]] inline unsigned PassMask(const TNode& Node, std::int32_t RecognizedEnd,
+                                                bool NoBreak, std::u16string_view Text,
+                                                TNvLRefineState& R) noexcept {
   unsigned Mask = 0;
   const char16_t U = Text[static_cast<std::size_t>(Node.W.Start)];
   const bool Break = CharClass::IsBreakUnit(U);
@@ -300,8 +299,10 @@ unsigned PassMask(const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak,
 
 // Makes the node at Key for the word [Start, Start + Length), a part cut off an entry, and
 // classifies it; returns where the dispatcher ended over it.
-std::int32_t MakeNode(TNode& Node, TNvLWordList* Owner, std::int32_t Key, std::int32_t Start,
-                      std::int32_t Length, std::u16string_view Text, const TNvLRefineState& R) {
+[[gnu::always_inline]] inline std::int32_t MakeNode(TNode& Node, TNvLWordList* Owner,
+                                                    std::int32_t Key, std::int32_t Start,
+                                                    std::int32_t Length, std::u16string_view Text,
+                                                    const TNvLRefineState& R) {
   // Pass 3 may already have found that no token starts here before the entry's end.
   const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Length)];
   const bool NoToken = Known3.Lo <= Start && Start <= Known3.Hi;
@@ -389,6 +390,7 @@ std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
 bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
   TNvLRefineState& R = *FRefine;
   std::vector<TNode>& Nodes = R.Nodes;
+  const std::array<TNvLUnitWord, 128>& Units = AsciiUnitWords();
   const std::int32_t Keys = Words[static_cast<std::size_t>(N)].Length;
   if (Nodes.size() < static_cast<std::size_t>(Keys)) Nodes.resize(static_cast<std::size_t>(Keys));
   Nodes[0] = {Words[static_cast<std::size_t>(N)], 0};
@@ -396,53 +398,75 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
   std::int32_t NodeCount = 1;
   std::vector<TNvLRefineState::TAloneWork>& Work = R.AloneWork;
   Work.clear();
-  Work.push_back({0, FirstEnd, PassMask(Nodes[0], FirstEnd, false, Text, R), 1});
   // The passes that may act on a part as it is now, none for a part no pass can cut.
   const auto MaskOf = [Text, &R](const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak) {
     return Splittable(Node.W) ? PassMask(Node, RecognizedEnd, NoBreak, Text, R) : 0u;
   };
-  while (!Work.empty()) {
-    TNvLRefineState::TAloneWork I = Work.back();
-    Work.pop_back();
-    for (;;) {
-      const unsigned Todo = I.Bits >> (I.From - 1);
-      if (Todo == 0) {
-        if (I.Bits != 0) return false;  // work for an earlier pass
-        break;
-      }
-      const int Pass = I.From + std::countr_zero(Todo);
-      TNode& Node = Nodes[static_cast<std::size_t>(I.Key)];
-      TNvLWord& E = Node.W;
+  TNvLRefineState::TAloneWork I{0, FirstEnd, MaskOf(Nodes[0], FirstEnd, false), 1};
+  for (;;) {
+    const unsigned Todo = I.Bits >> (I.From - 1);
+    if (Todo == 0) {
+      if (I.Bits != 0) return false;  // work for an earlier pass
+      if (Work.empty()) break;
+      I = Work.back();
+      Work.pop_back();
+      continue;
+    }
+    const int Pass = I.From + std::countr_zero(Todo);
+    TNode& Node = Nodes[static_cast<std::size_t>(I.Key)];
+    TNvLWord& E = Node.W;
+    const char16_t* First = Text.data() + E.Start;
+    TPassAction A;
+    if (Pass == 4) {
+      A = {TPassAction::Cut, E.Start + 1};  // the part begins with a break character
+    } else if (Pass == 5) {
+      // The first break character: the part does not begin with one.
+      const char16_t* Q = First + 1;
+      const char16_t* Last = First + E.Length;
+      while (Q < Last && !CharClass::IsBreakUnit(*Q)) ++Q;
+      if (Q < Last) A = {TPassAction::Cut, static_cast<std::int32_t>(Q - Text.data())};
+    } else {
       // Pass 1 is asked only of a part as it was classified.
-      const TPassAction A =
-          RunPass(Pass, E, I.Key, Text, Pass == 1 ? I.RecognizedEnd : -1,
+      A = RunPass(Pass, E, I.Key, Text, Pass == 1 ? I.RecognizedEnd : -1,
                   R.LeadingAt[static_cast<std::size_t>(I.Key + E.Length)], R);
-      if (A.What == TPassAction::None) {
-        I.Bits &= ~(1u << (Pass - 1));
-        I.From = Pass + 1;
-        continue;
-      }
-      const std::int32_t Start = E.Start;
-      const std::int32_t End = E.Start + E.Length;
-      std::int32_t LeftEnd = 0;
-      if (A.What == TPassAction::Cut) {
-        E.Length = A.At - Start;
+    }
+    if (A.What == TPassAction::None) {
+      I.Bits &= ~(1u << (Pass - 1));
+      I.From = Pass + 1;
+      continue;
+    }
+    const std::int32_t Start = E.Start;
+    const std::int32_t End = E.Start + E.Length;
+    std::int32_t LeftEnd = Start;
+    unsigned LeftBits = 0;
+    if (A.What == TPassAction::Cut) {
+      E.Length = A.At - Start;
+      if (E.Length == 1 && *First < 128) {
+        // One unit: no pass cuts it.
+        const TNvLUnitWord& T = Units[*First];
+        E.Kind = T.Kind;
+        E.Flags = T.Flags;
+      } else {
         ClassifyPart(E, Text, LeftEnd);
         // What pass 5 cuts off in front of the first break character holds none.
-        const unsigned LeftBits = MaskOf(Node, LeftEnd, Pass == 5);
-        const std::int32_t RightKey = I.Key + (A.At - Start);
-        TNode& Right = Nodes[static_cast<std::size_t>(RightKey)];
-        const std::int32_t RightEnd = MakeNode(Right, this, RightKey, A.At, End - A.At, Text, R);
-        ++NodeCount;
-        Work.push_back({RightKey, RightEnd, MaskOf(Right, RightEnd, false), 1});
-        I = {I.Key, LeftEnd, LeftBits, Pass + 1};
+        LeftBits = MaskOf(Node, LeftEnd, Pass == 5);
+      }
+      const std::int32_t RightKey = I.Key + (A.At - Start);
+      TNode& Right = Nodes[static_cast<std::size_t>(RightKey)];
+      const std::int32_t RightEnd = MakeNode(Right, this, RightKey, A.At, End - A.At, Text, R);
+      ++NodeCount;
+      const TNvLRefineState::TAloneWork Next{RightKey, RightEnd, MaskOf(Right, RightEnd, false), 1};
+      if (LeftBits == 0) {
+        I = Next;  // the part cut off in front is done
         continue;
       }
+      Work.push_back(Next);
+    } else {
       // Enclosed: the delimiters and the middle part each stand alone.
       const std::int32_t Width = A.At;
       E.Length = Width;
       ClassifyPart(E, Text, LeftEnd);
-      const unsigned OpenBits = MaskOf(Node, LeftEnd, false);
+      LeftBits = MaskOf(Node, LeftEnd, false);
       const std::int32_t CloseKey = I.Key + (End - Width - Start);
       TNode& Close = Nodes[static_cast<std::size_t>(CloseKey)];
       const std::int32_t CloseEnd = MakeNode(Close, this, CloseKey, End - Width, Width, Text, R);
@@ -453,8 +477,8 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
           MakeNode(Middle, this, MiddleKey, Start + Width, End - Start - 2 * Width, Text, R);
       Work.push_back({MiddleKey, MiddleEnd, MaskOf(Middle, MiddleEnd, false), 1});
       NodeCount += 2;
-      I = {I.Key, LeftEnd, OpenBits, Pass + 1};
     }
+    I = {I.Key, LeftEnd, LeftBits, Pass + 1};
   }
   Words.resize(static_cast<std::size_t>(N) + static_cast<std::size_t>(NodeCount));
   TNvLWord* Out = Words.data() + N;
