@@ -301,8 +301,11 @@ void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& Reco
       break;
     }
     case wkOperator: {
+      // The length and the first unit rule out most rows at once.
+      const auto Length = static_cast<std::size_t>(Entry.Length);
       for (const TMapping& M : OperatorMappings) {
-        if (Text.substr(Entry.Start, Entry.Length) == M.Text) {
+        if (M.Text.size() == Length && M.Text[0] == *First &&
+            std::u16string_view(First, Length) == M.Text) {
           Entry.Flags = M.Code;
           break;
         }
