@@ -255,15 +255,41 @@ TPassAction RunPass(int Pass, const TNvLWord& E, std::int32_t Key, std::u16strin
 
 using TNode = TNvLRefineState::TNode;
 
+// ClassifyEntry for a word of two or three units, through the memo of short parts.
+[[gnu::noinline]] void ClassifyShort(TNvLWord& W, std::u16string_view Text, std::int32_t& End,
+                                     TNvLRefineState& R) noexcept {
+  // The units, the length and the option: the key of a short part.
+  const char16_t* First = Text.data() + W.Start;
+  std::uint64_t Key = std::uint64_t{First[0]} | std::uint64_t{First[1]} << 16;
+  if (W.Length == 3) Key |= std::uint64_t{First[2]} << 32 | std::uint64_t{1} << 48;
+  if (W.Owner != nullptr && (W.Owner->Options & woApostrophe) != 0) Key |= std::uint64_t{1} << 49;
+  Key |= std::uint64_t{1} << 50;
+  TNvLRefineState::TShortClass& Slot =
+      R.ShortClasses[((Key * 0x9E3779B97F4A7C15u) >> 54) & (R.ShortClasses.size() - 1)];
+  if (Slot.Key == Key) {
+    W.Kind = Slot.Kind;
+    W.Flags = Slot.Flags;
+    End = W.Start + Slot.TokenLength;
+    return;
+  }
+  ClassifyEntry(W, Text, End);
+  Slot = {Key, W.Kind, static_cast<std::uint8_t>(End - W.Start), W.Flags};
+}
+
 // ClassifyEntry, with a word of one unit below U+0080 read from its table at once.
-void ClassifyPart(TNvLWord& W, std::u16string_view Text, std::int32_t& End,
-                  bool NoToken = false) noexcept {
+[[gnu::always_inline]] inline void ClassifyPart(TNvLWord& W, std::u16string_view Text,
+                                                std::int32_t& End, TNvLRefineState& R,
+                                                bool NoToken = false) noexcept {
   const char16_t U = Text[static_cast<std::size_t>(W.Start)];
   if (W.Length == 1 && U < 128 && W.Kind == wkWord) {
     const TNvLUnitWord& T = AsciiUnitWords()[U];
     W.Kind = T.Kind;
     W.Flags = T.Flags;
     End = W.Start + (T.Token ? 1 : 0);
+    return;
+  }
+  if (W.Length <= 3 && W.Length >= 2 && W.Kind == wkWord && !NoToken) {
+    ClassifyShort(W, Text, End, R);
     return;
   }
   ClassifyEntry(W, Text, End, NoToken);
@@ -302,7 +328,7 @@ void ClassifyPart(TNvLWord& W, std::u16string_view Text, std::int32_t& End,
 [[gnu::always_inline]] inline std::int32_t MakeNode(TNode& Node, TNvLWordList* Owner,
                                                     std::int32_t Key, std::int32_t Start,
                                                     std::int32_t Length, std::u16string_view Text,
-                                                    const TNvLRefineState& R) {
+                                                    TNvLRefineState& R) {
   // Pass 3 may already have found that no token starts here before the entry's end.
   const TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Key + Length)];
   const bool NoToken = Known3.Lo <= Start && Start <= Known3.Hi;
@@ -328,7 +354,7 @@ void ClassifyPart(TNvLWord& W, std::u16string_view Text, std::int32_t& End,
       }
     }
   } else {
-    ClassifyPart(Node.W, Text, RecognizedEnd, NoToken);
+    ClassifyPart(Node.W, Text, RecognizedEnd, R, NoToken);
   }
   return RecognizedEnd;
 }
@@ -447,7 +473,7 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
         E.Kind = T.Kind;
         E.Flags = T.Flags;
       } else {
-        ClassifyPart(E, Text, LeftEnd);
+        ClassifyPart(E, Text, LeftEnd, R);
         // What pass 5 cuts off in front of the first break character holds none.
         LeftBits = MaskOf(Node, LeftEnd, Pass == 5);
       }
@@ -465,7 +491,7 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
       // Enclosed: the delimiters and the middle part each stand alone.
       const std::int32_t Width = A.At;
       E.Length = Width;
-      ClassifyPart(E, Text, LeftEnd);
+      ClassifyPart(E, Text, LeftEnd, R);
       LeftBits = MaskOf(Node, LeftEnd, false);
       const std::int32_t CloseKey = I.Key + (End - Width - Start);
       TNode& Close = Nodes[static_cast<std::size_t>(CloseKey)];
@@ -499,8 +525,8 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
 // steps from one to the next of its set. Each entry is asked at most five times for every time
 // it is cut, however deeply the refinements that sweep over it are nested.
 void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
-  auto ClassifyPart = [Text](TNvLWord& W, std::int32_t& End) {
-    Norvik::Lang::ClassifyPart(W, Text, End);
+  auto ClassifyPart = [Text, this](TNvLWord& W, std::int32_t& End) {
+    Norvik::Lang::ClassifyPart(W, Text, End, *FRefine);
   };
   if (!FRefine) FRefine = std::make_unique<TNvLRefineState>();
   TNvLRefineState& R = *FRefine;

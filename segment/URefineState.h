@@ -61,6 +61,16 @@ struct TNvLRefineState {
   std::vector<TFlagsBehind> FlagsBehind;
   std::uint32_t Refinement = 0;  // counts the refinements that keep them; 0 marks no record
   bool KeepBehind = false;       // the refinement under way keeps them
+  // The classes of parts of two or three units as ClassifyEntry gives them, by the units and
+  // the apostrophe option: a run cut into short parts brings the same few back again and again
+  // (a reference's "&#", a number's ".1"). One place per key; kept between texts.
+  struct TShortClass {
+    std::uint64_t Key = 0;  // 0: none
+    TNvLWordKind Kind = wkWord;
+    std::uint8_t TokenLength = 0;  // where the dispatcher ended, from the part's start
+    std::uint16_t Flags = 0;
+  };
+  std::array<TShortClass, 1024> ShortClasses{};
   // The entries RefineAlone has yet to finish: the node, where the dispatcher ended over it as
   // classified, the passes that may act on it (a bit per pass) and the first pass still to ask.
   struct TAloneWork {
