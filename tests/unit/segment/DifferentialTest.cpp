@@ -187,11 +187,13 @@ TEST(TokenizerDifferential, LongApostropheChainsGiveTheSameEntriesAsBefore) {
 }
 
 // A list keeps its work lists between texts (as the speller keeps one list per thread): what it
-// found for the parts of one text must not pass for those of the next text of the same shape.
+// found for the parts of one text must not pass for those of the next text of the same shape, nor
+// for the same parts under other options.
 TEST(TokenizerDifferential, AListReusedForAnotherTextGivesTheEntriesOfANewList) {
   const std::pair<std::u16string, std::u16string> Pairs[] = {
       {u"@@@@@@@@a", u"@@@@@@@@A"}, {u"'''''1", u"'''''x"},   {u"#-#-#-a.", u"#-#-#-\u010D."},
       {u"<<<<<b", u"<<<<<B"},       {u"&#&#&#1", u"&#&#&#x"}, {u",,,,,,e", u",,,,,,\u00DF"},
+      {u"&#1.1,", u"&#1.1,"},       {u",l'A,d'E", u",l'A,d'E"}, {u"(.1)<a", u"(.1)<a"},
   };
   for (const auto& [A, B] : Pairs) {
     for (const std::size_t Repeat : {std::size_t{1}, std::size_t{40}}) {
@@ -200,13 +202,16 @@ TEST(TokenizerDifferential, AListReusedForAnotherTextGivesTheEntriesOfANewList) 
         First += A;
         Second += B;
       }
-      for (const int Options : UsualOptionSets) {
-        const auto O = static_cast<std::uint8_t>(Options);
-        New::TNvLWordList Reused(First, O, nullptr);
-        Reused.Tokenize(Second, O, nullptr);
-        const New::TNvLWordList Fresh(Second, O, nullptr);
-        EXPECT_EQ(Entries(Reused), Entries(Fresh))
-            << New::Testing::ToUtf8(First) << " then " << New::Testing::ToUtf8(Second);
+      for (const int Before : EveryOptionSet) {
+        for (const int Options : UsualOptionSets) {
+          const auto O = static_cast<std::uint8_t>(Options);
+          New::TNvLWordList Reused(First, static_cast<std::uint8_t>(Before), nullptr);
+          Reused.Tokenize(Second, O, nullptr);
+          const New::TNvLWordList Fresh(Second, O, nullptr);
+          EXPECT_EQ(Entries(Reused), Entries(Fresh))
+              << New::Testing::ToUtf8(First) << " (options " << Before << ") then "
+              << New::Testing::ToUtf8(Second) << " (options " << Options << ")";
+        }
       }
     }
   }
