@@ -651,8 +651,9 @@ namespace {
   const char16_t U = *First;
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
+  // An "@" ahead may make an e-mail address, but none begins at the "@" itself.
   if (CharFlags == wfDigit || (U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) ||
-      Run.Of(I).NextAt < L) {
+      (Run.Of(I).NextAt < L && U != u'@')) {
     return false;
   }
   if (!IsAsciiLetter(U) || I + 1 >= L) return true;
