@@ -83,18 +83,25 @@ const std::vector<std::int32_t>& TNvLRunCache::BuildUrl(TUrlRun Kind) const {
   const auto N = static_cast<std::int32_t>(End - Begin);
   Next.resize(static_cast<std::size_t>(N) + 1);  // every offset but the last is written below
   Next[static_cast<std::size_t>(N)] = N;
-  for (std::int32_t I = N; I-- > 0;) {
-    const auto At = static_cast<std::size_t>(I);
-    const char16_t U = Begin[I];
-    if (Kind == DoubleSlash) {
-      Next[At] = (U == u'/' && I + 1 < N && Begin[I + 1] == u'/') ? I : Next[At + 1];
-    } else if (InRunSet(U, Kind)) {
-      Next[At] = Next[At + 1];
-    } else if (Kind != HexColon && U == u'%' && N - I >= 3 && CharClass::IsHexDigit(Begin[I + 1]) &&
-               CharClass::IsHexDigit(Begin[I + 2])) {
-      Next[At] = Next[At + 3];
-    } else {
-      Next[At] = I;
+  std::int32_t* const Stops = Next.data();
+  if (Kind == DoubleSlash) {
+    for (std::int32_t I = N; I-- > 0;) {
+      Stops[I] = (Begin[I] == u'/' && I + 1 < N && Begin[I + 1] == u'/') ? I : Stops[I + 1];
+    }
+  } else {
+    // From the end backwards, the stop of the run behind carried along.
+    const TUnitSet& Set = UrlRunSets[Kind];
+    const bool Octets = Kind != HexColon;
+    std::int32_t Stop = N;
+    for (std::int32_t I = N; I-- > 0;) {
+      const char16_t U = Begin[I];
+      if (U >= 128 || ((Set[U / 64] >> (U % 64)) & 1) == 0) {
+        Stop = Octets && U == u'%' && N - I >= 3 && CharClass::IsHexDigit(Begin[I + 1]) &&
+                       CharClass::IsHexDigit(Begin[I + 2])
+                   ? Stops[I + 3]
+                   : I;
+      }
+      Stops[I] = Stop;
     }
   }
   FUrlBuilt[Kind] = true;
