@@ -644,6 +644,18 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
 
 namespace {
 
+// Whether the e-mail scan over [First, Last), with the first "@" at offset At, fails as the memo
+// of the last address tried already shows: every part in front of an "@" asks the same.
+bool EmailFails(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
+                std::int32_t At) noexcept {
+  const TNvLRunCache::TEmailMemo& M = Run.LastEmail;
+  const char16_t* const A = Run.Begin + At;
+  if (M.At != A || M.Last != Last) return false;
+  if (!M.LabelEnds) return true;
+  return M.Scanned && M.End == nullptr && *First != u'[' &&
+         Run.UrlRunEnd(TNvLRunCache::UrlUser, First, Last) == A;
+}
+
 // NoTokenOverRun, inlined into the dispatcher's entry.
 [[gnu::always_inline]] inline bool NoTokenOver(const TNvLRunCache& Run, const char16_t* First,
                                                const char16_t* Last,
@@ -651,9 +663,12 @@ namespace {
   const char16_t U = *First;
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
+  if (CharFlags == wfDigit || (U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0)) {
+    return false;
+  }
   // An "@" ahead may make an e-mail address, but none begins at the "@" itself.
-  if (CharFlags == wfDigit || (U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0) ||
-      (Run.Of(I).NextAt < L && U != u'@')) {
+  if (const std::int32_t At = Run.Of(I).NextAt;
+      At < L && U != u'@' && !EmailFails(Run, First, Last, At)) {
     return false;
   }
   if (!IsAsciiLetter(U) || I + 1 >= L) return true;

@@ -127,6 +127,11 @@ TEST(TokenizerDifferential, LongRunsWithAFailingEndGiveTheSameEntriesAsBefore) {
       {u"a,", u"@b.c/d?e#f\u010D"},
       {u"a,", u"@b%41.c%4"},
       {u"a@b.c/d,", u"\""},
+      // The user part stops short of the "@" for some starts and reaches it for others.
+      {u"a\"b,", u"@c.de"},
+      {u"[a,", u"@c.de"},
+      {u"a,", u"@c"},
+      {u"a.b,", u"@c.de/f"},
       {u"www.a,", u"\""},
       {u"www.a,", u"/b%4"},
       {u"www.a/b", u"/\""},
