@@ -247,6 +247,22 @@ const std::array<TNvLUnitWord, 128>& AsciiUnitWords() noexcept {
   return Table;
 }
 
+namespace {
+
+// The code of the operator that is one unit below U+0080, as the first row of the table that is
+// that unit gives it; 0 for none.
+constexpr std::array<std::uint16_t, 128> MakeAsciiOperatorCodes() noexcept {
+  std::array<std::uint16_t, 128> Codes{};
+  for (std::size_t Row = OperatorMappings.size(); Row-- > 0;) {
+    const std::u16string_view Text = OperatorMappings[Row].Text;
+    if (Text.size() == 1 && Text[0] < 128) Codes[Text[0]] = OperatorMappings[Row].Code;
+  }
+  return Codes;
+}
+constexpr std::array<std::uint16_t, 128> AsciiOperatorCodes = MakeAsciiOperatorCodes();
+
+}  // namespace
+
 void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& RecognizedEnd,
                    bool NoToken) noexcept {
   Entry.Flags = 0;
@@ -301,6 +317,10 @@ void ClassifyEntry(TNvLWord& Entry, std::u16string_view Text, std::int32_t& Reco
       break;
     }
     case wkOperator: {
+      if (Entry.Length == 1 && *First < 128) {
+        Entry.Flags = AsciiOperatorCodes[*First];
+        break;
+      }
       // The length and the first unit rule out most rows at once.
       const auto Length = static_cast<std::size_t>(Entry.Length);
       for (const TMapping& M : OperatorMappings) {
