@@ -32,7 +32,8 @@ const char16_t* RecognizeOverRun(const TNvLRunCache& Run, const char16_t* First,
 struct TNvLUnitWord {
   TNvLWordKind Kind = wkWord;
   std::uint16_t Flags = 0;
-  bool Token = false;  // a token the dispatcher recognized
+  bool Token = false;           // a token the dispatcher recognized
+  std::uint16_t CharFlags = 0;  // its character-class flags
 };
 const std::array<TNvLUnitWord, 128>& AsciiUnitWords() noexcept;
 

@@ -152,7 +152,22 @@ bool LeadingTokenRuledOut(const TNvLWord& E, std::int32_t Key, std::u16string_vi
   if (Q >= Last || (Q < Last - 1 && CharClass::IsBreakUnit(*Q))) return false;
   const auto At = static_cast<std::int32_t>(Q - Text.data());
   TFlagsBehind* Behind = R.KeepBehind ? &R.FlagsBehind[static_cast<std::size_t>(Key + 1)] : nullptr;
-  if (RecognizedBehind(Q, Last, E.Owner, Key + E.Length, R.Refinement, Behind)) {
+  if (Q == Last - 1 && *Q < 128) {
+    // One unit behind the break character: its table has the answer.
+    const TNvLUnitWord& T = AsciiUnitWords()[*Q];
+    if (Behind != nullptr) {
+      *Behind = {Key + E.Length,
+                 R.Refinement,
+                 T.Token ? 1 : 0,
+                 T.CharFlags,
+                 T.Token ? T.Flags : std::uint16_t{0},
+                 T.Token ? T.Kind : wkWord};
+    }
+    if (T.Token) {
+      R.TokenBehind = {Key + 1, Key + E.Length};
+      return false;
+    }
+  } else if (RecognizedBehind(Q, Last, E.Owner, Key + E.Length, R.Refinement, Behind)) {
     R.TokenBehind = {Key + 1, Key + E.Length};  // the pass cuts there without asking again
     return false;
   }

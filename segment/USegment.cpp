@@ -239,8 +239,8 @@ const std::array<TNvLUnitWord, 128>& AsciiUnitWords() noexcept {
       TNvLWordKind Kind = wkWord;
       std::uint16_t TokenFlags = 0;
       const char16_t* End = RecognizeSpecialWithFlags(&U, &U + 1, Kind, nullptr, Flags, TokenFlags);
-      T[U] =
-          End == &U + 1 ? TNvLUnitWord{Kind, TokenFlags, true} : TNvLUnitWord{wkWord, Flags, false};
+      T[U] = End == &U + 1 ? TNvLUnitWord{Kind, TokenFlags, true, Flags}
+                           : TNvLUnitWord{wkWord, Flags, false, Flags};
     }
     return T;
   }();

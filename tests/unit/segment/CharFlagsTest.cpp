@@ -51,8 +51,8 @@ TEST(CharacterClasses, FastPathsAgreeWithTheCategoryTable) {
     const bool Break =
         C >= GeneralCategory::Pc && C <= GeneralCategory::So && V != u'_' && V != u'\u00B7';
     ASSERT_EQ(IsBreakChar(U), Break) << std::hex << V;
-    const bool LetterOrDecimal = (C >= GeneralCategory::Lu && C <= GeneralCategory::Lo) ||
-                                 C == GeneralCategory::Nd;
+    const bool LetterOrDecimal =
+        (C >= GeneralCategory::Lu && C <= GeneralCategory::Lo) || C == GeneralCategory::Nd;
     ASSERT_EQ(CharClass::IsLetterOrDecimal(U), LetterOrDecimal) << std::hex << V;
     if (V >= 128) {
       // Beyond ASCII the class comes from a table built at first use.

@@ -196,8 +196,8 @@ TEST(TokenizerDifferential, LongApostropheChainsGiveTheSameEntriesAsBefore) {
 // for the same parts under other options.
 TEST(TokenizerDifferential, AListReusedForAnotherTextGivesTheEntriesOfANewList) {
   const std::pair<std::u16string, std::u16string> Pairs[] = {
-      {u"@@@@@@@@a", u"@@@@@@@@A"}, {u"'''''1", u"'''''x"},   {u"#-#-#-a.", u"#-#-#-\u010D."},
-      {u"<<<<<b", u"<<<<<B"},       {u"&#&#&#1", u"&#&#&#x"}, {u",,,,,,e", u",,,,,,\u00DF"},
+      {u"@@@@@@@@a", u"@@@@@@@@A"}, {u"'''''1", u"'''''x"},     {u"#-#-#-a.", u"#-#-#-\u010D."},
+      {u"<<<<<b", u"<<<<<B"},       {u"&#&#&#1", u"&#&#&#x"},   {u",,,,,,e", u",,,,,,\u00DF"},
       {u"&#1.1,", u"&#1.1,"},       {u",l'A,d'E", u",l'A,d'E"}, {u"(.1)<a", u"(.1)<a"},
   };
   for (const auto& [A, B] : Pairs) {
