@@ -59,7 +59,8 @@ constexpr bool OpensDelimiter(char16_t U) noexcept { return U < 0x100 && Openers
 // The width of the delimiters that enclose the word [First, First + Length), or 0.
 // The pairs are tried in their order; the first pair is two units wide, so a word of four units
 // or fewer is never enclosed.
-std::int32_t EnclosingWidth(const char16_t* First, std::int32_t Length) noexcept {
+[[gnu::always_inline]] inline std::int32_t EnclosingWidth(const char16_t* First,
+                                                          std::int32_t Length) noexcept {
   if (Length <= 4 || !OpensDelimiter(*First)) return 0;
   const char16_t Back = First[Length - 1];
   if (First[1] == u'*' && First[Length - 2] == u'*') {
@@ -322,7 +323,7 @@ using TNode = TNvLRefineState::TNode;
   const bool Break = CharClass::IsBreakUnit(U);
   TLeadingSpan& Known3 = R.LeadingAt[static_cast<std::size_t>(Node.Key + Node.W.Length)];
   if (RecognizedEnd != Node.W.Start || U == u'<') Mask |= 1u;  // a token, or an address
-  if (Node.W.Length > 2 && OpensDelimiter(U) &&
+  if (Node.W.Length > 4 && OpensDelimiter(U) &&
       EnclosingWidth(Text.data() + Node.W.Start, Node.W.Length) != 0) {
     Mask |= 2u;
   }
