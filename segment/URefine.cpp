@@ -431,32 +431,37 @@ std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
 // runs instead.
 bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
   TNvLRefineState& R = *FRefine;
-  std::vector<TNode>& Nodes = R.Nodes;
   const std::array<TNvLUnitWord, 128>& Units = AsciiUnitWords();
-  const std::int32_t Keys = Words[static_cast<std::size_t>(N)].Length;
-  if (Nodes.size() < static_cast<std::size_t>(Keys)) Nodes.resize(static_cast<std::size_t>(Keys));
-  Nodes[0] = {Words[static_cast<std::size_t>(N)], 0};
-  BeginRefinement(R, Keys);
-  std::int32_t NodeCount = 1;
+  const TNvLWord Run = Words[static_cast<std::size_t>(N)];
+  BeginRefinement(R, Run.Length);
   std::vector<TNvLRefineState::TAloneWork>& Work = R.AloneWork;
   Work.clear();
+  // The parts are done in the order of the text: each goes to Words as it is done.
+  Words.resize(static_cast<std::size_t>(N));
   // The passes that may act on a part as it is now, none for a part no pass can cut.
   const auto MaskOf = [Text, &R](const TNode& Node, std::int32_t RecognizedEnd, bool NoBreak) {
     return Splittable(Node.W) ? PassMask(Node, RecognizedEnd, NoBreak, Text, R) : 0u;
   };
-  TNvLRefineState::TAloneWork I{0, FirstEnd, MaskOf(Nodes[0], FirstEnd, false), 1};
+  TNvLRefineState::TAloneWork I{{Run, 0}, FirstEnd, 0, 1};
+  I.Bits = MaskOf(I.Node, FirstEnd, false);
   for (;;) {
     const unsigned Todo = I.Bits >> (I.From - 1);
     if (Todo == 0) {
-      if (I.Bits != 0) return false;  // work for an earlier pass
+      if (I.Bits != 0) {
+        // Work for an earlier pass: the general refinement runs on the entry as it was.
+        Words.resize(static_cast<std::size_t>(N));
+        Words.push_back(Run);
+        return false;
+      }
+      Words.push_back(I.Node.W);
       if (Work.empty()) break;
       I = Work.back();
       Work.pop_back();
       continue;
     }
     const int Pass = I.From + std::countr_zero(Todo);
-    TNode& Node = Nodes[static_cast<std::size_t>(I.Key)];
-    TNvLWord& E = Node.W;
+    TNvLWord& E = I.Node.W;
+    const std::int32_t Key = I.Node.Key;
     const char16_t* First = Text.data() + E.Start;
     TPassAction A;
     if (Pass == 4) {
@@ -469,8 +474,8 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
       if (Q < Last) A = {TPassAction::Cut, static_cast<std::int32_t>(Q - Text.data())};
     } else {
       // Pass 1 is asked only of a part as it was classified.
-      A = RunPass(Pass, E, I.Key, Text, Pass == 1 ? I.RecognizedEnd : -1,
-                  R.LeadingAt[static_cast<std::size_t>(I.Key + E.Length)], R);
+      A = RunPass(Pass, E, Key, Text, Pass == 1 ? I.RecognizedEnd : -1,
+                  R.LeadingAt[static_cast<std::size_t>(Key + E.Length)], R);
     }
     if (A.What == TPassAction::None) {
       I.Bits &= ~(1u << (Pass - 1));
@@ -491,15 +496,16 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
       } else {
         ClassifyPart(E, Text, LeftEnd, R);
         // What pass 5 cuts off in front of the first break character holds none.
-        LeftBits = MaskOf(Node, LeftEnd, Pass == 5);
+        LeftBits = MaskOf(I.Node, LeftEnd, Pass == 5);
       }
-      const std::int32_t RightKey = I.Key + (A.At - Start);
-      TNode& Right = Nodes[static_cast<std::size_t>(RightKey)];
-      const std::int32_t RightEnd = MakeNode(Right, this, RightKey, A.At, End - A.At, Text, R);
-      ++NodeCount;
-      const TNvLRefineState::TAloneWork Next{RightKey, RightEnd, MaskOf(Right, RightEnd, false), 1};
+      TNvLRefineState::TAloneWork Next;
+      Next.RecognizedEnd =
+          MakeNode(Next.Node, this, Key + (A.At - Start), A.At, End - A.At, Text, R);
+      Next.Bits = MaskOf(Next.Node, Next.RecognizedEnd, false);
+      Next.From = 1;
       if (LeftBits == 0) {
-        I = Next;  // the part cut off in front is done
+        Words.push_back(E);  // the part cut off in front is done
+        I = Next;
         continue;
       }
       Work.push_back(Next);
@@ -508,24 +514,21 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
       const std::int32_t Width = A.At;
       E.Length = Width;
       ClassifyPart(E, Text, LeftEnd, R);
-      LeftBits = MaskOf(Node, LeftEnd, false);
-      const std::int32_t CloseKey = I.Key + (End - Width - Start);
-      TNode& Close = Nodes[static_cast<std::size_t>(CloseKey)];
-      const std::int32_t CloseEnd = MakeNode(Close, this, CloseKey, End - Width, Width, Text, R);
-      Work.push_back({CloseKey, CloseEnd, MaskOf(Close, CloseEnd, false), 1});
-      const std::int32_t MiddleKey = I.Key + Width;
-      TNode& Middle = Nodes[static_cast<std::size_t>(MiddleKey)];
-      const std::int32_t MiddleEnd =
-          MakeNode(Middle, this, MiddleKey, Start + Width, End - Start - 2 * Width, Text, R);
-      Work.push_back({MiddleKey, MiddleEnd, MaskOf(Middle, MiddleEnd, false), 1});
-      NodeCount += 2;
+      LeftBits = MaskOf(I.Node, LeftEnd, false);
+      TNvLRefineState::TAloneWork& Close = Work.emplace_back();
+      Close.RecognizedEnd =
+          MakeNode(Close.Node, this, Key + (End - Width - Start), End - Width, Width, Text, R);
+      Close.Bits = MaskOf(Close.Node, Close.RecognizedEnd, false);
+      Close.From = 1;
+      TNvLRefineState::TAloneWork& Middle = Work.emplace_back();
+      Middle.RecognizedEnd =
+          MakeNode(Middle.Node, this, Key + Width, Start + Width, End - Start - 2 * Width, Text, R);
+      Middle.Bits = MaskOf(Middle.Node, Middle.RecognizedEnd, false);
+      Middle.From = 1;
     }
-    I = {I.Key, LeftEnd, LeftBits, Pass + 1};
-  }
-  Words.resize(static_cast<std::size_t>(N) + static_cast<std::size_t>(NodeCount));
-  TNvLWord* Out = Words.data() + N;
-  for (std::int32_t Key = 0; Key < Keys; Key += Nodes[static_cast<std::size_t>(Key)].W.Length) {
-    *Out++ = Nodes[static_cast<std::size_t>(Key)].W;
+    I.RecognizedEnd = LeftEnd;
+    I.Bits = LeftBits;
+    I.From = Pass + 1;
   }
   return true;
 }

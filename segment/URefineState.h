@@ -74,7 +74,7 @@ struct TNvLRefineState {
   // The entries RefineAlone has yet to finish: the node, where the dispatcher ended over it as
   // classified, the passes that may act on it (a bit per pass) and the first pass still to ask.
   struct TAloneWork {
-    std::int32_t Key;
+    TNode Node;
     std::int32_t RecognizedEnd;
     unsigned Bits;
     int From;
