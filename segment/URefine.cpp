@@ -472,8 +472,13 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
       const char16_t* Last = First + E.Length;
       while (Q < Last && !CharClass::IsBreakUnit(*Q)) ++Q;
       if (Q < Last) A = {TPassAction::Cut, static_cast<std::int32_t>(Q - Text.data())};
+    } else if (Pass == 1 && *First != u'<') {
+      // A token at the start, where the part's classification found it to end (pass 1 is asked
+      // only of a part as it was classified); no address in angle brackets.
+      if (I.RecognizedEnd > E.Start && I.RecognizedEnd < E.Start + E.Length) {
+        A = {TPassAction::Cut, I.RecognizedEnd};
+      }
     } else {
-      // Pass 1 is asked only of a part as it was classified.
       A = RunPass(Pass, E, Key, Text, Pass == 1 ? I.RecognizedEnd : -1,
                   R.LeadingAt[static_cast<std::size_t>(Key + E.Length)], R);
     }
