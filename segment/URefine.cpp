@@ -503,17 +503,18 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
         // What pass 5 cuts off in front of the first break character holds none.
         LeftBits = MaskOf(I.Node, LeftEnd, Pass == 5);
       }
-      TNvLRefineState::TAloneWork Next;
-      Next.RecognizedEnd =
-          MakeNode(Next.Node, this, Key + (A.At - Start), A.At, End - A.At, Text, R);
-      Next.Bits = MaskOf(Next.Node, Next.RecognizedEnd, false);
-      Next.From = 1;
+      // The rest: in the place of the part cut off in front when that is done, else it waits.
+      TNvLRefineState::TAloneWork* Rest = &I;
       if (LeftBits == 0) {
-        Words.push_back(E);  // the part cut off in front is done
-        I = Next;
-        continue;
+        Words.push_back(E);
+      } else {
+        Rest = &Work.emplace_back();
       }
-      Work.push_back(Next);
+      Rest->RecognizedEnd =
+          MakeNode(Rest->Node, this, Key + (A.At - Start), A.At, End - A.At, Text, R);
+      Rest->Bits = MaskOf(Rest->Node, Rest->RecognizedEnd, false);
+      Rest->From = 1;
+      if (LeftBits == 0) continue;
     } else {
       // Enclosed: the delimiters and the middle part each stand alone.
       const std::int32_t Width = A.At;
