@@ -281,7 +281,8 @@ using TNode = TNvLRefineState::TNode;
   if (W.Owner != nullptr && (W.Owner->Options & woApostrophe) != 0) Key |= std::uint64_t{1} << 49;
   Key |= std::uint64_t{1} << 50;
   TNvLRefineState::TShortClass& Slot =
-      R.ShortClasses[((Key * 0x9E3779B97F4A7C15u) >> 54) & (R.ShortClasses.size() - 1)];
+      R.ShortClasses[static_cast<std::size_t>((Key * 0x9E3779B97F4A7C15u) >> 54) &
+                     (R.ShortClasses.size() - 1)];
   if (Slot.Key == Key) {
     W.Kind = Slot.Kind;
     W.Flags = Slot.Flags;
