@@ -153,22 +153,23 @@ bool LeadingTokenRuledOut(const TNvLWord& E, std::int32_t Key, std::u16string_vi
   if (Q >= Last || (Q < Last - 1 && CharClass::IsBreakUnit(*Q))) return false;
   const auto At = static_cast<std::int32_t>(Q - Text.data());
   TFlagsBehind* Behind = R.KeepBehind ? &R.FlagsBehind[static_cast<std::size_t>(Key + 1)] : nullptr;
+  bool Token = false;
   if (Q == Last - 1 && *Q < 128) {
     // One unit behind the break character: its table has the answer.
     const TNvLUnitWord& T = AsciiUnitWords()[*Q];
+    Token = T.Token;
     if (Behind != nullptr) {
       *Behind = {Key + E.Length,
                  R.Refinement,
-                 T.Token ? 1 : 0,
+                 Token ? 1 : 0,
                  T.CharFlags,
-                 T.Token ? T.Flags : std::uint16_t{0},
-                 T.Token ? T.Kind : wkWord};
+                 Token ? T.Flags : std::uint16_t{0},
+                 Token ? T.Kind : wkWord};
     }
-    if (T.Token) {
-      R.TokenBehind = {Key + 1, Key + E.Length};
-      return false;
-    }
-  } else if (RecognizedBehind(Q, Last, E.Owner, Key + E.Length, R.Refinement, Behind)) {
+  } else {
+    Token = RecognizedBehind(Q, Last, E.Owner, Key + E.Length, R.Refinement, Behind);
+  }
+  if (Token) {
     R.TokenBehind = {Key + 1, Key + E.Length};  // the pass cuts there without asking again
     return false;
   }
@@ -280,9 +281,10 @@ using TNode = TNvLRefineState::TNode;
   if (W.Length == 3) Key |= std::uint64_t{First[2]} << 32 | std::uint64_t{1} << 48;
   if (W.Owner != nullptr && (W.Owner->Options & woApostrophe) != 0) Key |= std::uint64_t{1} << 49;
   Key |= std::uint64_t{1} << 50;
+  // The top bits of a multiplicative hash pick the place.
+  constexpr int PlaceBits = std::countr_zero(std::tuple_size_v<decltype(R.ShortClasses)>);
   TNvLRefineState::TShortClass& Slot =
-      R.ShortClasses[static_cast<std::size_t>((Key * 0x9E3779B97F4A7C15u) >> 54) &
-                     (R.ShortClasses.size() - 1)];
+      R.ShortClasses[static_cast<std::size_t>((Key * 0x9E3779B97F4A7C15u) >> (64 - PlaceBits))];
   if (Slot.Key == Key) {
     W.Kind = Slot.Kind;
     W.Flags = Slot.Flags;

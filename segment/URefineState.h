@@ -4,6 +4,7 @@
 // nested refinements, and per pass the nodes that pass may still act on.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -70,7 +71,8 @@ struct TNvLRefineState {
     std::uint8_t TokenLength = 0;  // where the dispatcher ended, from the part's start
     std::uint16_t Flags = 0;
   };
-  std::array<TShortClass, 1024> ShortClasses{};
+  std::array<TShortClass, 1024> ShortClasses{};  // a power of two
+  static_assert(std::has_single_bit(std::tuple_size_v<decltype(ShortClasses)>));
   // The entries RefineAlone has yet to finish: the node, where the dispatcher ended over it as
   // classified, the passes that may act on it (a bit per pass) and the first pass still to ask.
   struct TAloneWork {
