@@ -35,7 +35,12 @@ struct TNvLUnitWord {
   bool Token = false;           // a token the dispatcher recognized
   std::uint16_t CharFlags = 0;  // its character-class flags
 };
-const std::array<TNvLUnitWord, 128>& AsciiUnitWords() noexcept;
+std::array<TNvLUnitWord, 128> MakeAsciiUnitWords() noexcept;
+// Inline, as the refinement reads it for most parts it cuts off.
+inline const std::array<TNvLUnitWord, 128>& AsciiUnitWords() noexcept {
+  static const std::array<TNvLUnitWord, 128> Table = MakeAsciiUnitWords();
+  return Table;
+}
 
 // Classify, also reporting for a word where the dispatcher's token ended (its start when there was
 // none), so that refinement need not ask again for the same entry. NoToken: the caller knows

@@ -231,20 +231,17 @@ std::uint16_t SpaceFlags(const char16_t* First, const char16_t* Last) noexcept {
 
 // The general path makes the table (its options and the run being refined change nothing for
 // one unit).
-const std::array<TNvLUnitWord, 128>& AsciiUnitWords() noexcept {
-  static const std::array<TNvLUnitWord, 128> Table = [] {
-    std::array<TNvLUnitWord, 128> T{};
-    for (char16_t U = 0; U < 128; ++U) {
-      const std::uint16_t Flags = GetCharFlags(&U, &U + 1, nullptr);
-      TNvLWordKind Kind = wkWord;
-      std::uint16_t TokenFlags = 0;
-      const char16_t* End = RecognizeSpecialWithFlags(&U, &U + 1, Kind, nullptr, Flags, TokenFlags);
-      T[U] = End == &U + 1 ? TNvLUnitWord{Kind, TokenFlags, true, Flags}
-                           : TNvLUnitWord{wkWord, Flags, false, Flags};
-    }
-    return T;
-  }();
-  return Table;
+std::array<TNvLUnitWord, 128> MakeAsciiUnitWords() noexcept {
+  std::array<TNvLUnitWord, 128> T{};
+  for (char16_t U = 0; U < 128; ++U) {
+    const std::uint16_t Flags = GetCharFlags(&U, &U + 1, nullptr);
+    TNvLWordKind Kind = wkWord;
+    std::uint16_t TokenFlags = 0;
+    const char16_t* End = RecognizeSpecialWithFlags(&U, &U + 1, Kind, nullptr, Flags, TokenFlags);
+    T[U] = End == &U + 1 ? TNvLUnitWord{Kind, TokenFlags, true, Flags}
+                         : TNvLUnitWord{wkWord, Flags, false, Flags};
+  }
+  return T;
 }
 
 namespace {
