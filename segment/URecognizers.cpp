@@ -784,6 +784,20 @@ const char16_t* RecognizeOverRun(const TNvLRunCache& Run, const char16_t* First,
     Flags = CharFlags;
     return First;
   }
+  // Digits in front of a break character that no address, grouped or decimal number and no
+  // version goes on with: the dispatcher's first number scan that fits takes the digits alone.
+  // A few digits are read here; longer runs of them go to the dispatcher, which reads them from
+  // the summaries.
+  if (const char16_t U = *First; U >= u'0' && U <= u'9' && CharFlags != wfDigit) {
+    const char16_t* P = First + 1;
+    const char16_t* Stop = Last - First > 8 ? First + 8 : Last;
+    while (P < Stop && *P >= u'0' && *P <= u'9') ++P;
+    if (P < Stop && *P != u'.' && *P != u',' && CharClass::IsBreakUnit(*P)) {
+      Kind = wkNumber;
+      Flags = CharFlags;
+      return P;
+    }
+  }
   // Parts that only an operator, an entity, a wildcard or an extension may begin are scanned at
   // once: those tokens are short, cheaper to scan than to remember.
   if (const char16_t U = *First;

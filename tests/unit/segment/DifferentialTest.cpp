@@ -108,6 +108,21 @@ TEST(TokenizerDifferential, LongRunsOfTokensBehindBreakCharactersGiveTheSameEntr
   }
 }
 
+// Digits in front of each break character, in runs long enough for the run's summaries: the
+// shorter digit runs are read without the dispatcher, the longer ones are not.
+TEST(TokenizerDifferential, DigitsInFrontOfEachBreakCharacterGiveTheSameEntriesAsBefore) {
+  const TLists Lists;
+  const std::u16string Breaks = u".,;:!?'\"-()[]{}/\\*&#%@+=<>|~^$`\u00AB\u00BB\u2019\u2013\u2026";
+  for (const std::size_t Digits : {1, 2, 3, 4, 7, 8, 9, 12}) {
+    for (const char16_t B : Breaks) {
+      std::u16string Text;
+      while (Text.size() < 300) Text += std::u16string(Digits, u'4') + B;
+      const std::string D = Difference(Text + u"x", Lists, UsualOptionSets);
+      EXPECT_TRUE(D.empty()) << D;
+    }
+  }
+}
+
 // Runs whose parts no pass cuts once they stand alone, and candidate tokens that reach over the
 // rest of a run before they fail at its end: long enough for the run's summaries to answer.
 TEST(TokenizerDifferential, LongRunsWithAFailingEndGiveTheSameEntriesAsBefore) {
