@@ -508,7 +508,14 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
       }
       // The rest: in the place of the part cut off in front when that is done, else it waits.
       TNvLRefineState::TAloneWork* Rest = &I;
-      if (LeftBits == 0) {
+      if (LeftBits == 8u && E.Length == 2 && First[0] < 128 && First[1] < 128) {
+        // Two units that only pass 4 cuts: each stands alone, as its table has it.
+        for (const std::int32_t At : {Start, Start + 1}) {
+          const TNvLUnitWord& T = Units[Text[static_cast<std::size_t>(At)]];
+          Words.push_back({this, At, 1, T.Kind, T.Flags, 0});
+        }
+        LeftBits = 0;
+      } else if (LeftBits == 0) {
         Words.push_back(E);
       } else {
         Rest = &Work.emplace_back();
