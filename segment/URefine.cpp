@@ -379,8 +379,11 @@ using TNode = TNvLRefineState::TNode;
 }
 
 // Readies the records by key that every refinement keeps, for Keys keys.
-void BeginRefinement(TNvLRefineState& R, std::int32_t Keys) {
-  R.LeadingAt.assign(static_cast<std::size_t>(Keys) + 1, TLeadingSpan{});
+[[gnu::always_inline]] inline void BeginRefinement(TNvLRefineState& R, std::int32_t Keys) {
+  // Only the records up to Keys are read, so what earlier runs left behind them stays.
+  const auto Spans = static_cast<std::size_t>(Keys) + 1;
+  if (R.LeadingAt.size() < Spans) R.LeadingAt.resize(Spans);
+  std::fill_n(R.LeadingAt.data(), Spans, TLeadingSpan{});
   R.TokenBehind = {};
   // A short run has few parts to spare classifying, not worth the records' upkeep.
   R.KeepBehind = Keys > RunCacheThreshold;
@@ -403,7 +406,12 @@ std::int32_t TNvLWordList::InsertWord(std::u16string_view Text, TNvLWord Entry,
   }
   std::int32_t RecognizedEnd = 0;
   const std::int32_t N = Place(Words, Text, Entry, Index, RecognizedEnd);
-  if (Splittable(Words[N])) Refine(Text, N, RecognizedEnd);
+  if (Splittable(Words[N])) {
+    if (!FRefine) FRefine = std::make_unique<TNvLRefineState>();
+    if (static_cast<std::size_t>(N) + 1 != Words.size() || !RefineAlone(Text, N, RecognizedEnd)) {
+      Refine(Text, N, RecognizedEnd);
+    }
+  }
   return N;
 }
 
@@ -565,7 +573,6 @@ void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t
   };
   if (!FRefine) FRefine = std::make_unique<TNvLRefineState>();
   TNvLRefineState& R = *FRefine;
-  if (static_cast<std::size_t>(N) + 1 == Words.size() && RefineAlone(Text, N, FirstEnd)) return;
   constexpr std::int32_t None = -1;
   std::vector<TNode>& Nodes = R.Nodes;
   std::int32_t Keys = 0;
