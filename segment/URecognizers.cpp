@@ -663,9 +663,14 @@ bool EmailFails(const TNvLRunCache& Run, const char16_t* First, const char16_t* 
   const char16_t U = *First;
   const std::int32_t I = Run.At(First);
   const std::int32_t L = Run.At(Last);
-  // A comma begins nothing but a number, and that needs a digit.
   if (CharFlags == wfDigit || (U < 128 ? MayBeginToken(U) : FirstOperatorRow(U) >= 0)) {
-    if (U != u',' || (CharFlags & wfDigit) != 0) return false;
+    // A comma begins nothing but a number, and that needs a digit; a dot begins a number, an
+    // extension (a letter or digit follows) or "...".
+    const bool Digits = (CharFlags & wfDigit) != 0;
+    const bool Comma = U == u',' && !Digits;
+    const bool Dot = U == u'.' && !Digits &&
+                     !(Last - First > 1 && (First[1] == u'.' || IsLetterOrDecimal(First[1])));
+    if (!Comma && !Dot) return false;
   }
   // An "@" ahead may make an e-mail address, but none begins at the "@" itself.
   if (const std::int32_t At = Run.Of(I).NextAt;
