@@ -679,7 +679,15 @@ bool EmailFails(const TNvLRunCache& Run, const char16_t* First, const char16_t* 
   }
   if (!IsAsciiLetter(U) || I + 1 >= L) return true;
   const std::int32_t P = Run.SchemeEndWithin(I + 1, L);
-  return P >= L || Run.Begin[P] != u':';
+  if (P >= L || Run.Begin[P] != u':') return true;
+  // A URL of that scheme with no authority ends where its path does, and it counts only at the
+  // part's end or in front of a break character.
+  const char16_t* Path = Run.Begin + P + 1;
+  if (Last - Path >= 2 && Path[0] == u'/' && Path[1] == u'/') return false;
+  const char16_t* E = Path < Last ? Run.UrlRunEnd(TNvLRunCache::UrlPathSlash, Path, Last) : Path;
+  if (E == Path) return true;  // no path, no URL
+  if (E < Last && (*E == u'?' || *E == u'#')) return false;
+  return E != Last && !CharClass::IsBreakUnit(*E);
 }
 
 }  // namespace

@@ -151,6 +151,13 @@ TEST(TokenizerDifferential, LongRunsWithAFailingEndGiveTheSameEntriesAsBefore) {
       {u"www.a,", u"/b%4"},
       {u"www.a/b", u"/\""},
       {u"a:", u"\u010D"},
+      // A URL of a scheme and a path: where the path stops decides whether it counts.
+      {u"a:", u"b?c\u010D"},
+      {u"a:", u"b#c"},
+      {u"a:", u"b,"},
+      {u"a:b", u"/"},
+      {u"a:", u"//b"},
+      {u"a:", u""},
       {u"a:", u"%4"},
       {u"a:%41", u"%"},
       {u"a.", u"a:b/c\u010D"},
