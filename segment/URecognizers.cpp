@@ -644,13 +644,23 @@ const char16_t* Dispatch(const char16_t* First, const char16_t* Last, TNvLWordKi
 
 namespace {
 
-// Whether the e-mail scan over [First, Last), with the first "@" at offset At, fails as the memo
-// of the last address tried already shows: every part in front of an "@" asks the same.
+// Whether no "." ends the host's first label behind the "@" at offset At, in front of any other
+// "@" and of Last: the e-mail scan then fails at once.
+[[gnu::noinline]] bool NoHostLabel(const TNvLRunCache& Run, const char16_t* Last,
+                                   std::int32_t At) noexcept {
+  const std::int32_t L = Run.At(Last);
+  const std::int32_t Stop = At + 1 < L ? Run.Within(TNvLRunCache::NextStop, At + 1, L) : L;
+  return Stop == At + 1 || Stop >= L || Run.Begin[Stop] != u'.';
+}
+
+// Whether the e-mail scan over [First, Last), with the first "@" at offset At, fails: as the
+// memo of the last address tried already shows (every part in front of an "@" asks the same), or
+// at once, with no "." ending the host's first label.
 bool EmailFails(const TNvLRunCache& Run, const char16_t* First, const char16_t* Last,
                 std::int32_t At) noexcept {
   const TNvLRunCache::TEmailMemo& M = Run.LastEmail;
   const char16_t* const A = Run.Begin + At;
-  if (M.At != A || M.Last != Last) return false;
+  if (M.At != A || M.Last != Last) return NoHostLabel(Run, Last, At);
   if (!M.LabelEnds) return true;
   return M.Scanned && M.End == nullptr && *First != u'[' &&
          Run.UrlRunEnd(TNvLRunCache::UrlUser, First, Last) == A;
