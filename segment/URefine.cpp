@@ -568,11 +568,10 @@ bool TNvLWordList::RefineAlone(std::u16string_view Text, std::int32_t N, std::in
 // steps from one to the next of its set. Each entry is asked at most five times for every time
 // it is cut, however deeply the refinements that sweep over it are nested.
 void TNvLWordList::Refine(std::u16string_view Text, std::int32_t N, std::int32_t FirstEnd) {
-  auto ClassifyPart = [Text, this](TNvLWord& W, std::int32_t& End) {
-    Norvik::Lang::ClassifyPart(W, Text, End, *FRefine);
+  TNvLRefineState& R = *FRefine;  // made by InsertWord, the one caller
+  auto ClassifyPart = [Text, &R](TNvLWord& W, std::int32_t& End) {
+    Norvik::Lang::ClassifyPart(W, Text, End, R);
   };
-  if (!FRefine) FRefine = std::make_unique<TNvLRefineState>();
-  TNvLRefineState& R = *FRefine;
   constexpr std::int32_t None = -1;
   std::vector<TNode>& Nodes = R.Nodes;
   std::int32_t Keys = 0;
